@@ -1,0 +1,62 @@
+# The two set-up commands (make run, make test) and the developer targets.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+BUILD := build
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
+
+.PHONY: all deps build run test test-plain test-asan bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds (if needed) and opens the bundled sample packet.
+run: build
+	@test -f $(BUILD)/sample/sample.pkt || $(MAKE) --no-print-directory -s sample
+	$(BUILD)/bin/satchel $(BUILD)/sample/sample.pkt
+
+sample: build
+	@mkdir -p $(BUILD)/sample
+	@if [ -x scripts/make-sample-packet.sh ]; then scripts/make-sample-packet.sh $(BUILD)/sample/sample.pkt; fi
+
+# Every test twice: a plain build, then under AddressSanitizer and UBSan.
+test: deps
+	$(MAKE) --no-print-directory test-plain
+	$(MAKE) --no-print-directory test-asan
+
+test-plain:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATCHEL_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATCHEL_TESTS=OFF -DSATCHEL_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@set -e; for s in bench/*_bench.sh; do [ -f "$$s" ] || continue; echo "== $$s"; BUILD_DIR=$(BENCH_BUILD) bash "$$s"; done
+
+# Each fuzz target runs for FUZZ_SECONDS; any finding fails the target.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); mkdir -p fuzz-corpus/$$name; echo "== $$name"; \
+	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 fuzz-corpus/$$name $$seeds; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

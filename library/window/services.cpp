@@ -1,0 +1,24 @@
+// Which display and keyboard services the window system uses.
+#include "window/services.h"
+
+namespace bramble {
+namespace {
+Display* current_display = nullptr;
+Keyboard* current_keyboard = nullptr;
+}  // namespace
+
+void set_services(Display* d, Keyboard* k) {
+  current_display = d;
+  current_keyboard = k;
+}
+
+Display& display() {
+  if (!current_display) current_display = terminal_display();
+  return *current_display;
+}
+
+Keyboard& keyboard() {
+  if (!current_keyboard) current_keyboard = terminal_keyboard();
+  return *current_keyboard;
+}
+}  // namespace bramble

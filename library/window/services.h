@@ -1,0 +1,83 @@
+// The display and keyboard services the window system runs on. The window
+// code talks only to these interfaces; a terminal implementation serves the
+// real program and an in-memory one serves the tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace bramble {
+
+// 16 bits: code page 437 character in the low byte, PC attribute in the high byte.
+using Cell = std::uint16_t;
+
+struct TextMode {
+  int cols = 80;
+  int rows = 25;
+  int hres = 720;  // pixel resolution, kept so a mode can be set again
+  int vres = 400;
+};
+
+// attr -1 hides the cursor.
+struct CursorShape {
+  int start = 6;
+  int end = 7;
+  int width = 1;
+  int attr = 0;
+};
+
+// One key event. status bit 0x01: a shift key changed and no character came;
+// bit 0x02: the key has an extended code.
+struct KeyEvent {
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+  std::uint8_t status = 0;
+  std::uint8_t nls = 0;
+  std::uint16_t shift = 0;
+  std::uint32_t time = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual TextMode query_mode() = 0;
+  // 0 on success, else an error number; a refusal leaves the mode unchanged.
+  virtual int set_mode(const TextMode& mode) = 0;
+  // cols x rows cells of what the display shows now (the background image).
+  virtual std::vector<Cell> read_screen() = 0;
+  // A cols x rows buffer the display shows when told to, or nullptr (refused).
+  virtual Cell* screen_buffer() = 0;
+  // Shows exactly the cells [byte_offset/2, (byte_offset+byte_length)/2) of `buffer`.
+  virtual void show(const Cell* buffer, std::size_t byte_offset, std::size_t byte_length) = 0;
+  virtual CursorShape cursor_shape() = 0;
+  virtual void set_cursor_shape(const CursorShape& shape) = 0;
+  virtual void cursor_position(int& row, int& col) = 0;
+  virtual void set_cursor_position(int row, int col) = 0;
+  virtual void query_config() {}
+  virtual void beep(int frequency, int milliseconds) = 0;
+  // 0 full-screen text, 2 windowed text, 3 graphical desktop, 4 detached.
+  virtual int process_type() = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // 0 with `event` filled; non-zero on failure (or no key when not waiting).
+  virtual int read_key(KeyEvent& event, bool wait) = 0;
+  // Drops type-ahead; 0 on success.
+  virtual int flush() = 0;
+  virtual void pause(int milliseconds) = 0;
+};
+
+// The services in use. Tests install their own before the screen starts;
+// otherwise the terminal implementation is created on first use.
+void set_services(Display* display, Keyboard* keyboard);
+Display& display();
+Keyboard& keyboard();
+
+// Provided by the terminal implementation.
+Display* terminal_display();
+Keyboard* terminal_keyboard();
+
+}  // namespace bramble

@@ -1,0 +1,5 @@
+// The program's version, shown in the banner.
+#include "startup/version.h"
+
+const unsigned short satchel_version_major = 0;
+const unsigned short satchel_version_minor = 24;
