@@ -6,6 +6,8 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
 
+SHELL := /bin/bash
+
 .PHONY: all deps build run test test-plain test-asan bench fuzz clean
 
 all: build
@@ -17,14 +19,15 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds (if needed) and opens the bundled sample packet.
-run: build
-	@test -f $(BUILD)/sample/sample.pkt || $(MAKE) --no-print-directory -s sample
-	$(BUILD)/bin/satchel $(BUILD)/sample/sample.pkt
+SAMPLE := $(BUILD)/sample/sample.pkt
 
-sample: build
-	@mkdir -p $(BUILD)/sample
-	@if [ -x scripts/make-sample-packet.sh ]; then scripts/make-sample-packet.sh $(BUILD)/sample/sample.pkt; fi
+# Builds (if needed) and opens the bundled sample packet.
+run: build $(SAMPLE)
+	$(BUILD)/bin/satchel $(SAMPLE)
+
+$(SAMPLE): scripts/make-sample-packet.py
+	@mkdir -p $(dir $@)
+	python3 scripts/make-sample-packet.py $@
 
 # Every test twice: a plain build, then under AddressSanitizer and UBSan.
 test: deps
