@@ -1,0 +1,67 @@
+// Shortened paths and grouped numbers for the screen.
+#include "startup/text_format.h"
+
+#include <vector>
+
+namespace satchel {
+namespace {
+
+constexpr char kSeparator = '/';
+constexpr std::string_view kPlaceholder = "/.../";
+
+// Splits at every separator; "a/b/" gives "a", "b", "".
+std::vector<std::string_view> split_components(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t sep = text.find(kSeparator, start);
+    if (sep == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, sep - start));
+    start = sep + 1;
+  }
+}
+
+}  // namespace
+
+std::string shorten_path(std::string_view path, int width) {
+  std::string result(path);
+  bool first_pass = true;
+  while (static_cast<int>(result.size()) > width) {
+    std::size_t sep = result.find(kSeparator);
+    if (sep == std::string::npos) break;
+    std::string head = result.substr(0, sep);
+    std::vector<std::string_view> rest = split_components(std::string_view(result).substr(sep + 1));
+    // The first pass drops one real component; later ones drop the placeholder and one more.
+    std::size_t drop = first_pass ? 1 : 2;
+    if (rest.size() < drop + 1) break;  // the last component is never dropped
+    std::string shorter = head;
+    shorter += kPlaceholder;
+    for (std::size_t i = drop; i < rest.size(); ++i) {
+      if (i > drop) shorter += kSeparator;
+      shorter += rest[i];
+    }
+    result = std::move(shorter);
+    first_pass = false;
+  }
+  return result;
+}
+
+std::string format_number(std::uint64_t value, int digits) {
+  if (digits < 1) digits = 1;
+  std::string grouped;  // built from the right
+  int written = 0;
+  do {
+    if (written > 0 && written % 3 == 0) grouped.insert(grouped.begin(), '.');
+    grouped.insert(grouped.begin(), static_cast<char>('0' + value % 10));
+    value /= 10;
+    ++written;
+  } while (value != 0);
+  std::size_t field = static_cast<std::size_t>(digits + (digits - 1) / 3);
+  if (grouped.size() < field) grouped.insert(0, field - grouped.size(), ' ');
+  return grouped;
+}
+
+}  // namespace satchel
