@@ -1,6 +1,7 @@
-// Shortened paths and grouped numbers for the screen.
-#include "startup/text_format.h"
+// Shortening of long paths for messages.
+#include "startup/shorten_path.h"
 
+#include <string_view>
 #include <vector>
 
 namespace satchel {
@@ -26,10 +27,10 @@ std::vector<std::string_view> split_components(std::string_view text) {
 
 }  // namespace
 
-std::string shorten_path(std::string_view path, int width) {
+std::string shorten_path(const std::string& path, std::size_t width) {
   std::string result(path);
   bool first_pass = true;
-  while (static_cast<int>(result.size()) > width) {
+  while (result.size() > width) {
     std::size_t sep = result.find(kSeparator);
     if (sep == std::string::npos) break;
     std::string head = result.substr(0, sep);
@@ -47,21 +48,6 @@ std::string shorten_path(std::string_view path, int width) {
     first_pass = false;
   }
   return result;
-}
-
-std::string format_number(std::uint64_t value, int digits) {
-  if (digits < 1) digits = 1;
-  std::string grouped;  // built from the right
-  int written = 0;
-  do {
-    if (written > 0 && written % 3 == 0) grouped.insert(grouped.begin(), '.');
-    grouped.insert(grouped.begin(), static_cast<char>('0' + value % 10));
-    value /= 10;
-    ++written;
-  } while (value != 0);
-  std::size_t field = static_cast<std::size_t>(digits + (digits - 1) / 3);
-  if (grouped.size() < field) grouped.insert(0, field - grouped.size(), ' ');
-  return grouped;
 }
 
 }  // namespace satchel
