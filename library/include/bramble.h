@@ -231,10 +231,10 @@ typedef const char* (*WPITEMTEXT)(int index);
 
 /* New list over `window` and the chain from `items` (may be NULL); `freeze` brackets each
  * redraw with WFREEZE/WUNFREEZE. Nothing is drawn. Returns the new list id (1, 2, 3 ...). */
-BRAMBLE_API int WPDEFINE(int window, ListNode* items, int freeze);
+BRAMBLE_API int WPDEFINE(int window, struct ListNode* items, int freeze);
 /* Gives the list a new (or changed) chain and redraws it; the position goes back to the first
  * item when the current index is no longer in the chain. Returns the list id, or 436. */
-BRAMBLE_API int WPREDEFINE(int list, ListNode* items);
+BRAMBLE_API int WPREDEFINE(int list, struct ListNode* items);
 /* Stores all four callbacks (each may be NULL). 0 / 436. */
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text);
