@@ -33,13 +33,11 @@ std::int16_t count_items(const ListNode* node) {
 
 // Scheme colours of a row by the node's kind: ordinary, highlighted.
 void row_colours(int kind, int& normal, int& highlighted) {
-  if (kind >= 1 && kind <= 5) {
-    normal = 3 + 2 * kind;
-    highlighted = normal + 1;
-  } else {
-    normal = 4;
-    highlighted = 1;
-  }
+  static const int kOrdinary[6] = {4, 5, 9, 11, 13, 15};
+  static const int kHighlighted[6] = {1, 6, 10, 12, 14, 16};
+  if (kind < 1 || kind > 5) kind = 0;
+  normal = kOrdinary[kind];
+  highlighted = kHighlighted[kind];
 }
 
 void leave(PickList& list) {
