@@ -37,6 +37,36 @@ extern "C" {
 /* FidoNet addresses, message line reader and stored messages             */
 /* ===================================================================== */
 
+/* A FidoNet address zone:net/node.point@domain. While FIDOSTR2ADDR parses, 0xFFFF in zone,
+ * net or node means the text did not give that part. */
+typedef struct FidoAddress {
+  uint16_t zone;
+  uint16_t net;
+  uint16_t node;
+  uint16_t point;  /* 0 for a node itself */
+  char domain[16]; /* NUL-terminated, at most 15 characters, empty when none */
+} FidoAddress;
+
+/* Parses text (leading blanks skipped, ends at a blank, tab, line feed or NUL) into
+ * *address. defaults (may be NULL, may be address itself) supply the zone, net and node
+ * the text leaves out, 0 where they have 0xFFFF; point and domain come only from the text,
+ * a domain cut to 15 characters. Returns 1 for a valid address; -1 for empty, blank or
+ * invalid text or a number above 65535, and *address then holds 0xFFFF, 0xFFFF, 0xFFFF,
+ * 0, "". */
+BRAMBLE_API int FIDOSTR2ADDR(const char* text, FidoAddress* address,
+                             const FidoAddress* defaults);
+/* Writes zone:net/node.point@domain into buffer (40 bytes are always enough), leaving out
+ * the zone when 0, the point when 0 and the domain when empty; a NULL address gives "".
+ * Returns buffer. */
+BRAMBLE_API char* FIDOADDR2STR(const FidoAddress* address, char* buffer);
+/* Orders two addresses for sorting: negative, 0 or positive. Zone, net, node and point
+ * compare as signed 16-bit numbers, then domains without regard to ASCII case; a NULL
+ * address sorts before any other. */
+BRAMBLE_API int FIDOCMPADDR(const FidoAddress* a, const FidoAddress* b);
+/* Copies source into destination; a NULL source clears it (numbers 0, domain empty).
+ * Returns destination (NULL when it is NULL, and nothing is done). */
+BRAMBLE_API FidoAddress* FIDOSTOREADDR(FidoAddress* destination, const FidoAddress* source);
+
 /* Message text line reader. One reader state serves the whole library: a caller switches
  * to another stream or place only through FIDOMSGGETSTRSEEK. */
 
