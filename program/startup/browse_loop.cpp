@@ -1,60 +1,107 @@
 // The browse loop: opening the named file by its kind, and the file state between files.
-//
-// The screens are not there yet: a packet is read into the message list, summed up in one
-// line on standard output, and closed again.
 #include "startup/browse_loop.h"
 
-#include <cstdio>
+#include <bramble.h>
 
+#include "browser/message_list.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
 
 namespace satchel {
 
-void reset_file_state() {
-  MessageCollection& c = collection();
-  c.packet_damaged = false;
-  c.read_only = false;
-  program_state().reload_requested = false;
-  free_messages();
+namespace {
+
+constexpr int kNoMemory = 8;
+
+// A single stored message, shown in the viewer at once.
+int open_stored_message(const std::string& file_name) {
+  reset_file_state();
+  show_error("Can't view message file '%s' yet.", shorten_path(file_name, 50).c_str());
+  return 0;
 }
 
-int open_file(const std::string& file_name) {
-  // A file that cannot be opened ends the program without a message.
-  std::FILE* probe = std::fopen(file_name.c_str(), "rb");
-  if (probe == nullptr) return 110;
-  std::fclose(probe);
-
+int open_packet(const std::string& file_name) {
   reset_file_state();
   int result = read_packet(file_name);
   if (result != 0) return result;
-  const MessageCollection& c = collection();
-  std::printf("%s: %u message%s%s%s\n", file_name.c_str(), c.message_count,
-              c.message_count == 1 ? "" : "s", c.packet_damaged ? ", damaged" : "",
-              c.read_only ? ", read-only" : "");
-  std::fflush(stdout);
-  result = offer_header_save(file_name);
+  result = run_message_list(file_name);
+  return result == kNoMemory ? kNoMemory : 0;
+}
+
+int open_archive(const std::string& file_name) {
+  show_error("Can't browse archive '%s' yet.", shorten_path(file_name, 50).c_str());
+  return 0;
+}
+
+// Any other file goes to the outside viewer, which is not there yet: nothing happens, as
+// with an empty viewer command.
+int open_other(const std::string&) { return 0; }
+
+void out_of_memory() {
+  program_state().choose_file_requested = true;
   close_message_file();
-  return result;
+  reset_file_state();
+  show_error("Not enough memory.");
+}
+
+}  // namespace
+
+void reset_file_state() {
+  MessageCollection& c = collection();
+  ProgramState& state = program_state();
+  c.packet_damaged = false;
+  c.read_only = false;
+  state.reload_requested = false;
+  state.file_modified = false;
+  state.packet_rewritten = false;
+  free_messages();
+  clear_list_screen();
+}
+
+int open_file(const std::string& file_name) {
+  int32_t kind = 0;
+  int result = FGETFILETYPE(file_name.c_str(), &kind);
+  if (result != 0) return result;
+  ProgramState& state = program_state();
+  state.current_kind = static_cast<FileKind>(kind);
+  switch (state.current_kind) {
+    case FileKind::kStoredMessage:
+      return open_stored_message(file_name);
+    case FileKind::kPacket:
+      return open_packet(file_name);
+    case FileKind::kZip:
+    case FileKind::kArj:
+    case FileKind::kLha:
+    case FileKind::kRar:
+      return open_archive(file_name);
+    case FileKind::kOther:
+      break;
+  }
+  return open_other(file_name);
 }
 
 int run_browse_loop(const std::string& file_name) {
   ProgramState& state = program_state();
   state.choose_file_requested = false;
   state.reload_requested = false;
-  if (file_name.empty()) {
-    std::printf("No file named: the file browser is not available in this version.\n");
-    return 0;
-  }
+  // Without a file name the file browser would run; it is not there yet, so the program
+  // ends (start-up shows the usage before it gets here).
+  if (file_name.empty()) return 0;
   int result = 0;
-  do {
+  while (!state.quit_requested) {
     state.choose_file_requested = false;
     state.reload_requested = false;
     state.header_changed = false;
     result = open_file(file_name);
-  } while (state.reload_requested && !state.quit_requested);
+    if (result == kNoMemory) out_of_memory();
+    // Load (and running out of memory) would bring up the file browser; until it exists,
+    // they end the program like the other ways of leaving.
+    if (!state.reload_requested) break;
+  }
   reset_file_state();
   return result;
 }

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "bramble.h"
 #include "browser/message_sort.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
 #include "startup/config.h"
+#include "startup/main_screen.h"
+#include "startup/message_boxes.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
+#include "startup/user_prompts.h"
 
 namespace satchel {
 
@@ -61,7 +65,21 @@ int run_satchel(int argc, const char* const* argv) {
   if (!state.config_path.empty()) read_config(state.config_path);
   set_initial_sort_choice(live_config().message_sort);
 
+  // Until the file browser exists, a run without a file has nothing to show.
+  if (state.file_name.empty()) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  // A named file that cannot be opened ends the run quietly, before the screen is taken.
+  if (FGETFILETYPE(state.file_name.c_str(), nullptr) != 0) return 0;
+
+  // The library's signal handlers put the terminal back as it was and end with exit code 3.
+  MTERMSTART();
+  build_main_screen();
+  install_screen_prompts();
   run_browse_loop(state.file_name);
+  set_user_prompts(nullptr);
+  close_main_screen();
 
   if (!state.start_directory.empty() && chdir(state.start_directory.c_str()) != 0) {
     // The directory may have gone meanwhile; nothing is left to do about it at exit.

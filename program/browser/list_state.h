@@ -1,0 +1,35 @@
+// The state of the message list while it runs, shared with the viewer and the commands.
+#pragma once
+#include <bramble.h>
+
+#include <string>
+#include <vector>
+
+#include "model/message.h"
+
+namespace satchel {
+
+struct ListState {
+  std::string list_path;           // the open packet or message directory
+  int list_id = 0;                 // the pick list, 0 when none is defined
+  ListNode* list_chain = nullptr;  // one node per message, no text
+  int current_index = 0;
+  Message* current_message = nullptr;
+  unsigned marked_count = 0;  // messages whose mark is '*'
+  int name_width = 25;        // the from and to columns
+  int third_width = 21;       // the area (or date) column
+  std::vector<Message*> rows;    // the messages in list order, for the row texts
+  std::vector<ListNode*> nodes;  // the nodes of list_chain by index
+};
+
+ListState& list_state();
+
+// Takes the list order of the loaded messages again (after loading or sorting).
+void refresh_list_rows();
+// The message at `index` in list order, or nullptr.
+Message* message_at(int index);
+
+// Toggles the mark of `message` between ' ' and '*' and keeps the marked count.
+void toggle_mark(Message& message);
+
+}  // namespace satchel

@@ -1,0 +1,324 @@
+// The message list: header panel, rows, subject line, quick view and key filter.
+#include "browser/message_list.h"
+
+#include <bramble.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/key_codes.h"
+#include "browser/list_state.h"
+#include "browser/message_viewer.h"
+#include "browser/screen_text.h"
+#include "browser/view_text.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "model/packet_header.h"
+#include "startup/help_viewer.h"
+#include "startup/main_screen.h"
+#include "startup/program_state.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr char kDoubleHorizontal = '\xCD';  // ═
+constexpr char kDoubleRightTee = '\xB5';    // ╡
+constexpr char kDoubleLeftTee = '\xC6';     // ╞
+constexpr int kMarkedCountWidth = 20;
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string row_buffer;  // the text handed to the pick list, valid until the next row
+
+bool is_packet() { return program_state().current_kind == FileKind::kPacket; }
+
+std::string address_text(const FidoAddress& address) {
+  char buffer[48];
+  return FIDOADDR2STR(&address, buffer);
+}
+
+std::string packet_date_text(const PacketHeader& header) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%2u %s %04u  %02u:%02u:%02u",
+                static_cast<unsigned>(header.word(packet_field::kDay)),
+                kMonths[header.word(packet_field::kMonth) % 12],
+                static_cast<unsigned>(header.word(packet_field::kYear)),
+                static_cast<unsigned>(header.word(packet_field::kHour)),
+                static_cast<unsigned>(header.word(packet_field::kMinute)),
+                static_cast<unsigned>(header.word(packet_field::kSecond)));
+  return text;
+}
+
+void fill_header_panel() {
+  const ScreenWindow& window = main_screen().list_header;
+  const int header = window.handle;
+  const int e = window.width;
+  const int f = std::min(e - 32, 64);
+  if (is_packet()) {
+    const PacketHeader& h = collection().header;
+    std::string password = packet_password(h);
+    put_text(header, 13, 0, 5, fit(address_text(packet_orig_address(h)), f - 14));
+    put_text(header, 13, 1, 5, fit(address_text(packet_dest_address(h)), f - 14));
+    put_text(header, f + 11, 0, 5, packet_date_text(h));
+    put_text(header, f + 11, 1, 5, fit(password.empty() ? "<none>" : password, 8));
+  } else {
+    put_text(header, 13, 0, 5, fit("", f - 14));
+    put_text(header, 13, 1, 5, fit("", f - 14));
+    put_text(header, f + 11, 0, 5, fit("", 21));
+    put_text(header, f + 11, 1, 5, fit("", 8));
+  }
+  put_file_markers(header, e);
+}
+
+void paint_quick_view(const Message* message) {
+  const ScreenWindow& window = main_screen().quick_view;
+  for (int row = 0; row < std::min(window.height, kPreviewLines); ++row) {
+    if (message != nullptr && row < message->preview_count) {
+      paint_line(window.handle, row, window.width, message->preview_lines[row],
+                 message->preview_kinds[row]);
+    } else {
+      paint_line(window.handle, row, window.width, "", 0);
+    }
+  }
+}
+
+void repaint_rows() {
+  if (list_state().list_id != 0) WPSHOW(list_state().list_id, 0, 1, -1, -1);
+}
+
+// Opens the viewer on the current message; the key the list acts on afterwards.
+std::int32_t view_current_message() {
+  ListState& list = list_state();
+  ProgramState& state = program_state();
+  if (collection().message_count == 0 || list.current_message == nullptr) return keys::kHandled;
+  int loaded = load_view_text(state.current_kind == FileKind::kStoredMessage);
+  if (loaded != 0) {
+    free_view_text();
+    if (loaded == 8) show_error("Not enough memory.");
+    return keys::kEsc;
+  }
+  std::uint32_t result = run_viewer(list.list_path);
+  free_view_text();
+  if (state.reload_requested) return keys::kEsc;
+  switch (keys::low16(result)) {
+    case keys::kLeft:
+      MPUTKEY(keys::kEnter);
+      return keys::kUp;
+    case keys::kRight:
+      MPUTKEY(keys::kEnter);
+      return keys::kDown;
+    case keys::kF3:
+      state.choose_file_requested = true;
+      return keys::kEsc;
+    default:
+      message_list_keys[4].enabled = 1;  // Copy, Move and Delete
+      message_list_keys[5].enabled = 1;
+      message_list_keys[7].enabled = 1;
+      show_key_bar(message_list_keys);
+      show_marked_count();
+      show_header_changed();
+      return state.quit_requested ? keys::kEsc : keys::kHandled;
+  }
+}
+
+// One node per message; false when memory ran out.
+bool build_chain(unsigned count) {
+  ListState& list = list_state();
+  list.list_chain = nullptr;
+  list.nodes.clear();
+  ListNode** end = &list.list_chain;  // appending at the end keeps building linear
+  for (unsigned i = 0; i < count; ++i) {
+    ListNode* node = MLISTADD(end, 0, nullptr, nullptr);
+    if (node == nullptr) return false;
+    list.nodes.push_back(node);
+    end = &node->next;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string list_row(int index, int name_width, int third_width) {
+  const Message* message = message_at(index);
+  if (message == nullptr) return {};
+  char text[512];
+  const bool packet = is_packet();
+  unsigned number = packet ? static_cast<unsigned>(index) + 1
+                           : static_cast<unsigned>(message->text_offset);
+  std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
+  std::snprintf(text, sizeof text, "%5hu %c %-*.*s %-*.*s %-*.*s",
+                static_cast<unsigned short>(number), message->mark, name_width, name_width,
+                message->from.c_str(), name_width, name_width, message->to.c_str(), third_width,
+                third_width, third.c_str());
+  return text;
+}
+
+const char* list_row_text(int index) {
+  ListState& list = list_state();
+  row_buffer = list_row(index, list.name_width, list.third_width);
+  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.nodes.size()
+                       ? list.nodes[static_cast<std::size_t>(index)]
+                       : nullptr;
+  const Message* message = message_at(index);
+  if (node != nullptr) node->kind = message != nullptr && message->mark == '*' ? 1 : 0;
+  return row_buffer.c_str();
+}
+
+void list_on_current(int index) {
+  ListState& list = list_state();
+  if (collection().message_count == 0) return;
+  list.current_index = index;
+  list.current_message = message_at(index);
+  show_header_changed();
+  const ScreenWindow& subject = main_screen().subject;
+  const Message* message = list.current_message;
+  put_text(subject.handle, 6, 0, 3, fit(message ? message->subject : "", subject.width - 6));
+  if (program_state().quick_view) paint_quick_view(message);
+}
+
+void show_marked_count() {
+  const int subject = main_screen().subject.handle;
+  const unsigned count = list_state().marked_count;
+  // The whole stretch is filled first so a longer count leaves nothing behind.
+  put_frame_text(subject, 0, 2, 2, "", kDoubleHorizontal, kMarkedCountWidth + 4);
+  if (count == 0) return;
+  char text[32];
+  std::snprintf(text, sizeof text, " Selected: %u ", count);
+  put_frame_text(subject, 0, 6, 6, text, kDoubleHorizontal, kMarkedCountWidth);
+}
+
+void show_header_changed() {
+  const bool changed = program_state().header_changed;
+  put_frame_marker(main_screen().list_header.handle, 2, 2, changed, kDoubleRightTee, "u",
+                   kDoubleLeftTee, 6, kDoubleHorizontal);
+  if ((message_list_keys[1].enabled != 0) != changed) {
+    message_list_keys[1].enabled = changed ? 1 : 0;
+    show_key_bar(message_list_keys);
+  }
+}
+
+std::int32_t list_key_filter(std::int32_t key) {
+  const std::uint8_t scan = keys::scan_code(static_cast<std::uint32_t>(key));
+  if (scan == keys::kScanEight || scan == keys::kScanKeypadStar) key = '*';
+  ListState& list = list_state();
+  ProgramState& state = program_state();
+  const unsigned count = collection().message_count;
+  switch (keys::low16(static_cast<std::uint32_t>(key))) {
+    case keys::kEnter:
+    case keys::kKeypadEnter:
+    case keys::kLeft:
+    case keys::kRight:
+      return view_current_message();
+    case keys::kIns:
+    case keys::kSpace:
+      if (count == 0 || list.current_message == nullptr) return keys::kHandled;
+      toggle_mark(*list.current_message);
+      show_marked_count();
+      repaint_rows();
+      return keys::kDown;
+    case keys::kF1:
+      show_help("PktSelect");
+      show_key_bar(message_list_keys);
+      return keys::kHandled;
+    case keys::kF2:
+      if (!state.header_changed) return keys::kHandled;
+      write_packet_header(list.list_path);
+      if (collection().stream == nullptr) return keys::kEsc;
+      show_header_changed();
+      show_key_bar(message_list_keys);
+      return keys::kHandled;
+    case keys::kF3:
+      state.choose_file_requested = true;
+      return keys::kEsc;
+    case keys::kF10:
+    case keys::kEsc:
+      return keys::kEsc;
+    case keys::kAltX:
+      state.quit_requested = true;
+      return keys::kEsc;
+    case keys::kF4:
+    case keys::kF5:
+    case keys::kF6:
+    case keys::kF8:
+    case keys::kDel:
+    case keys::kF9:
+    case keys::kShiftF9:
+    case keys::kAltS:
+    case 's':
+    case 'S':
+    case keys::kAltI:
+    case 'i':
+    case 'I':
+    case '+':
+    case '-':
+    case '*':
+      // The commands on messages, sorting and selection come with their own screens.
+      return keys::kHandled;
+    default:
+      return key;
+  }
+}
+
+void clear_list_screen() {
+  const MainScreen& screen = main_screen();
+  list_state().marked_count = 0;
+  list_state().current_message = nullptr;
+  list_state().current_index = 0;
+  for (const ScreenWindow* w : {&screen.message_list, &screen.quick_view, &screen.subject}) {
+    if (w->handle != 0) WCLEAR(w->handle);
+  }
+  if (screen.subject.handle != 0) {
+    WSETCURCOLOR(screen.subject.handle, 7);
+    WPRINTS(screen.subject.handle, 0, 0, "Subj:");
+    WSETCURCOLOR(screen.subject.handle, 5);
+  }
+}
+
+int run_message_list(const std::string& path) {
+  const MainScreen& screen = main_screen();
+  ListState& list = list_state();
+  ProgramState& state = program_state();
+  list.list_path = path;
+  WCLEAR(screen.viewer_text.handle);
+  WACTIVE(screen.list_header.handle);
+  WACTIVE(screen.message_list.handle);
+  WACTIVE(screen.subject.handle);
+  WACTIVE(screen.key_bar.handle);
+  show_key_bar(message_list_keys);
+  if (state.quick_view) {
+    WCLEAR(screen.quick_view.handle);
+    WACTIVE(screen.quick_view.handle);
+  }
+
+  list.name_width = std::min(screen.message_list.width * 25 / 80, 40);
+  list.third_width = screen.message_list.width - 2 * list.name_width - 9;
+  fill_header_panel();
+  show_marked_count();
+  show_header_changed();
+
+  refresh_list_rows();
+  if (!build_chain(collection().message_count)) {
+    MLISTFREE(&list.list_chain);
+    list.nodes.clear();
+    close_message_file();
+    return 8;
+  }
+  list.list_id = WPDEFINE(screen.message_list.handle, list.list_chain, 1);
+  WPSETFUNC(list.list_id, list_on_current, nullptr, list_key_filter, list_row_text);
+  if (state.auto_view) MPUTKEY(keys::kEnter);
+
+  // The key filter turns Enter into the viewer, so the list returns only when it is closed.
+  WPACTIVE(list.list_id);
+  WPRELEASE(list.list_id, 0);
+  list.list_id = 0;
+  MLISTFREE(&list.list_chain);
+  list.nodes.clear();
+  offer_header_save(path);
+  close_message_file();
+  return 27;
+}
+
+}  // namespace satchel

@@ -1,0 +1,29 @@
+// The message list: the header panel of the open packet, one row per message, the subject
+// line, the quick view and the key filter that carries every command on messages.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace satchel {
+
+// Shows the loaded messages of the file at `path` and runs the list until it is closed;
+// closes the message file and returns 27 (8 when the list could not be built).
+int run_message_list(const std::string& path);
+
+// The pick list's callbacks.
+const char* list_row_text(int index);
+void list_on_current(int index);
+std::int32_t list_key_filter(std::int32_t key);
+
+// The marked count on the subject window's top frame.
+void show_marked_count();
+// The header-changed marker on the header panel and the state of the F2 label.
+void show_header_changed();
+
+// The text of row `index` for columns of the given widths (no trailing cut).
+std::string list_row(int index, int name_width, int third_width);
+
+// Forgets the screen state of the list: its windows are cleared and the count set to 0.
+void clear_list_screen();
+
+}  // namespace satchel

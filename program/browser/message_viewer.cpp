@@ -1,0 +1,244 @@
+// The message viewer: header, text painting and the key loop.
+#include "browser/message_viewer.h"
+
+#include <bramble.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/key_codes.h"
+#include "browser/list_state.h"
+#include "browser/screen_text.h"
+#include "browser/view_format.h"
+#include "browser/view_text.h"
+#include "model/message.h"
+#include "startup/help_viewer.h"
+#include "startup/main_screen.h"
+#include "startup/program_state.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr std::uint32_t kClose = 27;
+constexpr char kSingleHorizontal = '\xC4';  // ─
+constexpr char kDoubleHorizontal = '\xCD';  // ═
+constexpr char kDoubleRightTee = '\xB5';    // ╡
+constexpr char kDoubleLeftTee = '\xC6';     // ╞
+
+std::string address_text(const FidoAddress& address) {
+  char buffer[48];
+  return FIDOADDR2STR(&address, buffer);
+}
+
+void show_mark_marker(const Message& message) {
+  const int header = main_screen().viewer_header.handle;
+  put_frame_marker(header, 2, 2, message.mark == '*', kDoubleRightTee, "s", kDoubleLeftTee, 0,
+                   kDoubleHorizontal);
+}
+
+void show_header(const std::string& path) {
+  const ScreenWindow& window = main_screen().viewer_header;
+  const int header = window.handle;
+  const int e = window.width;
+  const int f = std::min(e - 32, 64);
+  const ListState& list = list_state();
+  const Message& message = *list.current_message;
+  const unsigned count = collection().message_count;
+
+  std::string position = viewer_position_text(list.current_index, count, path);
+  put_text(header, 6, 0, 0, position.substr(0, static_cast<std::size_t>(std::max(0, f - 7))));
+  put_text(header, 6, 1, 0, fit(message.from, f - 7));
+  put_text(header, 6, 2, 0, fit(message.to, f - 7));
+  put_text(header, 6, 3, 0, fit(message.subject, e - 6));
+  put_text(header, f + 11, 0, 0, fit(message.date_time, e - f - 11));
+  put_text(header, f, 1, 0, fit(address_text(message.orig), e - f));
+  put_text(header, f, 2, message.area ? 7 : 0, fit(address_text(message.dest), e - f));
+
+  std::string area = message.area ? " " + message.area->substr(0, 60) + " " : " Netmail ";
+  put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, 60);
+  put_file_markers(header, e);
+
+  show_mark_marker(message);
+  put_frame_text(header, 2, 6, 4, size_field(message.text_length), kDoubleHorizontal, 9);
+  std::string attributes = attribute_abbreviations(message.attributes).substr(0, 62);
+  put_frame_text(header, 2, 17, 4, attributes, kDoubleHorizontal, 62);
+}
+
+void paint_row(int row) {
+  const ScreenWindow& window = main_screen().viewer_text;
+  const ViewText& text = view_text();
+  const std::size_t at = static_cast<std::size_t>(text.top + row);
+  if (at < text.lines.size()) {
+    paint_line(window.handle, row, window.width, text.lines[at].text, text.lines[at].kind);
+  } else {
+    WSETCURCOLOR(window.handle, 0);
+    WSETXY(window.handle, 0, row);
+    WCLEARLINE(window.handle);
+  }
+}
+
+void paint_page() {
+  WFREEZE();
+  for (int row = 0; row < main_screen().viewer_text.height; ++row) paint_row(row);
+  WUNFREEZE();
+}
+
+void scroll_down_one() {  // the text moves up: the next line appears at the foot
+  const ScreenWindow& window = main_screen().viewer_text;
+  ViewText& text = view_text();
+  WFREEZE();
+  WSETXY(window.handle, 0, 0);
+  WDELLINE(window.handle);
+  ++text.top;
+  paint_row(window.height - 1);
+  WUNFREEZE();
+}
+
+void scroll_up_one() {
+  const ScreenWindow& window = main_screen().viewer_text;
+  ViewText& text = view_text();
+  WFREEZE();
+  WSETXY(window.handle, 0, 0);
+  WINSLINE(window.handle);
+  --text.top;
+  paint_row(0);
+  WUNFREEZE();
+}
+
+// Acts on one key; true with `result` set when the viewer ends.
+bool act_on_key(std::uint32_t key, std::uint32_t& result) {
+  const int h = main_screen().viewer_text.height;
+  ViewText& text = view_text();
+  const int n = static_cast<int>(text.lines.size());
+  ListState& list = list_state();
+  const unsigned count = collection().message_count;
+  switch (keys::low16(key)) {
+    case keys::kDown:
+      if (text.top + h + 1 <= n) scroll_down_one();
+      break;
+    case keys::kUp:
+      if (text.top > 0) scroll_up_one();
+      break;
+    case keys::kPgDn:
+      if (h <= n) {
+        text.top = text.top + 2 * h < n ? text.top + h - 1 : n - h;
+        paint_page();
+      }
+      break;
+    case keys::kPgUp:
+      if (text.top > 0) {
+        text.top = text.top < h - 1 ? 0 : text.top - (h - 1);
+        paint_page();
+      }
+      break;
+    case keys::kEnd:
+      if (h <= n) {
+        text.top = n - h;
+        paint_page();
+      }
+      break;
+    case keys::kHome:
+      if (text.top > 0) {
+        text.top = 0;
+        paint_page();
+      }
+      break;
+    case keys::kEnter:
+    case keys::kKeypadEnter:
+    case keys::kRight:
+    case keys::kTab:
+      if (count >= 2 && static_cast<unsigned>(list.current_index) + 1 < count) {
+        result = keys::kRight;
+        return true;
+      }
+      break;
+    case keys::kLeft:
+    case keys::kShiftTab:
+    case keys::kCtrlEnter:
+      if (count >= 2 && list.current_index > 0) {
+        result = keys::kLeft;
+        return true;
+      }
+      break;
+    case keys::kIns:
+    case keys::kSpace:
+      if (count > 0 && list.current_message != nullptr) {
+        toggle_mark(*list.current_message);
+        show_mark_marker(*list.current_message);
+      }
+      break;
+    case keys::kF1:
+      show_help("Satchel");
+      show_key_bar(viewer_keys);
+      break;
+    case keys::kF3:
+      result = keys::kF3;
+      return true;
+    case keys::kAltX:
+      program_state().quit_requested = true;
+      result = kClose;
+      return true;
+    case keys::kEsc:
+    case keys::kF10:
+    case keys::kAltL:
+    case 'l':
+    case 'L':
+      result = kClose;
+      return true;
+    default:
+      // Alt-C, F5, F6, Del, F8, F9, Shift-F9 and Alt-I come with the commands on messages.
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string viewer_position_text(int index, unsigned count, const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  char text[300];
+  if (count == 0) {
+    std::snprintf(text, sizeof text, "1 - 1  (%s)", name.c_str());
+  } else {
+    std::snprintf(text, sizeof text, "%u - %u  (%s)", static_cast<unsigned>(index) + 1, count,
+                  name.c_str());
+  }
+  std::string result = text;
+  if (result.size() < 30) result.resize(30, ' ');
+  return result;
+}
+
+void paint_line(int window, int row, int width, const std::string& text, int kind) {
+  WSETCURCOLOR(window, kind);
+  WSETXY(window, 0, row);
+  WCLEARLINE(window);
+  const std::size_t skip = !text.empty() && text[0] == '\x01' ? 1 : 0;
+  WPUTSTR(window, text.substr(skip, static_cast<std::size_t>(std::max(0, width))).c_str());
+}
+
+std::uint32_t run_viewer(const std::string& path) {
+  const MainScreen& screen = main_screen();
+  if (list_state().current_message == nullptr) return kClose;
+  WACTIVE(screen.viewer_header.handle);
+  WACTIVE(screen.viewer_text.handle);
+  WACTIVE(screen.key_bar.handle);
+  show_key_bar(viewer_keys);
+  show_header(path);
+  view_text().top = 0;
+  paint_page();
+
+  std::uint32_t result = kClose;
+  while (true) {
+    std::uint32_t key = MGETKEY(0);
+    if (act_on_key(key, result)) break;
+  }
+  if (result == kClose) {
+    WDEACTIVE(screen.viewer_header.handle);
+    WDEACTIVE(screen.viewer_text.handle);
+  }
+  return result;
+}
+
+}  // namespace satchel

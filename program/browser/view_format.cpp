@@ -1,0 +1,63 @@
+// Texts of the message viewer that depend only on their input.
+#include "browser/view_format.h"
+
+#include <cstdio>
+
+namespace satchel {
+
+namespace {
+
+// Where the piece starting at `line[start]` ends (exclusive) when the rest is longer than
+// `width`: just after the preferred break character at or before position `width`.
+std::size_t piece_end(const std::string& line, std::size_t start, std::size_t width) {
+  static const char kBreaks[] = {' ', ',', '.', ';', ':'};
+  for (char wanted : kBreaks) {
+    for (std::size_t at = width; at >= 1; --at) {
+      if (line[start + at] == wanted) return start + at + 1;
+    }
+  }
+  return start + width;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_line(const std::string& line, int width) {
+  std::vector<std::string> rows;
+  if (width < 1) width = 1;
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::size_t start = 0;
+  while (line.size() - start > w) {
+    std::size_t end = piece_end(line, start, w);
+    rows.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  if (start < line.size() || rows.empty()) rows.push_back(line.substr(start));
+  return rows;
+}
+
+std::string size_field(long text_length) {
+  char text[32];
+  if (text_length > 999998) return " ###### ";
+  if (text_length > 999) {
+    std::snprintf(text, sizeof text, " %lu.%03lu ", static_cast<unsigned long>(text_length / 1000),
+                  static_cast<unsigned long>(text_length % 1000));
+  } else {
+    std::snprintf(text, sizeof text, " %lu ",
+                  static_cast<unsigned long>(text_length < 0 ? 0 : text_length));
+  }
+  return text;
+}
+
+std::string attribute_abbreviations(std::uint16_t attributes) {
+  static const char* const kNames[16] = {"Pvt ", "Cra ", "Rcv ", "Snt ", "Att ", "Trs ",
+                                         "Orp ", "K/S ", "Loc ", "Hld ", "Res ", "Frq ",
+                                         "Rrq ", "Rrc ", "Arq ", "Urq "};
+  if (attributes == 0) return {};
+  std::string text = " ";
+  for (int bit = 0; bit < 16; ++bit) {
+    if (attributes & (1u << bit)) text += kNames[bit];
+  }
+  return text;
+}
+
+}  // namespace satchel

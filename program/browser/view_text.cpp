@@ -1,0 +1,99 @@
+// Reading and wrapping the text of the current message into display lines.
+#include "browser/view_text.h"
+
+#include <bramble.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "browser/list_state.h"
+#include "browser/view_format.h"
+#include "model/control_lines.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "startup/main_screen.h"
+#include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr int kLineBufferSize = 8192;
+constexpr std::size_t kStoredHeaderSize = 190;
+
+// Positions the line reader at the first text byte; 0 or a result code.
+int seek_to_text(const Message& message) {
+  MessageCollection& c = collection();
+  if (program_state().current_kind != FileKind::kStoredMessage) {
+    if (c.stream == nullptr) return 30;
+    return FIDOMSGGETSTRSEEK(c.stream, message.text_offset, 0) == 0 ? 0 : 30;
+  }
+  int result = open_message_file(message.location_path);
+  if (result != 0) return result;
+  unsigned char header[kStoredHeaderSize];
+  if (std::fread(header, 1, sizeof header, c.stream) != sizeof header) {
+    close_message_file();
+    show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());
+    return 30;
+  }
+  FIDOMSGGETSTRSEEK(c.stream, 0, 1);
+  return 0;
+}
+
+void read_lines(Message& message, bool scan, int width, char* buffer) {
+  std::FILE* stream = collection().stream;
+  std::vector<ViewLine>& lines = view_text().lines;
+  reset_control_line_scan();
+  long line_start = FIDOMSGGETSTRTELL();
+  for (int index = 0;; ++index) {
+    char terminator = 0;
+    if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
+    const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
+    if (scan) scan_control_line(buffer, index, message);
+    const int kind = line_kind(index, buffer, LinePlace{stream, line_start, last});
+    for (std::string& piece : wrap_line(buffer, width))
+      lines.push_back(ViewLine{kind, std::move(piece)});
+    if (last) break;
+    line_start = FIDOMSGGETSTRTELL();
+  }
+  if (scan) scan_control_line(nullptr, 0, message);
+}
+
+}  // namespace
+
+ViewText& view_text() {
+  static ViewText text;
+  return text;
+}
+
+void free_view_text() {
+  ViewText& text = view_text();
+  std::vector<ViewLine>().swap(text.lines);
+  text.top = 0;
+}
+
+int load_view_text(bool scan, int width) {
+  free_view_text();
+  Message* message = list_state().current_message;
+  if (message == nullptr) return 0;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
+  if (!buffer) return 8;
+  int result = seek_to_text(*message);
+  if (result != 0) return result;
+  try {
+    read_lines(*message, scan, width, buffer.get());
+  } catch (const std::bad_alloc&) {
+    free_view_text();
+    reset_control_line_scan();
+    result = 8;
+  }
+  if (program_state().current_kind == FileKind::kStoredMessage) close_message_file();
+  return result;
+}
+
+int load_view_text(bool scan) { return load_view_text(scan, main_screen().viewer_text.width - 1); }
+
+}  // namespace satchel

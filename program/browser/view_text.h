@@ -1,0 +1,31 @@
+// The display lines of the message shown in the viewer: its text read from the open file,
+// wrapped to the text window and given the kind (colour) of its source line.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace satchel {
+
+struct ViewLine {
+  int kind = 0;      // line kind of the source line, also its colour number
+  std::string text;  // this row's piece of the source line
+};
+
+struct ViewText {
+  std::vector<ViewLine> lines;
+  int top = 0;  // the display line on the text window's first row
+};
+
+ViewText& view_text();
+
+// Builds the display lines of the list's current message for rows `width` + 1 wide.
+// With `scan`, the control lines are scanned again and complete the message's addresses
+// (stored messages, whose addresses are taken when they are viewed). 0, 8 out of memory,
+// 30 the header of a stored message cannot be read, 110 it cannot be opened.
+int load_view_text(bool scan, int width);
+// The same for the viewer's text window.
+int load_view_text(bool scan);
+// Frees the display lines.
+void free_view_text();
+
+}  // namespace satchel
