@@ -87,9 +87,17 @@ int step_cursor(int handle, int dx, int dy) {
 }
 }  // namespace
 
-int cursor_up(int handle) { return step_cursor(handle, 0, -1); }
-int cursor_down(int handle) { return step_cursor(handle, 0, 1); }
-int cursor_left(int handle) { return step_cursor(handle, -1, 0); }
-int cursor_right(int handle) { return step_cursor(handle, 1, 0); }
+int cursor_up(int handle) {
+  return step_cursor(handle, 0, -1);
+}
+int cursor_down(int handle) {
+  return step_cursor(handle, 0, 1);
+}
+int cursor_left(int handle) {
+  return step_cursor(handle, -1, 0);
+}
+int cursor_right(int handle) {
+  return step_cursor(handle, 1, 0);
+}
 
 }  // namespace bramble

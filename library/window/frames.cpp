@@ -82,8 +82,8 @@ const char* get_title(int handle) {
 int draw_box(int handle, int x1, int y1, int x2, int y2, int attr, const char* style) {
   Window* w = find_window(handle);
   if (!w) return kInvalidHandle;
-  if (!style || x1 < 0 || x2 > w->client_right || y1 < 0 || y2 > w->client_bottom ||
-      x1 > x2 || y1 > y2)
+  if (!style || x1 < 0 || x2 > w->client_right || y1 < 0 || y2 > w->client_bottom || x1 > x2 ||
+      y1 > y2)
     return kInvalidParameter;
   auto s = style_chars(style, ' ');
   std::uint8_t a = static_cast<std::uint8_t>(attr);

@@ -51,7 +51,9 @@ void MemoryDisplay::set_cursor_position(int row, int col) {
   ++cursor_moves_;
 }
 
-void MemoryDisplay::beep(int, int) { ++beeps_; }
+void MemoryDisplay::beep(int, int) {
+  ++beeps_;
+}
 
 void MemoryDisplay::put_text(int row, int col, const std::string& text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -152,10 +152,18 @@ int write_char(int handle, int ch, bool controls) {
 
 }  // namespace
 
-int put_string(int handle, const char* text) { return write_string(handle, text, true); }
-int put_glyphs(int handle, const char* text) { return write_string(handle, text, false); }
-int put_char(int handle, int ch) { return write_char(handle, ch, true); }
-int put_glyph(int handle, int ch) { return write_char(handle, ch, false); }
+int put_string(int handle, const char* text) {
+  return write_string(handle, text, true);
+}
+int put_glyphs(int handle, const char* text) {
+  return write_string(handle, text, false);
+}
+int put_char(int handle, int ch) {
+  return write_char(handle, ch, true);
+}
+int put_glyph(int handle, int ch) {
+  return write_char(handle, ch, false);
+}
 
 int print_at(int handle, int x, int y, const char* text) {
   set_position(handle, x, y);  // a refusal leaves the text at the old position
@@ -228,7 +236,9 @@ int clear_line(int handle) {
   Window* w = find_window(handle);
   if (!w) return kInvalidHandle;
   int width = w->client_right - w->client_left + 1;
-  std::string line = "\r" + std::string(width > 0 ? width : 0, static_cast<char>(w->fill)) + "\r";
+  std::string line(static_cast<std::size_t>(width > 0 ? width : 0) + 2, static_cast<char>(w->fill));
+  line.front() = '\r';
+  line.back() = '\r';
   ScreenState& s = screen();
   bool was_enabled = s.scroll_enabled;
   s.scroll_enabled = false;

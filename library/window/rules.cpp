@@ -1,5 +1,5 @@
 // Horizontal and vertical rules that join frames and each other through junction tables.
-#include <utility>
+#include <string_view>
 
 #include "window/screen_state.h"
 #include "window/window_api.h"
@@ -18,62 +18,33 @@ constexpr std::uint8_t cp437(char32_t c) {
   return 0;
 }
 
-struct Junction {
-  std::uint8_t found, replacement;
-  constexpr Junction(char32_t f, char32_t r) : found(cp437(f)), replacement(cp437(r)) {}
-};
+// Junction tables: pairs of (found, replacement), read as written, "│├" meaning │ becomes ├.
+using Table = std::u32string_view;
 
-template <std::size_t N>
-using Table = std::array<Junction, N>;
-
+// clang-format off
 // Horizontal rules: the cell left of each rule cell, and the cells covered plus the one after.
-constexpr Table<14> kSingleLeft{{{U'│', U'├'}, {U'┤', U'┼'}, {U'╡', U'╪'}, {U'╢', U'╫'},
-                                 {U'╖', U'╥'}, {U'╕', U'╤'}, {U'╣', U'╬'}, {U'║', U'╟'},
-                                 {U'╗', U'╦'}, {U'╝', U'╩'}, {U'╜', U'╨'}, {U'╛', U'╧'},
-                                 {U'┐', U'┬'}, {U'┘', U'┴'}}};
-constexpr Table<14> kSingleCovered{{{U'│', U'┤'}, {U'║', U'╢'}, {U'└', U'┴'}, {U'├', U'┼'},
-                                    {U'╞', U'╪'}, {U'╟', U'╫'}, {U'╚', U'╩'}, {U'╔', U'╦'},
-                                    {U'╠', U'╬'}, {U'╙', U'╨'}, {U'╘', U'╧'}, {U'╒', U'╤'},
-                                    {U'╓', U'╥'}, {U'┌', U'┬'}}};
-constexpr Table<14> kDoubleLeft{{{U'│', U'╞'}, {U'┤', U'┼'}, {U'╡', U'╪'}, {U'╢', U'╫'},
-                                 {U'╖', U'╥'}, {U'╕', U'╤'}, {U'╣', U'╬'}, {U'║', U'╠'},
-                                 {U'╗', U'╦'}, {U'╝', U'╩'}, {U'╜', U'╨'}, {U'╛', U'╧'},
-                                 {U'┐', U'┬'}, {U'┘', U'┴'}}};
-constexpr Table<14> kDoubleCovered{{{U'│', U'╡'}, {U'║', U'╣'}, {U'└', U'┴'}, {U'├', U'┼'},
-                                    {U'╞', U'╪'}, {U'╟', U'╫'}, {U'╚', U'╩'}, {U'╔', U'╦'},
-                                    {U'╠', U'╬'}, {U'╙', U'╨'}, {U'╘', U'╧'}, {U'╒', U'╤'},
-                                    {U'╓', U'╥'}, {U'┌', U'┬'}}};
+constexpr Table kSingleLeft    = U"│├ ┤┼ ╡╪ ╢╫ ╖╥ ╕╤ ╣╬ ║╟ ╗╦ ╝╩ ╜╨ ╛╧ ┐┬ ┘┴";
+constexpr Table kSingleCovered = U"│┤ ║╢ └┴ ├┼ ╞╪ ╟╫ ╚╩ ╔╦ ╠╬ ╙╨ ╘╧ ╒╤ ╓╥ ┌┬";
+constexpr Table kDoubleLeft    = U"│╞ ┤┼ ╡╪ ╢╫ ╖╥ ╕╤ ╣╬ ║╠ ╗╦ ╝╩ ╜╨ ╛╧ ┐┬ ┘┴";
+constexpr Table kDoubleCovered = U"│╡ ║╣ └┴ ├┼ ╞╪ ╟╫ ╚╩ ╔╦ ╠╬ ╙╨ ╘╧ ╒╤ ╓╥ ┌┬";
 // Vertical rules: the cell above each rule cell, and the cells covered plus the one below.
-constexpr Table<13> kSingleAbove{{{U'╝', U'╣'}, {U'╜', U'╢'}, {U'└', U'├'}, {U'┴', U'┼'},
-                                  {U'─', U'┬'}, {U'╚', U'╠'}, {U'╩', U'╬'}, {U'═', U'╤'},
-                                  {U'╧', U'╪'}, {U'╨', U'╫'}, {U'╙', U'╟'}, {U'╘', U'╞'},
-                                  {U'┘', U'┤'}}};
-constexpr Table<14> kSingleBelow{{{U'╖', U'╢'}, {U'╕', U'╡'}, {U'╗', U'╣'}, {U'┐', U'┤'},
-                                  {U'┬', U'┼'}, {U'─', U'┴'}, {U'╔', U'╠'}, {U'╦', U'╬'},
-                                  {U'═', U'╧'}, {U'╤', U'╪'}, {U'╥', U'╫'}, {U'╒', U'╞'},
-                                  {U'╓', U'╟'}, {U'┌', U'├'}}};
-constexpr Table<13> kDoubleAbove{{{U'╝', U'╣'}, {U'╜', U'╢'}, {U'└', U'├'}, {U'┴', U'┼'},
-                                  {U'─', U'╥'}, {U'╚', U'╠'}, {U'╩', U'╬'}, {U'═', U'╦'},
-                                  {U'╧', U'╪'}, {U'╨', U'╫'}, {U'╙', U'╟'}, {U'╘', U'╞'},
-                                  {U'┘', U'┤'}}};
-constexpr Table<14> kDoubleBelow{{{U'╖', U'╢'}, {U'╕', U'╡'}, {U'╗', U'╣'}, {U'┐', U'┤'},
-                                  {U'┬', U'┼'}, {U'─', U'╨'}, {U'╔', U'╠'}, {U'╦', U'╬'},
-                                  {U'═', U'╩'}, {U'╤', U'╪'}, {U'╥', U'╫'}, {U'╒', U'╞'},
-                                  {U'╓', U'╟'}, {U'┌', U'├'}}};
+constexpr Table kSingleAbove   = U"╝╣ ╜╢ └├ ┴┼ ─┬ ╚╠ ╩╬ ═╤ ╧╪ ╨╫ ╙╟ ╘╞ ┘┤";
+constexpr Table kSingleBelow   = U"╖╢ ╕╡ ╗╣ ┐┤ ┬┼ ─┴ ╔╠ ╦╬ ═╧ ╤╪ ╥╫ ╒╞ ╓╟ ┌├";
+constexpr Table kDoubleAbove   = U"╝╣ ╜╢ └├ ┴┼ ─╥ ╚╠ ╩╬ ═╦ ╧╪ ╨╫ ╙╟ ╘╞ ┘┤";
+constexpr Table kDoubleBelow   = U"╖╢ ╕╡ ╗╣ ┐┤ ┬┼ ─╨ ╔╠ ╦╬ ═╩ ╤╪ ╥╫ ╒╞ ╓╟ ┌├";
+// clang-format on
 
-template <std::size_t N>
-bool lookup(const Table<N>& table, std::uint8_t ch, std::uint8_t& replacement) {
-  for (const Junction& j : table)
-    if (j.found == ch) {
-      replacement = j.replacement;
+bool lookup(Table table, std::uint8_t ch, std::uint8_t& replacement) {
+  for (std::size_t i = 0; i + 1 < table.size(); i += 3)
+    if (cp437(table[i]) == ch) {
+      replacement = cp437(table[i + 1]);
       return true;
     }
   return false;
 }
 
 // A neighbour or end cell changes only when the table knows its character; its attribute stays.
-template <std::size_t N>
-void join(Window& w, int col, int row, const Table<N>& table) {
+void join(Window& w, int col, int row, Table table) {
   Cell* c = w.at(col, row);
   std::uint8_t replacement;
   if (!c || !lookup(table, *c & 0xFF, replacement)) return;
@@ -82,8 +53,7 @@ void join(Window& w, int col, int row, const Table<N>& table) {
 }
 
 // A covered cell becomes its junction, or the plain rule character, in the current attribute.
-template <std::size_t N>
-void cover(Window& w, int col, int row, std::uint8_t rule, const Table<N>& table) {
+void cover(Window& w, int col, int row, std::uint8_t rule, Table table) {
   Cell* c = w.at(col, row);
   if (!c) return;
   std::uint8_t ch = rule;
@@ -92,9 +62,8 @@ void cover(Window& w, int col, int row, std::uint8_t rule, const Table<N>& table
   put_window_cell(w, col, row);
 }
 
-template <std::size_t L, std::size_t C>
-void run_horizontal(Window& w, int x, int y, int length, std::uint8_t rule,
-                    const Table<L>& left, const Table<C>& covered) {
+void run_horizontal(Window& w, int x, int y, int length, std::uint8_t rule, Table left,
+                    Table covered) {
   int row = w.client_top + y;
   int cx = x;
   for (int drawn = 0; (length < 0 || drawn < length) && cx < w.client_right; ++drawn, ++cx) {
@@ -104,9 +73,8 @@ void run_horizontal(Window& w, int x, int y, int length, std::uint8_t rule,
   if (length != 0 && w.framed && cx <= w.client_right) join(w, w.client_left + cx, row, covered);
 }
 
-template <std::size_t A, std::size_t C>
-void run_vertical(Window& w, int x, int y, int length, std::uint8_t rule, const Table<A>& above,
-                  const Table<C>& covered) {
+void run_vertical(Window& w, int x, int y, int length, std::uint8_t rule, Table above,
+                  Table covered) {
   int col = w.client_left + x;
   int cy = y;
   for (int drawn = 0; (length < 0 || drawn < length) && cy <= w.client_bottom; ++drawn, ++cy) {

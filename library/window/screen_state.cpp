@@ -39,9 +39,13 @@ ScreenState& state_storage() {
 
 }  // namespace
 
-ScreenState& screen() { return state_storage(); }
+ScreenState& screen() {
+  return state_storage();
+}
 
-void reset_window_system() { state_storage() = make_state(); }
+void reset_window_system() {
+  state_storage() = make_state();
+}
 
 Cell* Window::at(int col, int row) {
   if (col < 0 || row < 0 || col >= width || row >= height) return nullptr;
@@ -80,7 +84,9 @@ Rect intersect(const Rect& a, const Rect& b) {
               std::min(a.bottom, b.bottom)};
 }
 
-Rect outer_rect(const Window& w) { return Rect{w.left, w.top, w.right(), w.bottom()}; }
+Rect outer_rect(const Window& w) {
+  return Rect{w.left, w.top, w.right(), w.bottom()};
+}
 
 Rect visible_rect(const Window& w) {
   return intersect(intersect(outer_rect(w), w.clip), screen_rect());
@@ -101,7 +107,9 @@ void show_whole_screen() {
   show_cells(0, static_cast<std::size_t>(s.cols) * s.rows);
 }
 
-Cell darkened(Cell c) { return static_cast<Cell>((c & 0x00FF) | kShadowAttr << 8); }
+Cell darkened(Cell c) {
+  return static_cast<Cell>((c & 0x00FF) | kShadowAttr << 8);
+}
 
 // Where the geometry changed since the start, the image keeps its own layout:
 // a position inside the start geometry shows the same row and column, any
@@ -165,8 +173,8 @@ void repaint_run(int x, int y, int n) {
     std::size_t i = cell_index(col, y);
     std::uint32_t entry = s.map[i];
     Cell c = background_cell(col, y);
-    if (Window* owner = find_window(static_cast<int>(entry & kOwnerMask));
-        owner && (entry & kOwnerMask) != 0) {
+    int owner_handle = static_cast<int>(entry & kOwnerMask);
+    if (Window* owner = owner_handle ? find_window(owner_handle) : nullptr) {
       if (Cell* wc = owner->at(col - owner->left, y - owner->top)) c = *wc;
     }
     s.buffer[i] = entry & kShadowBit ? darkened(c) : c;
@@ -189,7 +197,11 @@ void rebuild_map() {
   }
 }
 
-int screen_cols() { return screen().cols; }
-int screen_rows() { return screen().rows; }
+int screen_cols() {
+  return screen().cols;
+}
+int screen_rows() {
+  return screen().rows;
+}
 
 }  // namespace bramble

@@ -41,8 +41,8 @@ struct Rect {
 struct Window {
   int handle = 0;
   int parent = 0;
-  int x = 0, y = 0;          // output position, client-relative
-  int left = 0, top = 0;     // outer top-left corner in screen coordinates
+  int x = 0, y = 0;           // output position, client-relative
+  int left = 0, top = 0;      // outer top-left corner in screen coordinates
   int width = 0, height = 0;  // outer size
   int client_left = 0, client_top = 0, client_right = 0, client_bottom = 0;
   Rect clip;
@@ -67,22 +67,26 @@ struct Window {
   bool cursor_hidden() const { return status & kCursorHidden; }
   // A cell by outer-relative column and row; nullptr outside the window.
   Cell* at(int col, int row);
-  Cell* client_at(int x, int y) { return in_client(x, y) ? at(client_left + x, client_top + y) : nullptr; }
-  bool in_client(int x, int y) const { return x >= 0 && y >= 0 && x <= last_col() && y <= last_row(); }
+  Cell* client_at(int x, int y) {
+    return in_client(x, y) ? at(client_left + x, client_top + y) : nullptr;
+  }
+  bool in_client(int x, int y) const {
+    return x >= 0 && y >= 0 && x <= last_col() && y <= last_row();
+  }
 };
 
 struct ScreenState {
   bool running = false;  // between the start and the restore of the screen
   int cols = 0, rows = 0;
-  Cell* buffer = nullptr;               // the display's screen buffer, or private_buffer
-  std::vector<Cell> private_buffer;     // used when the display gives no buffer
+  Cell* buffer = nullptr;            // the display's screen buffer, or private_buffer
+  std::vector<Cell> private_buffer;  // used when the display gives no buffer
   bool private_in_use = false;
-  std::vector<Cell> background;         // the display as found at start, in the start geometry
+  std::vector<Cell> background;  // the display as found at start, in the start geometry
   int start_cols = 0, start_rows = 0;
-  std::vector<std::uint32_t> map;       // owner handle per cell, bit 31 shadow
+  std::vector<std::uint32_t> map;                // owner handle per cell, bit 31 shadow
   std::vector<std::unique_ptr<Window>> windows;  // handle n is windows[n - 1]
-  std::vector<int> stacking;            // shown windows, bottom first
-  std::vector<int> focus;               // active windows, bottom first; back() is current
+  std::vector<int> stacking;                     // shown windows, bottom first
+  std::vector<int> focus;                        // active windows, bottom first; back() is current
   bool frozen = false;
   bool cursor_enabled = true;
   bool scroll_enabled = true;

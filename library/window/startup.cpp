@@ -203,6 +203,8 @@ int restore_screen(int restore_mode) {
   return 0;
 }
 
-int session_type() { return display().process_type(); }
+int session_type() {
+  return display().process_type();
+}
 
 }  // namespace bramble

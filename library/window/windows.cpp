@@ -34,7 +34,9 @@ Window* obtain_record() {
   return s.windows.back().get();
 }
 
-int clamp16(long v) { return static_cast<int>(std::clamp(v, -32768L, 32767L)); }
+int clamp16(long v) {
+  return static_cast<int>(std::clamp(v, -32768L, 32767L));
+}
 
 }  // namespace
 

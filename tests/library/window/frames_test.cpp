@@ -137,13 +137,13 @@ TEST_F(WindowTest, RulesJoinFramesAndEachOther) {
   } cases[] = {
       // A horizontal rule crossing a vertical rule makes a cross.
       {"single cross", kSingleBox, false, 0, 0, 2, 4, 0xC5},
-      {"double over single", kSingleBox, false, 0, 1, 2, 4, 0xD8},   // ╪
-      {"single over double", kSingleBox, false, 1, 0, 2, 4, 0xD7},   // ╫
-      {"double cross", kDoubleBox, false, 1, 1, 2, 4, 0xCE},         // ╬
+      {"double over single", kSingleBox, false, 0, 1, 2, 4, 0xD8},  // ╪
+      {"single over double", kSingleBox, false, 1, 0, 2, 4, 0xD7},  // ╫
+      {"double cross", kDoubleBox, false, 1, 1, 2, 4, 0xCE},        // ╬
       // A vertical rule crossing a horizontal rule: ─ becomes ┴ then ┼ below it.
       {"vertical over single", kSingleBox, true, 0, 0, 2, 4, 0xC5},
-      {"single frame, left end", kSingleBox, false, 0, 0, 2, 0, 0xC3},   // ├
-      {"single frame, right end", kSingleBox, false, 0, 0, 2, 9, 0xB4},  // ┤
+      {"single frame, left end", kSingleBox, false, 0, 0, 2, 0, 0xC3},     // ├
+      {"single frame, right end", kSingleBox, false, 0, 0, 2, 9, 0xB4},    // ┤
       {"double rule, single frame", kSingleBox, false, 0, 1, 2, 0, 0xC6},  // ╞
       {"top of single frame", kSingleBox, false, 0, 0, 0, 4, 0xC2},        // ┬
       {"bottom of double frame", kDoubleBox, false, 0, 0, 4, 4, 0xCF},     // ╧
@@ -173,7 +173,8 @@ TEST_F(WindowTest, RuleLengthsAndLimits) {
   EXPECT_EQ(WVLINE(f, 0, 1, -1, 1), 0);  // a vertical rule reaches the last row
   EXPECT_EQ(display.ch(3, 0), 0xBA);
   EXPECT_EQ(WLINE(f, 1, 1, 4, 1, 0), 0);
-  EXPECT_EQ(display.text(1, 1, 4), std::string(3, '\xC4') + " ");  // the end point is not a rule cell
+  EXPECT_EQ(display.text(1, 1, 4),
+            std::string(3, '\xC4') + " ");  // the end point is not a rule cell
   EXPECT_EQ(WLINE(f, 1, 1, 4, 2, 0), 421);
   EXPECT_EQ(WHLINE(f, 10, 0, 1, 0), 421);
   EXPECT_EQ(WHLINE(f, 0, 4, 1, 0), 421);
@@ -245,8 +246,10 @@ TEST_F(WindowTest, DefaultSchemeSlots) {
   struct Case {
     int slot;
     unsigned char e0, e2, e3, e8, e9;
-  } cases[] = {{0, 0x1E, 0x1F, 0x1F, 0x07, 0x07}, {4, 0x70, 0x70, 0x70, 0x08, 0x07},
-               {7, 0x07, 0x0F, 0x0F, 0x07, 0x07}, {9, 0x1E, 0x1F, 0x1F, 0x07, 0x07},
+  } cases[] = {{0, 0x1E, 0x1F, 0x1F, 0x07, 0x07},
+               {4, 0x70, 0x70, 0x70, 0x08, 0x07},
+               {7, 0x07, 0x0F, 0x0F, 0x07, 0x07},
+               {9, 0x1E, 0x1F, 0x1F, 0x07, 0x07},
                {23, 0x07, 0x07, 0x07, 0x07, 0x07}};
   for (const Case& c : cases) {
     const unsigned char* s = WGETSCHEME(c.slot);

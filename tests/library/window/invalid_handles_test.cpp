@@ -19,7 +19,11 @@ const Call kCalls[] = {
     {"WRELEASE", [](int h) { return WRELEASE(h); }},
     {"WMOVE", [](int h) { return WMOVE(h, 1, 1); }},
     {"WGETSTATUS", [](int h) { return WGETSTATUS(h); }},
-    {"WGETSIZE", [](int h) { int w, t; return WGETSIZE(h, &w, &t); }},
+    {"WGETSIZE",
+     [](int h) {
+       int w, t;
+       return WGETSIZE(h, &w, &t);
+     }},
     {"WGETLOCATION", [](int h) { return WGETLOCATION(h, nullptr, nullptr); }},
     {"WPUTS", [](int h) { return WPUTS(h, "x"); }},
     {"WPUTSTR", [](int h) { return WPUTSTR(h, "x"); }},
@@ -48,7 +52,11 @@ const Call kCalls[] = {
     {"WGETSCHCOLOR", [](int h) { return WGETSCHCOLOR(h, 0); }},
     {"WSHOWCURSOR", [](int h) { return WSHOWCURSOR(h); }},
     {"WHIDECURSOR", [](int h) { return WHIDECURSOR(h); }},
-    {"WGETCURSOR", [](int h) { int s, e; return WGETCURSOR(h, &s, &e); }},
+    {"WGETCURSOR",
+     [](int h) {
+       int s, e;
+       return WGETCURSOR(h, &s, &e);
+     }},
     {"WSETCURSOR", [](int h) { return WSETCURSOR(h, 1, 2); }},
     {"WUPCURSOR", [](int h) { return WUPCURSOR(h); }},
     {"WDOWNCURSOR", [](int h) { return WDOWNCURSOR(h); }},

@@ -66,7 +66,12 @@ TEST_F(WindowTest, ControlCharactersMoveThePosition) {
       {0, "\b\bx", 1, 0, "x         "},
       {5, "ab\rc", 1, 0, "c    ab   "},
       {5, "ab\nc", 1, 1, "     ab   "},
-      {0, "a\x0b" "b", 3, 0, "a\x0b" "b       "},
+      {0,
+       "a\x0b"
+       "b",
+       3, 0,
+       "a\x0b"
+       "b       "},
   };
   for (const Case& c : cases) {
     int h = plain(0, 0, 19, 2);
@@ -241,8 +246,8 @@ TEST_F(WindowTest, SetPositionAcceptsThePendingPositionsOnlyOfAFramedWindow) {
   struct Case {
     int handle, x, y, result;
   } cases[] = {
-      {f, 9, 2, 0},   {f, 10, 3, 0}, {f, 11, 0, 421}, {f, 0, 4, 421}, {f, -1, 0, 421},
-      {p, 9, 2, 0},   {p, 10, 0, 421}, {p, 0, 3, 421}, {p, 0, -1, 421},
+      {f, 9, 2, 0}, {f, 10, 3, 0},   {f, 11, 0, 421}, {f, 0, 4, 421},  {f, -1, 0, 421},
+      {p, 9, 2, 0}, {p, 10, 0, 421}, {p, 0, 3, 421},  {p, 0, -1, 421},
   };
   for (const Case& c : cases) {
     WSETXY(c.handle, 1, 1);

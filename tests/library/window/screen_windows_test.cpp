@@ -188,6 +188,11 @@ TEST_F(WindowTest, MoveReachesTheDisplayInOneUpdateAndEndsOnTop) {
   int left = 0;
   WGETLOCATION(a, &left, nullptr);
   EXPECT_EQ(left, 11);
+  // Freezing does not nest: a move inside a frozen sequence releases the screen.
+  WFREEZE();
+  WMOVE(a, -1, 0);
+  EXPECT_EQ(WUNFREEZE(), 421);
+  EXPECT_EQ(display.text(10, 10, 10), "aaaaaaaaaa");
   // Moving a hidden window shows nothing and may leave the screen.
   WHIDE(a);
   display.clear_record();

@@ -113,6 +113,29 @@ TEST_F(StartupTest, HiddenPictureComesBackAndItsWindowsStillOwnTheirCells) {
   EXPECT_EQ(display.text(0, 0, 16), "before the start");
 }
 
+TEST_F(StartupTest, HidingWithTheStartModeSwitchesBackAndForthSafely) {
+  display.allow_mode(80, 50);
+  ASSERT_EQ(WINIT(7), 0);
+  ASSERT_EQ(display.rows(), 50);
+  int h = WDEFINE(0, 40, 79, 49, 0, 0, nullptr, nullptr);
+  WACTIVE(h);
+  WPUTS(h, "tall screen");
+  EXPECT_EQ(WHIDEWINIMAGE(1, 1), 0);
+  EXPECT_EQ(display.rows(), 25);
+  EXPECT_EQ(display.text(0, 0, 16), "before the start");
+  display.clear_record();
+  WPUTS(h, " meanwhile");  // lands in the window and a private buffer only
+  EXPECT_EQ(display.show_calls(), 0u);
+  EXPECT_EQ(WSHOWWINIMAGE(), 0);
+  EXPECT_EQ(display.rows(), 50);
+  EXPECT_EQ(display.text(40, 0, 11), "tall screen");
+  WPUTS(h, "!");
+  EXPECT_EQ(display.text(40, 21, 1), "!");
+  WRESTORE(1);
+  EXPECT_EQ(display.rows(), 25);
+  EXPECT_EQ(display.text(0, 0, 16), "before the start");
+}
+
 TEST_F(StartupTest, HidingWithoutSavingLeavesNothingToBringBack) {
   ASSERT_EQ(WINIT(0), 0);
   EXPECT_EQ(WHIDEWINIMAGE(0, 0), 0);
