@@ -152,8 +152,9 @@ void TerminalScreen::prepare_signal_bytes() {
   restore.original = original_;
   restore.program = program_;
   // CAN ends any sequence cut short by the signal before the restoring ones start.
-  restore.leave = "\x18" + terminfo_bytes("sgr0") + terminfo_bytes("cnorm") + terminfo_bytes("Se") +
-                  terminfo_bytes("rmkx") + terminfo_bytes("rmcup");
+  restore.leave = "\x18";
+  for (const char* name : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"})
+    restore.leave += terminfo_bytes(name);
   restore.enter = terminfo_bytes("smcup") + terminfo_bytes("smkx");
   set_terminal_restore(restore);
 }

@@ -1,7 +1,8 @@
 // Draws a few framed, shadowed windows straight into the display's screen buffer and reports
 // every key code it reads, for the terminal tests. Keys: q ends; c, u and h show the cursor
 // as a block, as an underline, or hide it; b rings the bell; r changes one row; s scrolls the
-// text window; w reads whether stdin is a terminal.
+// text window; w reads whether stdin is a terminal; o hands the terminal back and reads one
+// line as an outside program would, then takes it again.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -130,6 +131,16 @@ int main() {
         display.show(canvas.cells, static_cast<std::size_t>(11) * mode.cols * 2,
                      static_cast<std::size_t>(4) * mode.cols * 2);
         break;
+      case 'o': {
+        display.suspend();
+        std::printf("outside> ");
+        std::fflush(stdout);
+        char line[128];
+        if (std::fgets(line, sizeof line, stdin)) std::printf("got %s", line);
+        std::fflush(stdout);
+        display.resume();
+        break;
+      }
       case 'w': {
         std::snprintf(status, sizeof status, "type %d", display.process_type());
         canvas.text(mode.rows - 2, 0, status, 0x07);

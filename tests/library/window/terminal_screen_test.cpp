@@ -221,6 +221,26 @@ TEST_F(TerminalScreen, StopHandsTheTerminalBackAndContinueRedraws) {
   EXPECT_EQ(report(1), "3B00");
 }
 
+TEST_F(TerminalScreen, HandedBackForAnOutsideProgramAndTakenAgain) {
+  start();
+  term.type("o");
+  ASSERT_TRUE(term.wait_for_text("outside>")) << term.dump();
+  EXPECT_FALSE(term.alt_screen());
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_TRUE(term.settings_restored());
+  EXPECT_EQ(term.row_text(0), "$ before");
+  term.type("hello\r");
+  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.cell(2, 4).glyph == U'╔'; }))
+      << term.dump();
+  EXPECT_FALSE(term.cursor().visible);
+  term.key(function_key(1));
+  EXPECT_EQ(report(2), "3B00");
+  term.type("q");
+  EXPECT_EQ(term.wait_exit().code, 0);
+  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos)
+      << term.dump();
+}
+
 TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
   start();
   term.resize(20, 60);
