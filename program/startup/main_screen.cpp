@@ -6,6 +6,7 @@
 
 #include "bramble.h"
 #include "startup/config.h"
+#include "startup/message_boxes.h"
 #include "startup/program_state.h"
 
 namespace satchel {
@@ -209,6 +210,7 @@ int build_main_screen() {
 }
 
 void close_main_screen() {
+  remove_screen_prompts();
   for (const ScreenWindow* w :
        {&screen.browser_list, &screen.list_header, &screen.message_list, &screen.subject,
         &screen.quick_view, &screen.key_bar, &screen.viewer_header, &screen.viewer_text}) {

@@ -47,7 +47,8 @@ int build_main_screen(const Config& config, bool quick_view);
 // The same with the live configuration and the -q switch of the run.
 int build_main_screen();
 
-// Takes the standing windows off and brings back the screen from before the start.
+// Takes the standing windows off and brings back the screen from before the start; errors
+// and questions go to the console again.
 void close_main_screen();
 
 // One function key's label: up to six characters, or none (nullptr or empty).

@@ -21,5 +21,7 @@ int show_question_box(const std::string& line1, const std::string& line2);
 
 // Makes the program's errors and questions appear in these boxes (after build_main_screen).
 void install_screen_prompts();
+// Gives them back to the console when the boxes are installed (the screen is closing).
+void remove_screen_prompts();
 
 }  // namespace satchel

@@ -153,6 +153,27 @@ TEST_F(BoxTest, QuestionBoxLayout) {
                      "9       10      ");
 }
 
+TEST_F(BoxTest, ScanningWindowCountsInStepsOfFive) {
+  UserPrompts& prompts = user_prompts();
+  prompts.scan_begin();
+  EXPECT_EQ(row_text(10, 24, 33), "        Scanning:                ");
+  prompts.scan_progress(0);
+  EXPECT_EQ(row_text(10, 24 + 19, 4), "   1");
+  prompts.scan_progress(3);
+  EXPECT_EQ(row_text(10, 24 + 19, 4), "   1");
+  prompts.scan_progress(10);
+  EXPECT_EQ(row_text(10, 24 + 19, 4), "  10");
+  prompts.scan_end();
+  EXPECT_EQ(row_text(10, 24, 33), std::string(33, ' '));
+}
+
+TEST_F(BoxTest, ClosingTheScreenGivesPromptsBackToTheConsole) {
+  EXPECT_NE(&user_prompts(), nullptr);
+  UserPrompts* screen = &user_prompts();
+  close_main_screen();
+  EXPECT_NE(&user_prompts(), screen);
+}
+
 class HelpTest : public BoxTest {
  protected:
   void SetUp() override {
