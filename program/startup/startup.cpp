@@ -78,7 +78,6 @@ int run_satchel(int argc, const char* const* argv) {
   build_main_screen();
   install_screen_prompts();
   run_browse_loop(state.file_name);
-  set_user_prompts(nullptr);
   close_main_screen();
 
   if (!state.start_directory.empty() && chdir(state.start_directory.c_str()) != 0) {

@@ -1,0 +1,112 @@
+// The viewer's display lines: a message read back from its packet, wrapped and given kinds.
+#include "browser/view_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../model/packet_fixture.h"
+#include "browser/list_state.h"
+#include "model/control_lines.h"
+
+namespace satchel {
+namespace {
+
+using test_packets::MessageSpec;
+using test_packets::PacketSpec;
+using Lines = std::vector<std::pair<std::string, int>>;
+
+class ViewText : public PacketFixture {
+ protected:
+  void TearDown() override {
+    free_view_text();
+    list_state() = ListState{};
+    PacketFixture::TearDown();
+  }
+
+  // Loads the packet and builds the display lines of message `index` at width `width`.
+  Lines view(const PacketSpec& spec, int index, int width, bool scan = false) {
+    EXPECT_EQ(load(spec), 0);
+    refresh_list_rows();
+    list_state().current_index = index;
+    list_state().current_message = message_at(index);
+    EXPECT_EQ(load_view_text(scan, width), 0);
+    Lines lines;
+    for (const ViewLine& line : view_text().lines) lines.emplace_back(line.text, line.kind);
+    return lines;
+  }
+};
+
+TEST_F(ViewText, WrapsEachLineAndKeepsItsKind) {
+  PacketSpec spec;
+  MessageSpec m;
+  const std::string pid = "\x01PID: " + std::string(90, 'k');
+  m.text = test_packets::text_of({"AREA:TEST.AREA", "\x01MSGID: 2:5020/7 12345678", pid,
+                                  "Hello there", "", " JD> a quoted line", std::string(100, 'x'),
+                                  "--- tear", " * Origin: Test (2:5020/7)", "SEEN-BY: 5020/1 2"});
+  spec.messages = {m};
+  Lines lines = view(spec, 0, 79);
+  Lines expected = {
+      {"AREA:TEST.AREA", kLineArea},
+      {"\x01MSGID: 2:5020/7 12345678", kLineKludge},
+      // The kludge breaks after its blank and then at W; every row keeps kind 11.
+      {"\x01PID: ", kLineKludge},
+      {std::string(79, 'k'), kLineKludge},
+      {std::string(11, 'k'), kLineKludge},
+      {"Hello there", kLineText},
+      {"", kLineText},
+      {" JD> a quoted line", kLineQuote},
+      {std::string(79, 'x'), kLineText},
+      {std::string(21, 'x'), kLineText},
+      {"--- tear", kLineClosing},
+      {" * Origin: Test (2:5020/7)", kLineClosing},
+      {"SEEN-BY: 5020/1 2", kLineSeenBy},
+      {"", kLineText},  // after the last line end, before the NUL
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
+  PacketSpec spec;
+  MessageSpec m;
+  m.text = "";
+  spec.messages = {m};
+  EXPECT_EQ(view(spec, 0, 79), (Lines{{"", kLineText}}));
+
+  free_view_text();
+  list_state().current_message = nullptr;
+  EXPECT_EQ(load_view_text(false, 79), 0);
+  EXPECT_TRUE(view_text().lines.empty());
+}
+
+TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
+  PacketSpec spec;
+  MessageSpec first, second;
+  first.text = test_packets::text_of({"first body"});
+  second.text = test_packets::text_of({"second body", "more"});
+  spec.messages = {first, second};
+  EXPECT_EQ(view(spec, 1, 79), (Lines{{"second body", kLineText}, {"more", kLineText}, {"", kLineText}}));
+}
+
+TEST_F(ViewText, ScanningAgainCompletesTheAddresses) {
+  PacketSpec spec;
+  MessageSpec m;
+  m.text = test_packets::text_of({"\x01MSGID: 3:633/280.5 0badcafe", "Hi"});
+  spec.messages = {m};
+  ASSERT_EQ(load(spec), 0);
+  refresh_list_rows();
+  Message* message = message_at(0);
+  ASSERT_NE(message, nullptr);
+  message->orig = FidoAddress{};
+  list_state().current_message = message;
+  ASSERT_EQ(load_view_text(true, 79), 0);
+  EXPECT_EQ(message->orig.zone, 3);
+  EXPECT_EQ(message->orig.net, 633);
+  EXPECT_EQ(message->orig.node, 280);
+  EXPECT_EQ(message->orig.point, 5);
+}
+
+}  // namespace
+}  // namespace satchel
