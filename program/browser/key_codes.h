@@ -42,7 +42,9 @@ constexpr std::uint16_t kShiftF9 = 0x5C00;
 constexpr std::uint8_t kScanEight = 0x09;
 constexpr std::uint8_t kScanKeypadStar = 0x37;
 
-inline std::uint16_t low16(std::uint32_t key) { return static_cast<std::uint16_t>(key & 0xFFFF); }
+inline std::uint16_t low16(std::uint32_t key) {
+  return static_cast<std::uint16_t>(key & 0xFFFF);
+}
 inline std::uint8_t scan_code(std::uint32_t key) {
   return static_cast<std::uint8_t>((key >> 16) & 0xFF);
 }

@@ -8,7 +8,9 @@ ListState& list_state() {
   return state;
 }
 
-void refresh_list_rows() { list_state().rows = message_order(); }
+void refresh_list_rows() {
+  list_state().rows = message_order();
+}
 
 Message* message_at(int index) {
   const std::vector<Message*>& rows = list_state().rows;

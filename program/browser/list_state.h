@@ -15,9 +15,9 @@ struct ListState {
   ListNode* list_chain = nullptr;  // one node per message, no text
   int current_index = 0;
   Message* current_message = nullptr;
-  unsigned marked_count = 0;  // messages whose mark is '*'
-  int name_width = 25;        // the from and to columns
-  int third_width = 21;       // the area (or date) column
+  unsigned marked_count = 0;     // messages whose mark is '*'
+  int name_width = 25;           // the from and to columns
+  int third_width = 21;          // the area (or date) column
   std::vector<Message*> rows;    // the messages in list order, for the row texts
   std::vector<ListNode*> nodes;  // the nodes of list_chain by index
 };

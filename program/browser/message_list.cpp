@@ -33,7 +33,9 @@ const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
-bool is_packet() { return program_state().current_kind == FileKind::kPacket; }
+bool is_packet() {
+  return program_state().current_kind == FileKind::kPacket;
+}
 
 std::string address_text(const FidoAddress& address) {
   char buffer[48];
@@ -146,8 +148,8 @@ std::string list_row(int index, int name_width, int third_width) {
   if (message == nullptr) return {};
   char text[512];
   const bool packet = is_packet();
-  unsigned number = packet ? static_cast<unsigned>(index) + 1
-                           : static_cast<unsigned>(message->text_offset);
+  unsigned number =
+      packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
   std::snprintf(text, sizeof text, "%5hu %c %-*.*s %-*.*s %-*.*s",
                 static_cast<unsigned short>(number), message->mark, name_width, name_width,

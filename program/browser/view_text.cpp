@@ -94,6 +94,8 @@ int load_view_text(bool scan, int width) {
   return result;
 }
 
-int load_view_text(bool scan) { return load_view_text(scan, main_screen().viewer_text.width - 1); }
+int load_view_text(bool scan) {
+  return load_view_text(scan, main_screen().viewer_text.width - 1);
+}
 
 }  // namespace satchel

@@ -39,7 +39,9 @@ int open_archive(const std::string& file_name) {
 
 // Any other file goes to the outside viewer, which is not there yet: nothing happens, as
 // with an empty viewer command.
-int open_other(const std::string&) { return 0; }
+int open_other(const std::string&) {
+  return 0;
+}
 
 void out_of_memory() {
   program_state().choose_file_requested = true;

@@ -32,14 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WrapLine,
     ::testing::Values(
         // Without any break character: W characters, then the rest.
-        WrapCase{"HundredLetters", kLetters100, 79,
-                 {std::string(79, 'x'), std::string(21, 'x')}},
+        WrapCase{"HundredLetters", kLetters100, 79, {std::string(79, 'x'), std::string(21, 'x')}},
         WrapCase{"Empty", "", 79, {""}},
         WrapCase{"ExactlyW", std::string(79, 'a'), 79, {std::string(79, 'a')}},
         // The blank at position W itself still fits: the row is W + 1 wide.
         WrapCase{"BlankAtW", std::string(79, 'a') + " bc", 79, {std::string(79, 'a') + " ", "bc"}},
         // Words: the last blank at or before W ends the first row.
-        WrapCase{"Words", kWord30 + " " + kWord30 + " " + kWord30, 79,
+        WrapCase{"Words",
+                 kWord30 + " " + kWord30 + " " + kWord30,
+                 79,
                  {kWord30 + " " + kWord30 + " ", kWord30}},
         // A blank wins over any punctuation further right.
         WrapCase{"BlankBeforeComma", "ab cd,ef", 6, {"ab ", "cd,ef"}},

@@ -87,7 +87,8 @@ TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
   first.text = test_packets::text_of({"first body"});
   second.text = test_packets::text_of({"second body", "more"});
   spec.messages = {first, second};
-  EXPECT_EQ(view(spec, 1, 79), (Lines{{"second body", kLineText}, {"more", kLineText}, {"", kLineText}}));
+  EXPECT_EQ(view(spec, 1, 79),
+            (Lines{{"second body", kLineText}, {"more", kLineText}, {"", kLineText}}));
 }
 
 TEST_F(ViewText, ScanningAgainCompletesTheAddresses) {

@@ -36,7 +36,7 @@ grep -qx '■ Error open config file /nonexistent' <<<"$out" || fail "no open me
 
 # -c alone reads no file at all.
 out=$(cd "$work" && "$satchel" -c 2>&1) || fail "-c exited $?"
-grep -q 'config file' <<<"$out" && fail "-c alone read a file: $out"
+grep -q 'Error.*config file' <<<"$out" && fail "-c alone read a file: $out"
 
 # satchel.cfg in the current directory is the one read.
 mkdir "$work/bad"
@@ -45,15 +45,11 @@ head -c 800 /dev/zero >>"$work/bad/satchel.cfg"
 out=$(cd "$work/bad" && "$satchel" 2>&1) || fail "bad config exited $?"
 grep -qx "■ Error version config file $work/bad/satchel.cfg" <<<"$out" || fail "current directory's file not read: $out"
 
-# A packet named on the command line is read; a missing file ends quietly.
-if command -v crashwrite >/dev/null; then
-  mkdir "$work/pkt"
-  printf 'Hello\n' >"$work/body.txt"
-  crashwrite DIR "$work/pkt" TEXT "$work/body.txt" AREA TEST >/dev/null
-  packet=$(ls "$work"/pkt/*.pkt)
-  out=$("$satchel" -c "$packet" 2>&1) || fail "packet exited $?"
-  grep -qx "$packet: 1 message" <<<"$out" || fail "packet not read: $out"
-fi
+# Without a file there is nothing to show yet: the usage, exit 0. A file that cannot be
+# opened ends the run quietly, before the screen is taken. (Packets are shown on the screen;
+# the terminal tests look at them.)
+out=$(cd "$work" && "$satchel" -c 2>&1) || fail "no file exited $?"
+grep -q '^      a: auto view message$' <<<"$out" || fail "no usage without a file: $out"
 out=$("$satchel" -c "$work/none.pkt" 2>&1) || fail "missing packet exited $?"
 [ "$(grep -cv '^$' <<<"$out")" = 1 ] || fail "missing packet printed more than the banner: $out"
 echo "command line ok"
