@@ -5,20 +5,13 @@
 namespace satchel {
 
 // Kinds of files the browse loop opens.
-enum class FileKind {
-  kOther = 0,
-  kStoredMessage = 1,
-  kPacket = 2,
-  kZip = 3,
-  kArj = 4,
-  kLha = 5,
-  kRar = 6
-};
+enum class FileKind { kOther = 0, kStoredMessage = 1, kPacket = 2, kZip = 3, kArj = 4, kLha = 5,
+                      kRar = 6 };
 
 struct ProgramState {
-  bool quick_view = true;   // the list screen shows the quick-view window (switch -q turns it off)
-  bool auto_view = false;   // the message list opens the viewer at once (switch -a)
-  std::string file_name;    // named on the command line, later chosen in the file browser
+  bool quick_view = true;  // the list screen shows the quick-view window (switch -q turns it off)
+  bool auto_view = false;  // the message list opens the viewer at once (switch -a)
+  std::string file_name;   // named on the command line, later chosen in the file browser
   std::string config_path;  // empty: no configuration file is read
   bool config_given = false;
   std::string program_directory;  // with a trailing '/'
@@ -29,8 +22,8 @@ struct ProgramState {
   bool quit_requested = false;
   bool reload_requested = false;
   bool choose_file_requested = false;
-  bool header_changed = false;    // the packet header was edited and not yet written
-  bool file_modified = false;     // the open file was changed in place
+  bool header_changed = false;  // the packet header was edited and not yet written
+  bool file_modified = false;  // the open file was changed in place
   bool packet_rewritten = false;  // the open packet was written again without some messages
   FileKind current_kind = FileKind::kOther;
 };
