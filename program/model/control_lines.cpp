@@ -134,16 +134,21 @@ bool tear_closes(std::FILE* stream, char* buffer) {
   return starts_with(next, " * Origin:") && origin_closes(stream, buffer);
 }
 
+// Allocated at the first look-ahead and kept: every tear and origin line of a packet needs it.
+char* look_ahead_buffer() {
+  static char* buffer = new (std::nothrow) char[kLookAheadSize];
+  return buffer;
+}
+
 bool closes_message(bool tear, const LinePlace& place) {
   if (place.last || place.stream == nullptr) return true;
-  char* buffer = new (std::nothrow) char[kLookAheadSize];
+  char* buffer = look_ahead_buffer();
   if (buffer == nullptr) return true;
   bool closes = tear ? tear_closes(place.stream, buffer) : origin_closes(place.stream, buffer);
   // Reading the line again puts block, position and tell back where they were.
   char terminator = 0;
   FIDOMSGGETSTRSEEK(place.stream, place.start, 0);
   FIDOMSGGETSTR(buffer, kLookAheadSize, place.stream, &terminator);
-  delete[] buffer;
   return closes;
 }
 
