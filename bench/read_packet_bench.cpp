@@ -69,7 +69,8 @@ std::string packed_message(uint32_t& state, unsigned n) {
   std::string t = "AREA:FIDO.TECH." + std::to_string(n % 20) + "\r";
   t += "\x01MSGID: 2:5020/" + std::to_string(n % 900 + 1) + " " + hex + "\r";
   t += "\x01REPLY: 2:5020/77 1a2b3c4d\r\x01PID: Satchel 0.24\r\x01TZUTC: 0300\r";
-  t += "\x01" "CHRS: CP866 2\rHello All!\r\r";
+  t += "\x01"
+       "CHRS: CP866 2\rHello All!\r\r";
   for (unsigned q = next_random(state) % 4; q > 0; --q)
     t += " JD> " + sentence(state, 50 + next_random(state) % 20) + "\r";
   t += "\r";
@@ -87,7 +88,9 @@ std::string packed_message(uint32_t& state, unsigned n) {
 class SilentPrompts : public satchel::UserPrompts {
  public:
   void show_error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  int ask_question(const std::string&, const std::string&) override { return satchel::kAnswerCancel; }
+  int ask_question(const std::string&, const std::string&) override {
+    return satchel::kAnswerCancel;
+  }
 };
 
 struct BenchPacket {
@@ -199,7 +202,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   BenchPacket& packet = bench_packet();
   std::printf("packet: %.1f MB, %u messages, %.0f bytes per message\n",
-              double(packet.size) / (1 << 20), packet.messages, double(packet.size) / packet.messages);
+              double(packet.size) / (1 << 20), packet.messages,
+              double(packet.size) / packet.messages);
   // Warm the page cache so both reads start alike.
   std::FILE* file = std::fopen(packet.path.c_str(), "rb");
   std::vector<char> buffer(1 << 20);

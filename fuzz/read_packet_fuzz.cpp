@@ -18,7 +18,9 @@ namespace {
 class SilentPrompts : public satchel::UserPrompts {
  public:
   void show_error(const std::string&) override {}
-  int ask_question(const std::string&, const std::string&) override { return satchel::kAnswerCancel; }
+  int ask_question(const std::string&, const std::string&) override {
+    return satchel::kAnswerCancel;
+  }
 };
 
 std::string packet_path() {

@@ -48,8 +48,8 @@ std::string read_field(char* buffer, std::FILE* stream, size_t keep) {
 }
 
 void report_structure(const std::string& path, const char* problem) {
-  show_error("Error structure in '%s'\n%s Rest of packet ignored.",
-             shorten_path(path, 50).c_str(), problem);
+  show_error("Error structure in '%s'\n%s Rest of packet ignored.", shorten_path(path, 50).c_str(),
+             problem);
   collection().packet_damaged = true;
 }
 
@@ -130,7 +130,8 @@ int scan_messages(const std::string& path, char* buffer) {
     if (message == nullptr) return 8;
     append_message(message);
     message->location = position;
-    if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
+    if (c.message_count % 5 == 0)
+      user_prompts().scan_progress(c.message_count ? c.message_count : 1);
     fill_fixed_fields(*message, fixed);
 
     // The reader's block is empty since the last seek: it starts from the stream's position.
