@@ -28,6 +28,7 @@ std::string packet_path() {
     char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
     int fd = mkstemp(name);
     if (fd >= 0) close(fd);
+    std::atexit([] { unlink(packet_path().c_str()); });
     return std::string(name);
   }();
   return path;
