@@ -29,6 +29,60 @@ extern "C" {
 /* Strings, lists and sort                                                */
 /* ===================================================================== */
 
+/* Blank: space or tab. White space: space and the codes 9 to 13. A text ends at NUL or at a
+ * line feed. '/' is the path separator. Every string function takes a NULL text and then
+ * returns NULL (or 0) without doing anything. Pointers returned point into the caller's text. */
+
+/* Takes one token: from the first non-blank of source up to a character of delimiters
+ * (NULL: space, tab, line feed) or max_length characters, into destination (max_length + 1
+ * bytes). *found (may be NULL) gets the delimiter, 0 when none ended the token. Returns where
+ * the next token starts, NULL when source is blank. */
+BRAMBLE_API char* STRGETSTRING(const char* source, char* destination, int max_length,
+                               const char* delimiters, char* found);
+/* Cuts source at its first CR or LF (in place) and takes its first word, at most max_length
+ * characters, into destination (max_length + 1 bytes). A word starting with a character of
+ * stops (may be NULL) is not taken: the result points at it and destination is "". Returns
+ * the white space after the word, NULL when the word ends the line or the line is blank. */
+BRAMBLE_API char* STRGETWORD(char* source, char* destination, int max_length, const char* stops);
+/* Appends '/' to a non-empty path without one (room for one more byte needed): 1 if added. */
+BRAMBLE_API int STRADDSLASH(char* path);
+/* Removes the trailing '/' of a path of two or more characters: 1 if removed ("/" stays). */
+BRAMBLE_API int STRDELSLASH(char* path);
+/* Ends text at its first CR or LF. Returns text. */
+BRAMBLE_API char* STRDELCR(char* text);
+/* First non-blank character, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPSPACE(const char* text);
+/* Past blanks, one optional '-' and the digits; NULL when the text ends there. */
+BRAMBLE_API char* STRSKIPNUM(const char* text);
+/* First digit, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPNONNUM(const char* text);
+/* First white-space character, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPCHAR(const char* text);
+/* Writes value right-aligned with '.' between groups of three digits into buffer: a field of
+ * width + (width - 1) / 3 characters and a NUL, holding up to width digits (123456789 at
+ * width 9 gives "123.456.789", 5 at width 3 "  5"). A value with more digits than width fills
+ * the field with '*' so it never looks like a smaller number. Returns buffer. */
+BRAMBLE_API char* STRNUM2STR(unsigned long value, int width, char* buffer);
+
+/* One item of a list; the list is a pointer to its first node, NULL when empty. */
+typedef struct ListNode {
+  int16_t kind;          /* the caller's value (pick lists choose the row colour by it) */
+  char* text;            /* the list's own copy of the text, NULL when none */
+  void* data;            /* the caller's pointer, never freed by the list */
+  struct ListNode* next; /* NULL at the end */
+} ListNode;
+
+/* Appends a node with kind, a copy of text (may be NULL) and data to the list *first.
+ * Returns the node; NULL when first is NULL or memory runs out (the list is unchanged). */
+BRAMBLE_API ListNode* MLISTADD(ListNode** first, int16_t kind, const char* text, void* data);
+/* Frees every node and its text (not its data) and sets *first to NULL. */
+BRAMBLE_API void MLISTFREE(ListNode** first);
+/* Sorts count records of size bytes at base in place (Shell sort, gaps count/2 ... 1, not
+ * stable). compare returns a positive number when its first record belongs after the
+ * second. Needs no memory of its own. */
+BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
+                            int (*compare)(const void* a, const void* b));
+
 /* end of strings, lists and sort */
 
 
@@ -53,8 +107,7 @@ typedef struct FidoAddress {
  * a domain cut to 15 characters. Returns 1 for a valid address; -1 for empty, blank or
  * invalid text or a number above 65535, and *address then holds 0xFFFF, 0xFFFF, 0xFFFF,
  * 0, "". */
-BRAMBLE_API int FIDOSTR2ADDR(const char* text, FidoAddress* address,
-                             const FidoAddress* defaults);
+BRAMBLE_API int FIDOSTR2ADDR(const char* text, FidoAddress* address, const FidoAddress* defaults);
 /* Writes zone:net/node.point@domain into buffer (40 bytes are always enough), leaving out
  * the zone when 0, the point when 0 and the domain when empty; a NULL address gives "".
  * Returns buffer. */
