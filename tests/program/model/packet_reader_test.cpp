@@ -354,6 +354,39 @@ TEST_F(PacketFixture, FileOrderIndexOnlyWhenSortingIsOn) {
   EXPECT_EQ(2u, messages().size());
 }
 
+TEST(SortChoice, InitialChoiceFromTheConfiguredOrder) {
+  const SortChoice expected[] = {
+      SortChoice::kUnsorted, SortChoice::kFrom,     SortChoice::kTo,
+      SortChoice::kArea,     SortChoice::kSubject,  SortChoice::kDateTime,
+      SortChoice::kSize,     SortChoice::kUnsorted, SortChoice::kUnsorted};
+  const uint16_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 0xFFFF};
+  for (size_t i = 0; i < 9; ++i) {
+    set_initial_sort_choice(values[i]);
+    EXPECT_EQ(expected[i], current_sort_choice()) << values[i];
+  }
+  set_initial_sort_choice(0);
+}
+
+// Until the comparisons exist every order is the file order.
+TEST_F(PacketFixture, SortAtLoadKeepsTheFileOrderForNow) {
+  live_config().message_sort = 2;
+  set_initial_sort_choice(2);
+  PacketSpec spec;
+  for (const char* to : {"Zed", "Amy", "Mia"}) {
+    MessageSpec m;
+    m.to = to;
+    spec.messages.push_back(m);
+  }
+  ASSERT_EQ(0, load(spec));
+  std::vector<Message*> list = messages();
+  ASSERT_EQ(3u, list.size());
+  EXPECT_EQ("Zed", list[0]->to);
+  EXPECT_EQ("Mia", list[2]->to);
+  EXPECT_EQ(list, collection().file_order);
+  EXPECT_EQ(list[2], collection().tail);
+  set_initial_sort_choice(0);
+}
+
 // A packet the user may not write opens for reading only. Root writes anything, so then the
 // check runs in a child process that gave up root.
 TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
