@@ -55,7 +55,12 @@ void show_header(const std::string& path) {
   put_text(header, f, 1, 0, fit(address_text(message.orig), e - f));
   put_text(header, f, 2, message.area ? 7 : 0, fit(address_text(message.dest), e - f));
 
-  std::string area = message.area ? " " + message.area->substr(0, 60) + " " : " Netmail ";
+  std::string area = " Netmail ";
+  if (message.area) {
+    area.assign(1, ' ');
+    area.append(*message.area, 0, 60);
+    area.push_back(' ');
+  }
   put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, 60);
   put_file_markers(header, e);
 

@@ -60,7 +60,9 @@ HelpTopic read_help_topic(std::istream& in, std::string_view name) {
       std::size_t title_start = line.find_first_not_of(" \t", word_end);
       if (title_start != std::string::npos) title = std::string_view(line).substr(title_start);
     }
-    topic.title = " " + std::string(title) + " ";
+    topic.title.assign(1, ' ');  // built in steps: GCC 12 warns wrongly on " " + s + " "
+    topic.title.append(title);
+    topic.title.push_back(' ');
     collecting = true;
   }
   if (topic.lines.empty()) topic.title.clear();
