@@ -246,8 +246,10 @@ std::int32_t list_key_filter(std::int32_t key) {
     case keys::kF6:
     case keys::kF8:
     case keys::kDel:
-    case keys::kF9:
     case keys::kShiftF9:
+      save_configuration();
+      return keys::kHandled;
+    case keys::kF9:
     case keys::kAltS:
     case 's':
     case 'S':

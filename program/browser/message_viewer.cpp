@@ -180,6 +180,9 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
     case keys::kF3:
       result = keys::kF3;
       return true;
+    case keys::kShiftF9:
+      save_configuration();
+      break;
     case keys::kAltX:
       program_state().quit_requested = true;
       result = kClose;
@@ -192,7 +195,7 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       result = kClose;
       return true;
     default:
-      // Alt-C, F5, F6, Del, F8, F9, Shift-F9 and Alt-I come with the commands on messages.
+      // Alt-C, F5, F6, Del, F8, F9 and Alt-I come with the commands on messages.
       break;
   }
   return false;

@@ -4,6 +4,8 @@
 #include <bramble.h>
 
 #include "model/message.h"
+#include "startup/config.h"
+#include "startup/program_state.h"
 
 namespace satchel {
 
@@ -57,6 +59,11 @@ void put_file_markers(int window, int client_width) {
   put_frame_marker(window, 0, 2, c.packet_damaged, kRightTee, "b", kLeftTee, 4, kSingleHorizontal);
   put_frame_marker(window, 0, client_width - 4, c.read_only, kRightTee, "ro", kLeftTee, 4,
                    kSingleHorizontal);
+}
+
+void save_configuration() {
+  const std::string& path = program_state().config_path;
+  if (!path.empty()) write_config(path);
 }
 
 }  // namespace satchel

@@ -26,4 +26,7 @@ void put_frame_marker(int window, int side, int position, bool on, char open,
 // window of client width E.
 void put_file_markers(int window, int client_width);
 
+// Shift-F9: writes the live configuration to the run's configuration file, when there is one.
+void save_configuration();
+
 }  // namespace satchel

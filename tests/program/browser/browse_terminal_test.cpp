@@ -385,6 +385,29 @@ TEST_F(BrowseTerminal, CtrlCEndsWithCodeThree) {
   expect_clean_exit(3);
 }
 
+TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
+  path = write_packet(three_messages());
+  const std::string config = dir.file("satchel.cfg");
+  auto written = [&] { return access(config.c_str(), F_OK) == 0; };
+  ASSERT_TRUE(term.start("satchel", {path, "-c" + config}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  ASSERT_FALSE(written());
+  term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(term.wait_until(written)) << term.dump();
+  EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+
+  ASSERT_EQ(unlink(config.c_str()), 0);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(term.wait_until(written)) << term.dump();
+  EXPECT_TRUE(viewer_at(1, 3));
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
   open(PacketSpec{});
   EXPECT_EQ(term.row_text(4), "");
