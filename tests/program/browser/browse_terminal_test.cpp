@@ -158,6 +158,18 @@ TEST_F(BrowseTerminal, ListShowsHeaderRowsSubjectAndQuickView) {
   EXPECT_EQ(term.row_text(21), "");
 }
 
+TEST_F(BrowseTerminal, WideScreenWidensTheColumns) {
+  PtyTerminal wide(25, 132);
+  path = write_packet(three_messages());
+  ASSERT_TRUE(wide.start("satchel", {path, "-c"}));
+  ASSERT_TRUE(wide.wait_for_text("Packet from:")) << wide.dump();
+  // Names 132 * 25 / 80 = 41, at most 40; the third column 132 - 80 - 9 = 43.
+  EXPECT_EQ(wide.row_text(5),
+            "    2   " + pad("John Smith", 40) + " " + pad("Jane Doe", 40) + " <Netmail>");
+  // The date and password labels sit at client column E - 32, but at most 64.
+  EXPECT_EQ(wide.row_text(2).substr(65, 18), "Password : SECRET");
+}
+
 TEST_F(BrowseTerminal, SpaceMarksMovesDownAndCounts) {
   open(three_messages());
   term.unichar(U' ');
