@@ -332,6 +332,10 @@ TEST_F(BrowseTerminal, LeftAndRightStepThroughTheListAndStopAtTheEnds) {
   EXPECT_EQ(term.row_text(2), " From: " + pad("Long Writer", 40) + "2:5020/1");
   press(VTERM_KEY_LEFT);
   ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  press(VTERM_KEY_TAB);
+  ASSERT_TRUE(viewer_at(3, 3)) << term.dump();
+  term.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
 
   // Back in the list the cursor stands on the message last shown.
   press(VTERM_KEY_ESCAPE);
