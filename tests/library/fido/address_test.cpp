@@ -57,15 +57,12 @@ TEST_P(AddressParse, GivesTheAddressAndPrintsIt) {
   if (c.result == 1) {
     EXPECT_EQ(print(a), c.printed);
   }
-}
-
-// The defaults may be the very address being parsed into.
-TEST_P(AddressParse, TakesTheDefaultsFromTheAddressItself) {
-  const ParseCase& c = GetParam();
-  if (!c.defaults) GTEST_SKIP();
-  FidoAddress a = *c.defaults;
-  EXPECT_EQ(FIDOSTR2ADDR(c.text, &a, &a), c.result);
-  EXPECT_TRUE(same(a, c.address)) << print(a);
+  // The defaults may be the very address being parsed into.
+  if (c.defaults) {
+    FidoAddress self = *c.defaults;
+    EXPECT_EQ(FIDOSTR2ADDR(c.text, &self, &self), c.result);
+    EXPECT_TRUE(same(self, c.address)) << "parsed into the defaults: " << print(self);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

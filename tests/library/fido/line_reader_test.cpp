@@ -7,6 +7,7 @@
 
 #include "bramble.h"
 #include "fido/line_reader.h"
+#include "paths.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ struct LineEndCase {
   std::string input;
   std::vector<Line> lines;
 };
+
+std::ostream& operator<<(std::ostream& out, const LineEndCase& c) {
+  return out << c.name;
+}
 
 class LineEnds : public testing::TestWithParam<LineEndCase> {};
 
@@ -249,6 +254,54 @@ TEST(LineReaderExports, ShareOneReader) {
   EXPECT_EQ(FIDOMSGGETSTRTELL(), 10);
   EXPECT_EQ(FIDOMSGGETSTR(buffer, sizeof buffer, stream.get(), &terminator), nullptr);
   EXPECT_EQ(terminator, FIDOMSG_END_OF_DATA);
+}
+
+// A packed message from another system's packet: the three header strings, then text lines
+// up to the NUL, which sits just before the packet's closing word.
+TEST(LineReaderFixtures, ReadsAPackedMessage) {
+  std::string path = test_paths::fixture("0d73f767.pkt");
+  if (path.empty()) GTEST_SKIP() << "shared fixtures absent";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  LineReader reader;
+  char buffer[8191];
+  char terminator;
+  ASSERT_EQ(reader.seek(file, 0x5C, 0), 0);
+  for (const char* header : {"All", "rushfan", "test 4"}) {
+    ASSERT_NE(reader.get_line(buffer, sizeof buffer, file, &terminator), nullptr);
+    EXPECT_STREQ(buffer, header);
+    EXPECT_EQ(terminator, 0);
+  }
+  std::vector<std::string> text;
+  while (reader.get_line(buffer, sizeof buffer, file, &terminator) && terminator != 0)
+    text.push_back(buffer);
+  EXPECT_EQ(terminator, 0);
+  EXPECT_EQ(reader.tell(), 0x13E);
+  ASSERT_EQ(text.size(), 12u);
+  EXPECT_EQ(text.front(), "AREA:TEST");
+  EXPECT_EQ(text.back(), "\x01PATH: 1/2");
+  std::fclose(file);
+}
+
+// A stored message written without its closing NUL ends as a truncated text.
+TEST(LineReaderFixtures, ATextWithoutItsNulNeverLooksComplete) {
+  std::string path = test_paths::fixture("opus-layout-1.msg");
+  if (path.empty()) GTEST_SKIP() << "shared fixtures absent";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  LineReader reader;
+  char buffer[8191];
+  char terminator;
+  std::string last;
+  reader.seek(file, 190, 0);
+  while (reader.get_line(buffer, sizeof buffer, file, &terminator)) {
+    EXPECT_NE(terminator, 0) << "after " << buffer;
+    last = buffer;
+  }
+  EXPECT_EQ(terminator, kEndOfData);
+  EXPECT_EQ(last, "--- Rmfiles.pm v.1.1");
+  EXPECT_EQ(reader.tell(), 1040);
+  std::fclose(file);
 }
 
 TEST(BlankCoding, SwapsBlanksAndUnderscoresInPlace) {

@@ -23,6 +23,10 @@ struct SkipCase {
   std::optional<long> stop;
 };
 
+std::ostream& operator<<(std::ostream& out, const SkipCase& c) {
+  return out << c.name;
+}
+
 class Skip : public testing::TestWithParam<SkipCase> {};
 
 TEST_P(Skip, StopsWhereExpected) {
@@ -172,6 +176,10 @@ struct NumberCase {
   int width;
   const char* text;
 };
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+  return out << c.value << " width " << c.width;
+}
 
 class Number2Str : public testing::TestWithParam<NumberCase> {};
 
