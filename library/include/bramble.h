@@ -183,6 +183,151 @@ BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
 /* Windows: screen, output, frames, colour schemes, cursor, start-up      */
 /* ===================================================================== */
 
+/* A window is named by its handle: 1, 2, 3 ... in order of creation, a
+ * released handle reused by the next WDEFINE, 0 meaning the current window
+ * (the top of the focus stack). Coordinates and sizes are 16-bit values.
+ * Cells are 16 bits: a code page 437 character in the low byte, a PC text
+ * attribute in the high byte. Results: 0 success, 436 invalid or released
+ * handle (also before any window exists), 421 invalid parameter or state.
+ * Frame and title strings are copied; the caller's buffer may go away. */
+
+/* Screen size in cells (counts, not last indices). */
+BRAMBLE_API int WSCRMAXX(void);
+BRAMBLE_API int WSCRMAXY(void);
+/* Defines a hidden, inactive window over the inclusive corners (either
+ * order). scheme: slot 0-23. flags: 0x01 no scrolling, 0x02 cursor hidden,
+ * 0x40 child window (an int parent handle follows title; coordinates are then
+ * relative to the parent's client area, which clips it), 0x80 drop shadow.
+ * border: 8-character frame string or NULL; title: drawn in the frame.
+ * Returns the handle, or 0 (no memory, bad slot, more than 32767 cells). */
+BRAMBLE_API int WDEFINE(int x1, int y1, int x2, int y2, int scheme, int flags,
+                        const char *border, const char *title, ...);
+/* Puts a window on top of the stacking order and shows it: 0 / 436. */
+BRAMBLE_API int WSHOW(int handle);
+/* Takes a window off the screen; what lies below shows again: 0 / 436. */
+BRAMBLE_API int WHIDE(int handle);
+/* Makes a window current (top of the focus stack) and shows it on top;
+ * handle 0 shows the current window again: 0 / 436. */
+BRAMBLE_API int WACTIVE(int handle);
+/* Hides a window and takes it off the focus stack; the window below it
+ * becomes current without being redrawn: 0 / 436. */
+BRAMBLE_API int WDEACTIVE(int handle);
+/* Deactivates a window and frees it; its handle is reused: 0 / 436. */
+BRAMBLE_API int WRELEASE(int handle);
+/* Moves a window by dx, dy in one screen update; no bounds checked: 0 / 436. */
+BRAMBLE_API int WMOVE(int handle, int dx, int dy);
+/* Holds back every display update until WUNFREEZE, which shows the whole
+ * screen at once. 0, or 421 when already frozen (WUNFREEZE: not frozen). */
+BRAMBLE_API int WFREEZE(void);
+BRAMBLE_API int WUNFREEZE(void);
+/* Status word: options in the low byte, 0x100 active, 0x200 shown / 436. */
+BRAMBLE_API int WGETSTATUS(int handle);
+/* Client size (outer size less 2 when framed); either pointer may be NULL: 0 / 436. */
+BRAMBLE_API int WGETSIZE(int handle, int *width, int *height);
+/* Outer top-left corner in screen coordinates; pointers may be NULL: 0 / 436. */
+BRAMBLE_API int WGETLOCATION(int handle, int *left, int *top);
+
+/* Writes a string at the output position in the current attribute, with
+ * control characters: 7 bell, 8 backspace, 9 tab (to the next multiple of 8),
+ * 10 line feed, 12 clear, 13 carriage return. Wraps at the right edge and
+ * scrolls at the bottom (unless option 0x01): 0 / 436. */
+BRAMBLE_API int WPUTS(int handle, const char *text);
+/* As WPUTS, every byte written as a glyph: 0 / 436. */
+BRAMBLE_API int WPUTSTR(int handle, const char *text);
+/* One character, with (WPUT) or without (WPUTCH) control characters: 0 / 436. */
+BRAMBLE_API int WPUT(int handle, int ch);
+BRAMBLE_API int WPUTCH(int handle, int ch);
+/* WSETXY (a refusal is ignored), then WPUTS; the result of WPUTS. */
+BRAMBLE_API int WPRINTS(int handle, int x, int y, const char *text);
+/* printf-style text (cut at 511 characters) through WPUTS; its result. */
+BRAMBLE_API int WPRINTF(int handle, const char *format, ...);
+/* Clears a client row and centres the text on it: WPUTS's result / 421 / 436. */
+BRAMBLE_API int WCPUTS(int handle, int row, const char *text);
+/* A character on the frame in the given attribute. side 0 top, 1 right,
+ * 2 bottom, 3 left; position counts from the outer edge (outside: nothing
+ * written, 0). 421 for a bad side or a frameless window / 436. */
+BRAMBLE_API int WPUTB(int handle, int side, int position, int attr, int ch);
+/* WPUTB for each character, position rising by one; always 0. */
+BRAMBLE_API int WPUTBS(int handle, int side, int position, int attr, const char *text);
+/* Blanks the client area, position to 0,0: 0 / 436. */
+BRAMBLE_API int WCLEAR(int handle);
+/* Blanks the row of the output position, position to its column 0; never scrolls: 0 / 436. */
+BRAMBLE_API int WCLEARLINE(int handle);
+/* Inserts a blank row at the output position, rows below move down: 0 / 436. */
+BRAMBLE_API int WINSLINE(int handle);
+/* Deletes the row at the output position, rows below move up: 0 / 436. */
+BRAMBLE_API int WDELLINE(int handle);
+/* Sets the client-relative output position; a framed window accepts one past
+ * the last column and row: 0 / 421 / 436. */
+BRAMBLE_API int WSETXY(int handle, int x, int y);
+/* The output position; either pointer may be NULL: 0 / 436. */
+BRAMBLE_API int WGETXY(int handle, int *x, int *y);
+
+/* Restyles the frame (8 characters clockwise from the top-left corner); a
+ * frameless window cannot get one: 0 / 421 / 436. */
+BRAMBLE_API int WSETBORDER(int handle, const char *frame);
+/* The window's copy of its frame string, valid until the next WSETBORDER or
+ * WRELEASE; NULL for an invalid handle or a frameless window. */
+BRAMBLE_API const char *WGETBORDER(int handle);
+/* Draws a title centred in the top edge (not stored): 0 / 421 (frameless) / 436. */
+BRAMBLE_API int WSETTITLE(int handle, const char *title);
+/* The window's copy of the title given to WDEFINE, or NULL. */
+BRAMBLE_API const char *WGETTITLE(int handle);
+/* A box in the client area from an 8-character style: 0 / 421 / 436. */
+BRAMBLE_API int WBOX(int handle, int x1, int y1, int x2, int y2, int attr, const char *style);
+/* Single or double rules that join frames and other rules; a negative length
+ * runs to the edge: 0 / 421 / 436. WLINE: 421 unless the points share a row or column. */
+BRAMBLE_API int WHLINE(int handle, int x, int y, int length, int double_rule);
+BRAMBLE_API int WVLINE(int handle, int x, int y, int length, int double_rule);
+BRAMBLE_API int WLINE(int handle, int x1, int y1, int x2, int y2, int double_rule);
+/* Gives a client rectangle the attribute, characters kept: 0 / 421 / 436. */
+BRAMBLE_API int WCHANGECOLOR(int handle, int x1, int y1, int x2, int y2, int attr);
+/* The current attribute becomes scheme entry 0-16: 0 / 436 (also bad entry). */
+BRAMBLE_API int WSETCURCOLOR(int handle, int entry);
+/* The current attribute / 436. */
+BRAMBLE_API int WGETCURCOLOR(int handle);
+/* One entry of the window's own scheme: 0 / 436 (also bad entry). */
+BRAMBLE_API int WSETSCHCOLOR(int handle, int entry, int attr);
+/* One entry of the window's own scheme / 436 (also bad entry). */
+BRAMBLE_API int WGETSCHCOLOR(int handle, int entry);
+/* The 17 bytes of global scheme slot 0-23, or NULL. */
+BRAMBLE_API const unsigned char *WGETSCHEME(int slot);
+/* Replaces slot 0-23 with 17 bytes; windows defined before keep theirs: 0 / 421. */
+BRAMBLE_API int WSETSCHEME(int slot, const unsigned char *scheme);
+
+/* Shows the cursor of a window (shown only while active, enabled, not frozen): 0 / 436. */
+BRAMBLE_API int WSHOWCURSOR(int handle);
+/* Hides the cursor of a window: 0 / 436. */
+BRAMBLE_API int WHIDECURSOR(int handle);
+/* Cursor start and end lines; both pointers required: 0 / 421 / 436. */
+BRAMBLE_API int WGETCURSOR(int handle, int *start, int *end);
+BRAMBLE_API int WSETCURSOR(int handle, int start, int end);
+/* Allows or forbids showing the cursor at all: 0. */
+BRAMBLE_API int WENABLECURSOR(void);
+BRAMBLE_API int WDISABLECURSOR(void);
+/* Moves the output position one step, never leaving the client area: 0 / 436. */
+BRAMBLE_API int WUPCURSOR(int handle);
+BRAMBLE_API int WDOWNCURSOR(int handle);
+BRAMBLE_API int WLEFTCURSOR(int handle);
+BRAMBLE_API int WRIGHTCURSOR(int handle);
+
+/* Starts the screen, keeping what the display shows. mode 0: the display's
+ * own size; 1: cols x rows (two more ints follow); 2-11: the fixed text
+ * geometries (80x25, 80x28, 80x30, 80x33, 80x43, 80x50, 80x60, 132x25,
+ * 132x43, 132x50). 0, or the display's error for a refused geometry (the
+ * display's own size is kept then). */
+BRAMBLE_API int WINIT(int mode, ...);
+/* Puts back the screen, cursor and (restore_mode non-zero) mode found by
+ * WINIT; window records stay. Returns 0. */
+BRAMBLE_API int WRESTORE(int restore_mode);
+/* Shows the screen found by WINIT again, keeping the window picture when
+ * save is non-zero: 0 / 421 (a picture is already kept). */
+BRAMBLE_API int WHIDEWINIMAGE(int save, int restore_mode);
+/* Brings the kept window picture back: the result of restarting / 421 (none kept). */
+BRAMBLE_API int WSHOWWINIMAGE(void);
+/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. */
+BRAMBLE_API int WGETSESTYPE(void);
+
 /* end of windows */
 
 
