@@ -6,6 +6,8 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
 
+SHELL := /bin/bash
+
 .PHONY: all deps build run test test-plain test-asan bench fuzz clean
 
 all: build
@@ -17,14 +19,15 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds (if needed) and opens the bundled sample packet.
-run: build
-	@test -f $(BUILD)/sample/sample.pkt || $(MAKE) --no-print-directory -s sample
-	$(BUILD)/bin/satchel $(BUILD)/sample/sample.pkt
+SAMPLE := $(BUILD)/sample/sample.pkt
 
-sample: build
-	@mkdir -p $(BUILD)/sample
-	@if [ -x scripts/make-sample-packet.sh ]; then scripts/make-sample-packet.sh $(BUILD)/sample/sample.pkt; fi
+# Builds (if needed) and opens the bundled sample packet.
+run: build $(SAMPLE)
+	$(BUILD)/bin/satchel $(SAMPLE)
+
+$(SAMPLE): scripts/make-sample-packet.py
+	@mkdir -p $(dir $@)
+	python3 scripts/make-sample-packet.py $@
 
 # Every test twice: a plain build, then under AddressSanitizer and UBSan.
 test: deps
@@ -54,9 +57,10 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
-	  name=$$(basename $$f); mkdir -p fuzz-corpus/$$name; echo "== $$name"; \
+	  name=$$(basename $$f); mkdir -p fuzz-corpus/$$name $(FUZZ_BUILD)/findings; echo "== $$name"; \
 	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 fuzz-corpus/$$name $$seeds; done
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- fuzz-corpus/$$name $$seeds; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

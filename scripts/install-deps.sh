@@ -3,7 +3,7 @@
 # Usage: install-deps.sh [fuzz]   (fuzz adds clang and its sanitizer runtimes)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config zlib1g-dev libncurses-dev
+packages=(cmake make g++ pkg-config python3 zlib1g-dev libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev crashmail)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

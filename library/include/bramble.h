@@ -13,6 +13,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #if defined(BRAMBLE_BUILDING)
 #define BRAMBLE_API __attribute__((visibility("default")))
@@ -28,6 +29,60 @@ extern "C" {
 /* Strings, lists and sort                                                */
 /* ===================================================================== */
 
+/* Blank: space or tab. White space: space and the codes 9 to 13. A text ends at NUL or at a
+ * line feed. '/' is the path separator. Every string function takes a NULL text and then
+ * returns NULL (or 0) without doing anything. Pointers returned point into the caller's text. */
+
+/* Takes one token: from the first non-blank of source up to a character of delimiters
+ * (NULL: space, tab, line feed) or max_length characters, into destination (max_length + 1
+ * bytes). *found (may be NULL) gets the delimiter, 0 when none ended the token. Returns where
+ * the next token starts, NULL when source is blank. */
+BRAMBLE_API char* STRGETSTRING(const char* source, char* destination, int max_length,
+                               const char* delimiters, char* found);
+/* Cuts source at its first CR or LF (in place) and takes its first word, at most max_length
+ * characters, into destination (max_length + 1 bytes). A word starting with a character of
+ * stops (may be NULL) is not taken: the result points at it and destination is "". Returns
+ * the white space after the word, NULL when the word ends the line or the line is blank. */
+BRAMBLE_API char* STRGETWORD(char* source, char* destination, int max_length, const char* stops);
+/* Appends '/' to a non-empty path without one (room for one more byte needed): 1 if added. */
+BRAMBLE_API int STRADDSLASH(char* path);
+/* Removes the trailing '/' of a path of two or more characters: 1 if removed ("/" stays). */
+BRAMBLE_API int STRDELSLASH(char* path);
+/* Ends text at its first CR or LF. Returns text. */
+BRAMBLE_API char* STRDELCR(char* text);
+/* First non-blank character, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPSPACE(const char* text);
+/* Past blanks, one optional '-' and the digits; NULL when the text ends there. */
+BRAMBLE_API char* STRSKIPNUM(const char* text);
+/* First digit, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPNONNUM(const char* text);
+/* First white-space character, or NULL when the text ends first. */
+BRAMBLE_API char* STRSKIPCHAR(const char* text);
+/* Writes value right-aligned with '.' between groups of three digits into buffer: a field of
+ * width + (width - 1) / 3 characters and a NUL, holding up to width digits (123456789 at
+ * width 9 gives "123.456.789", 5 at width 3 "  5"). A value with more digits than width fills
+ * the field with '*' so it never looks like a smaller number. Returns buffer. */
+BRAMBLE_API char* STRNUM2STR(unsigned long value, int width, char* buffer);
+
+/* One item of a list; the list is a pointer to its first node, NULL when empty. */
+typedef struct ListNode {
+  int16_t kind;          /* the caller's value (pick lists choose the row colour by it) */
+  char* text;            /* the list's own copy of the text, NULL when none */
+  void* data;            /* the caller's pointer, never freed by the list */
+  struct ListNode* next; /* NULL at the end */
+} ListNode;
+
+/* Appends a node with kind, a copy of text (may be NULL) and data to the list *first.
+ * Returns the node; NULL when first is NULL or memory runs out (the list is unchanged). */
+BRAMBLE_API ListNode* MLISTADD(ListNode** first, int16_t kind, const char* text, void* data);
+/* Frees every node and its text (not its data) and sets *first to NULL. */
+BRAMBLE_API void MLISTFREE(ListNode** first);
+/* Sorts count records of size bytes at base in place (Shell sort, gaps count/2 ... 1, not
+ * stable). compare returns a positive number when its first record belongs after the
+ * second. Needs no memory of its own. */
+BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
+                            int (*compare)(const void* a, const void* b));
+
 /* end of strings, lists and sort */
 
 
@@ -35,6 +90,76 @@ extern "C" {
 /* ===================================================================== */
 /* FidoNet addresses, message line reader and stored messages             */
 /* ===================================================================== */
+
+/* A FidoNet address zone:net/node.point@domain. While FIDOSTR2ADDR parses, 0xFFFF in zone,
+ * net or node means the text did not give that part. */
+typedef struct FidoAddress {
+  uint16_t zone;
+  uint16_t net;
+  uint16_t node;
+  uint16_t point;  /* 0 for a node itself */
+  char domain[16]; /* NUL-terminated, at most 15 characters, empty when none */
+} FidoAddress;
+
+/* Parses text (leading blanks skipped, ends at a blank, tab, line feed or NUL) into
+ * *address. defaults (may be NULL, may be address itself) supply the zone, net and node
+ * the text leaves out, 0 where they have 0xFFFF; point and domain come only from the text,
+ * a domain cut to 15 characters. Returns 1 for a valid address; -1 for empty, blank or
+ * invalid text or a number above 65535, and *address then holds 0xFFFF, 0xFFFF, 0xFFFF,
+ * 0, "". */
+BRAMBLE_API int FIDOSTR2ADDR(const char* text, FidoAddress* address, const FidoAddress* defaults);
+/* Writes zone:net/node.point@domain into buffer (40 bytes are always enough), leaving out
+ * the zone when 0, the point when 0 and the domain when empty; a NULL address gives "".
+ * Returns buffer. */
+BRAMBLE_API char* FIDOADDR2STR(const FidoAddress* address, char* buffer);
+/* Orders two addresses for sorting: negative, 0 or positive. Zone, net, node and point
+ * compare as signed 16-bit numbers, then domains without regard to ASCII case; a NULL
+ * address sorts before any other. */
+BRAMBLE_API int FIDOCMPADDR(const FidoAddress* a, const FidoAddress* b);
+/* Copies source into destination; a NULL source clears it (numbers 0, domain empty).
+ * Returns destination (NULL when it is NULL, and nothing is done). */
+BRAMBLE_API FidoAddress* FIDOSTOREADDR(FidoAddress* destination, const FidoAddress* source);
+
+/* Message text line reader. One reader state serves the whole library: a caller switches
+ * to another stream or place only through FIDOMSGGETSTRSEEK. */
+
+/* Terminator of a line that ended because the data ended (a truncated text): never 0. */
+#define FIDOMSG_END_OF_DATA ((char)0xFF)
+
+/* Reads the next line (at most size - 1 bytes kept, the rest of a longer line dropped) into
+ * buffer and stores what ended it in *terminator (may be NULL): 0 = the message's closing
+ * NUL, '\r' or '\n' = more lines follow, FIDOMSG_END_OF_DATA = the file ended. Returns
+ * buffer, or NULL when nothing is left (an empty line at the very end of the file). */
+BRAMBLE_API char* FIDOMSGGETSTR(char* buffer, int size, FILE* stream, char* terminator);
+/* Forgets the reader's block and seeks stream; origin 0 start, 1 current, 2 end.
+ * Returns 0, or -1 when the seek fails. */
+BRAMBLE_API int FIDOMSGGETSTRSEEK(FILE* stream, long offset, int16_t origin);
+/* File offset just after the last byte FIDOMSGGETSTR consumed. */
+BRAMBLE_API long FIDOMSGGETSTRTELL(void);
+/* In place: every blank becomes '_' (ENCODE) or every '_' a blank (DECODE). Returns text. */
+BRAMBLE_API char* FIDOENCODESTR(char* text);
+BRAMBLE_API char* FIDODECODESTR(char* text);
+
+/* Stored messages: a 190-byte header (names, subject, date, nets and nodes, attributes)
+ * followed by CR-ended text lines and a NUL, one message per numbered *.msg file. */
+
+/* Reads the stored message at path. from, to, subject and date (36, 36, 72 and 20 characters
+ * at most) receive malloc'd texts the caller frees; orig and dest get the header's nets and
+ * nodes completed from the ^AMSGID:, ^AINTL, ^AFMPT, ^ATOPT and origin lines; attributes the
+ * attribute word; every text line is appended to *lines. Any output may be NULL.
+ * 0, 12 when the file cannot be opened, 30 when its header cannot be read. */
+BRAMBLE_API int FIDOREADMSG(const char* path, char** from, char** to, FidoAddress* orig,
+                            FidoAddress* dest, char** subject, char** date,
+                            uint16_t* attributes, ListNode** lines);
+/* Writes a new stored message into directory as the next free number (highest *.msg number
+ * plus 1), dated now, with ^AINTL and ^AMSGID: kludges (^AFMPT and ^ATOPT for points), the
+ * lines, a tear line ("---" alone when tear is NULL) and, when origin is given, an origin
+ * line with the originating address. An existing file is never overwritten.
+ * 0, or 1 when the file cannot be created or written. */
+BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char* to,
+                             const FidoAddress* orig, const FidoAddress* dest,
+                             const char* subject, uint16_t attributes, const char* tear,
+                             const char* origin, const ListNode* lines);
 
 /* end of FidoNet */
 
@@ -44,6 +169,12 @@ extern "C" {
 /* File kinds, archive directories, unzip and file utilities              */
 /* ===================================================================== */
 
+/* File kinds: 0 other, 1 stored message, 2 packet, 3 ZIP, 4 ARJ, 5 LHA, 6 RAR. */
+
+/* Kind of the file at `path`, by its ".msg" extension (any case, file not opened)
+ * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened. */
+BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
+
 /* end of files and archives */
 
 
@@ -51,6 +182,151 @@ extern "C" {
 /* ===================================================================== */
 /* Windows: screen, output, frames, colour schemes, cursor, start-up      */
 /* ===================================================================== */
+
+/* A window is named by its handle: 1, 2, 3 ... in order of creation, a
+ * released handle reused by the next WDEFINE, 0 meaning the current window
+ * (the top of the focus stack). Coordinates and sizes are 16-bit values.
+ * Cells are 16 bits: a code page 437 character in the low byte, a PC text
+ * attribute in the high byte. Results: 0 success, 436 invalid or released
+ * handle (also before any window exists), 421 invalid parameter or state.
+ * Frame and title strings are copied; the caller's buffer may go away. */
+
+/* Screen size in cells (counts, not last indices). */
+BRAMBLE_API int WSCRMAXX(void);
+BRAMBLE_API int WSCRMAXY(void);
+/* Defines a hidden, inactive window over the inclusive corners (either
+ * order). scheme: slot 0-23. flags: 0x01 no scrolling, 0x02 cursor hidden,
+ * 0x40 child window (an int parent handle follows title; coordinates are then
+ * relative to the parent's client area, which clips it), 0x80 drop shadow.
+ * border: 8-character frame string or NULL; title: drawn in the frame.
+ * Returns the handle, or 0 (no memory, bad slot, more than 32767 cells). */
+BRAMBLE_API int WDEFINE(int x1, int y1, int x2, int y2, int scheme, int flags,
+                        const char *border, const char *title, ...);
+/* Puts a window on top of the stacking order and shows it: 0 / 436. */
+BRAMBLE_API int WSHOW(int handle);
+/* Takes a window off the screen; what lies below shows again: 0 / 436. */
+BRAMBLE_API int WHIDE(int handle);
+/* Makes a window current (top of the focus stack) and shows it on top;
+ * handle 0 shows the current window again: 0 / 436. */
+BRAMBLE_API int WACTIVE(int handle);
+/* Hides a window and takes it off the focus stack; the window below it
+ * becomes current without being redrawn: 0 / 436. */
+BRAMBLE_API int WDEACTIVE(int handle);
+/* Deactivates a window and frees it; its handle is reused: 0 / 436. */
+BRAMBLE_API int WRELEASE(int handle);
+/* Moves a window by dx, dy in one screen update; no bounds checked: 0 / 436. */
+BRAMBLE_API int WMOVE(int handle, int dx, int dy);
+/* Holds back every display update until WUNFREEZE, which shows the whole
+ * screen at once. 0, or 421 when already frozen (WUNFREEZE: not frozen). */
+BRAMBLE_API int WFREEZE(void);
+BRAMBLE_API int WUNFREEZE(void);
+/* Status word: options in the low byte, 0x100 active, 0x200 shown / 436. */
+BRAMBLE_API int WGETSTATUS(int handle);
+/* Client size (outer size less 2 when framed); either pointer may be NULL: 0 / 436. */
+BRAMBLE_API int WGETSIZE(int handle, int *width, int *height);
+/* Outer top-left corner in screen coordinates; pointers may be NULL: 0 / 436. */
+BRAMBLE_API int WGETLOCATION(int handle, int *left, int *top);
+
+/* Writes a string at the output position in the current attribute, with
+ * control characters: 7 bell, 8 backspace, 9 tab (to the next multiple of 8),
+ * 10 line feed, 12 clear, 13 carriage return. Wraps at the right edge and
+ * scrolls at the bottom (unless option 0x01): 0 / 436. */
+BRAMBLE_API int WPUTS(int handle, const char *text);
+/* As WPUTS, every byte written as a glyph: 0 / 436. */
+BRAMBLE_API int WPUTSTR(int handle, const char *text);
+/* One character, with (WPUT) or without (WPUTCH) control characters: 0 / 436. */
+BRAMBLE_API int WPUT(int handle, int ch);
+BRAMBLE_API int WPUTCH(int handle, int ch);
+/* WSETXY (a refusal is ignored), then WPUTS; the result of WPUTS. */
+BRAMBLE_API int WPRINTS(int handle, int x, int y, const char *text);
+/* printf-style text (cut at 511 characters) through WPUTS; its result. */
+BRAMBLE_API int WPRINTF(int handle, const char *format, ...);
+/* Clears a client row and centres the text on it: WPUTS's result / 421 / 436. */
+BRAMBLE_API int WCPUTS(int handle, int row, const char *text);
+/* A character on the frame in the given attribute. side 0 top, 1 right,
+ * 2 bottom, 3 left; position counts from the outer edge (outside: nothing
+ * written, 0). 421 for a bad side or a frameless window / 436. */
+BRAMBLE_API int WPUTB(int handle, int side, int position, int attr, int ch);
+/* WPUTB for each character, position rising by one; always 0. */
+BRAMBLE_API int WPUTBS(int handle, int side, int position, int attr, const char *text);
+/* Blanks the client area, position to 0,0: 0 / 436. */
+BRAMBLE_API int WCLEAR(int handle);
+/* Blanks the row of the output position, position to its column 0; never scrolls: 0 / 436. */
+BRAMBLE_API int WCLEARLINE(int handle);
+/* Inserts a blank row at the output position, rows below move down: 0 / 436. */
+BRAMBLE_API int WINSLINE(int handle);
+/* Deletes the row at the output position, rows below move up: 0 / 436. */
+BRAMBLE_API int WDELLINE(int handle);
+/* Sets the client-relative output position; a framed window accepts one past
+ * the last column and row: 0 / 421 / 436. */
+BRAMBLE_API int WSETXY(int handle, int x, int y);
+/* The output position; either pointer may be NULL: 0 / 436. */
+BRAMBLE_API int WGETXY(int handle, int *x, int *y);
+
+/* Restyles the frame (8 characters clockwise from the top-left corner); a
+ * frameless window cannot get one: 0 / 421 / 436. */
+BRAMBLE_API int WSETBORDER(int handle, const char *frame);
+/* The window's copy of its frame string, valid until the next WSETBORDER or
+ * WRELEASE; NULL for an invalid handle or a frameless window. */
+BRAMBLE_API const char *WGETBORDER(int handle);
+/* Draws a title centred in the top edge (not stored): 0 / 421 (frameless) / 436. */
+BRAMBLE_API int WSETTITLE(int handle, const char *title);
+/* The window's copy of the title given to WDEFINE, or NULL. */
+BRAMBLE_API const char *WGETTITLE(int handle);
+/* A box in the client area from an 8-character style: 0 / 421 / 436. */
+BRAMBLE_API int WBOX(int handle, int x1, int y1, int x2, int y2, int attr, const char *style);
+/* Single or double rules that join frames and other rules; a negative length
+ * runs to the edge: 0 / 421 / 436. WLINE: 421 unless the points share a row or column. */
+BRAMBLE_API int WHLINE(int handle, int x, int y, int length, int double_rule);
+BRAMBLE_API int WVLINE(int handle, int x, int y, int length, int double_rule);
+BRAMBLE_API int WLINE(int handle, int x1, int y1, int x2, int y2, int double_rule);
+/* Gives a client rectangle the attribute, characters kept: 0 / 421 / 436. */
+BRAMBLE_API int WCHANGECOLOR(int handle, int x1, int y1, int x2, int y2, int attr);
+/* The current attribute becomes scheme entry 0-16: 0 / 436 (also bad entry). */
+BRAMBLE_API int WSETCURCOLOR(int handle, int entry);
+/* The current attribute / 436. */
+BRAMBLE_API int WGETCURCOLOR(int handle);
+/* One entry of the window's own scheme: 0 / 436 (also bad entry). */
+BRAMBLE_API int WSETSCHCOLOR(int handle, int entry, int attr);
+/* One entry of the window's own scheme / 436 (also bad entry). */
+BRAMBLE_API int WGETSCHCOLOR(int handle, int entry);
+/* The 17 bytes of global scheme slot 0-23, or NULL. */
+BRAMBLE_API const unsigned char *WGETSCHEME(int slot);
+/* Replaces slot 0-23 with 17 bytes; windows defined before keep theirs: 0 / 421. */
+BRAMBLE_API int WSETSCHEME(int slot, const unsigned char *scheme);
+
+/* Shows the cursor of a window (shown only while active, enabled, not frozen): 0 / 436. */
+BRAMBLE_API int WSHOWCURSOR(int handle);
+/* Hides the cursor of a window: 0 / 436. */
+BRAMBLE_API int WHIDECURSOR(int handle);
+/* Cursor start and end lines; both pointers required: 0 / 421 / 436. */
+BRAMBLE_API int WGETCURSOR(int handle, int *start, int *end);
+BRAMBLE_API int WSETCURSOR(int handle, int start, int end);
+/* Allows or forbids showing the cursor at all: 0. */
+BRAMBLE_API int WENABLECURSOR(void);
+BRAMBLE_API int WDISABLECURSOR(void);
+/* Moves the output position one step, never leaving the client area: 0 / 436. */
+BRAMBLE_API int WUPCURSOR(int handle);
+BRAMBLE_API int WDOWNCURSOR(int handle);
+BRAMBLE_API int WLEFTCURSOR(int handle);
+BRAMBLE_API int WRIGHTCURSOR(int handle);
+
+/* Starts the screen, keeping what the display shows. mode 0: the display's
+ * own size; 1: cols x rows (two more ints follow); 2-11: the fixed text
+ * geometries (80x25, 80x28, 80x30, 80x33, 80x43, 80x50, 80x60, 132x25,
+ * 132x43, 132x50). 0, or the display's error for a refused geometry (the
+ * display's own size is kept then). */
+BRAMBLE_API int WINIT(int mode, ...);
+/* Puts back the screen, cursor and (restore_mode non-zero) mode found by
+ * WINIT; window records stay. Returns 0. */
+BRAMBLE_API int WRESTORE(int restore_mode);
+/* Shows the screen found by WINIT again, keeping the window picture when
+ * save is non-zero: 0 / 421 (a picture is already kept). */
+BRAMBLE_API int WHIDEWINIMAGE(int save, int restore_mode);
+/* Brings the kept window picture back: the result of restarting / 421 (none kept). */
+BRAMBLE_API int WSHOWWINIMAGE(void);
+/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. */
+BRAMBLE_API int WGETSESTYPE(void);
 
 /* end of windows */
 
