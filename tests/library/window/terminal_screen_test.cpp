@@ -87,6 +87,21 @@ TEST_F(TerminalScreen, ControlBytesShowAsGlyphsAndNeverDriveTheTerminal) {
   EXPECT_EQ(term.bells(), 0);
 }
 
+TEST_F(TerminalScreen, ScrollingAWindowKeepsItsFrameAndColours) {
+  start();
+  term.type("sss");
+  ASSERT_TRUE(term.wait_for_text(" scrolled 3")) << term.dump();
+  EXPECT_NE(term.row_text(14).find("│ scrolled 3"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(13).find("│ scrolled 2"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(12).find("│ scrolled 1"), std::string::npos) << term.dump();
+  EXPECT_EQ(term.row_text(11), std::string(30, ' ') + "│" + std::string(39, ' ') + "│");
+  EXPECT_EQ(term.cell(14, 30).glyph, U'│');
+  EXPECT_EQ(term.cell(14, 70).glyph, U'│');
+  EXPECT_EQ(term.cell(15, 30).glyph, U'└');
+  EXPECT_EQ(term.cell(14, 40).bg, kBrightRed);
+  EXPECT_EQ(term.cell(14, 71).fg, kDarkGrey);  // the shadow stays
+}
+
 TEST_F(TerminalScreen, CodePage866DrawsCyrillic) {
   start({"SATCHEL_CODEPAGE=866"});
   EXPECT_NE(term.row_text(17).find("High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), std::string::npos)
