@@ -269,6 +269,17 @@ TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
   })) << term.dump();
 }
 
+TEST(TerminalStart, AnUnknownTerminalTypeEndsWithOneLineAndExitCodeOne) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.start(kProbe, {}, {"TERM=no-such-terminal"}));
+  auto status = term.wait_exit();
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(term.row_text(0).find("unknown terminal type \"no-such-terminal\""), std::string::npos)
+      << term.dump();
+  EXPECT_EQ(term.row_text(1), "");
+  EXPECT_TRUE(term.settings_restored());
+}
+
 TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);
