@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "window/terminal_display.h"
 #include "window/terminal_screen.h"
 
 namespace bramble {
@@ -166,6 +167,27 @@ TEST_F(TerminalOutput, DrawsKeptWhileHandedBackAppearOnReturn) {
   cells = text_screen(7);
   draw(cells, 0, cells.size());
   screen_->resume();
+  EXPECT_EQ(difference(), "");
+}
+
+TEST_F(TerminalOutput, TheDisplayKeepsTheTerminalsSizeAndShowsItsBuffer) {
+  TerminalDisplay display(*screen_);
+  TextMode mode = display.query_mode();
+  EXPECT_EQ(mode.cols, kCols);
+  EXPECT_EQ(mode.rows, kRows);
+  TextMode other = mode;
+  other.rows = 50;
+  EXPECT_EQ(display.set_mode(other), kModeRefused);
+  EXPECT_EQ(display.query_mode().rows, kRows);
+  // What the terminal showed before cannot be read: blank cells.
+  EXPECT_EQ(display.read_screen(), std::vector<Cell>(kRows * kCols, 0x0720));
+  Cell* buffer = display.screen_buffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(display.screen_buffer(), buffer);
+  // Only the byte range asked for is shown.
+  for (int i = 0; i < kRows * kCols; ++i) buffer[i] = 0x1E41;
+  display.show(buffer, 2 * kCols, 2 * 3);
+  for (int i = kCols; i < kCols + 3; ++i) shown_[i] = 0x1E41;
   EXPECT_EQ(difference(), "");
 }
 
