@@ -87,6 +87,21 @@ TEST_F(TerminalScreen, ControlBytesShowAsGlyphsAndNeverDriveTheTerminal) {
   EXPECT_EQ(term.bells(), 0);
 }
 
+TEST_F(TerminalScreen, ScrollingAWindowKeepsItsFrameAndColours) {
+  start();
+  term.type("sss");
+  ASSERT_TRUE(term.wait_for_text(" scrolled 3")) << term.dump();
+  EXPECT_NE(term.row_text(14).find("│ scrolled 3"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(13).find("│ scrolled 2"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(12).find("│ scrolled 1"), std::string::npos) << term.dump();
+  EXPECT_EQ(term.row_text(11), std::string(30, ' ') + "│" + std::string(39, ' ') + "│");
+  EXPECT_EQ(term.cell(14, 30).glyph, U'│');
+  EXPECT_EQ(term.cell(14, 70).glyph, U'│');
+  EXPECT_EQ(term.cell(15, 30).glyph, U'└');
+  EXPECT_EQ(term.cell(14, 40).bg, kBrightRed);
+  EXPECT_EQ(term.cell(14, 71).fg, kDarkGrey);  // the shadow stays
+}
+
 TEST_F(TerminalScreen, CodePage866DrawsCyrillic) {
   start({"SATCHEL_CODEPAGE=866"});
   EXPECT_NE(term.row_text(17).find("High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), std::string::npos)
@@ -237,8 +252,7 @@ TEST_F(TerminalScreen, HandedBackForAnOutsideProgramAndTakenAgain) {
   EXPECT_EQ(report(2), "3B00");
   term.type("q");
   EXPECT_EQ(term.wait_exit().code, 0);
-  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos)
-      << term.dump();
+  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos) << term.dump();
 }
 
 TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
@@ -253,6 +267,17 @@ TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
   ASSERT_TRUE(term.wait_until([&] {
     return term.cell(10, 70).glyph == U'┐' && term.row_text(24).rfind("Ready", 0) == 0;
   })) << term.dump();
+}
+
+TEST(TerminalStart, AnUnknownTerminalTypeEndsWithOneLineAndExitCodeOne) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.start(kProbe, {}, {"TERM=no-such-terminal"}));
+  auto status = term.wait_exit();
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(term.row_text(0).find("unknown terminal type \"no-such-terminal\""), std::string::npos)
+      << term.dump();
+  EXPECT_EQ(term.row_text(1), "");
+  EXPECT_TRUE(term.settings_restored());
 }
 
 TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
