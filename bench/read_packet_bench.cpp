@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -157,8 +158,10 @@ void BM_ReadPacket(benchmark::State& state) {
     if (count != packet.messages) state.SkipWithError("wrong message count");
     heap_per_message = double(mallinfo2().uordblks - heap_before) / count;
     getrusage(RUSAGE_SELF, &usage);
+    // Only the first load raises the peak; later ones reuse the freed memory.
     if (usage.ru_maxrss > rss_before)
-      rss_per_message = double(usage.ru_maxrss - rss_before) * 1024 / count;
+      rss_per_message =
+          std::max(rss_per_message, double(usage.ru_maxrss - rss_before) * 1024 / count);
     satchel::close_message_file();
     satchel::reset_file_state();
     state.ResumeTiming();
@@ -216,8 +219,9 @@ int main(int argc, char** argv) {
   if (read_packet_seconds > 0 && sequential_seconds > 0)
     std::printf("read_packet / sequential read: %.1f x (%.3f s vs %.3f s)\n",
                 read_packet_seconds / sequential_seconds, read_packet_seconds, sequential_seconds);
-  std::printf("memory per message after load: %.0f bytes of heap, %.0f bytes of peak RSS growth\n",
-              heap_per_message, rss_per_message);
+  std::printf(
+      "memory per message: %.0f bytes of heap held after a load, %.0f bytes of peak RSS growth\n",
+      heap_per_message, rss_per_message);
   benchmark::Shutdown();
   return 0;
 }

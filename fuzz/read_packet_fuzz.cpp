@@ -1,5 +1,7 @@
 // Fuzz target: read_packet over a file written from the input, then every record checked
 // against the file's size.
+// Seeds in corpus/read_packet_fuzz were made with crashmail's tool, e.g.
+//   crashwrite DIR out TEXT body.txt FROMADDR 2:201/329.7 TOADDR 2:201/330 AREA TEST.AREA
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,15 +25,17 @@ class SilentPrompts : public satchel::UserPrompts {
   }
 };
 
-std::string packet_path() {
-  static std::string path = [] {
-    char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
+// The file the inputs are written to, removed at exit.
+const char* packet_path() {
+  static char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
+  static const bool made = [] {
     int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    std::atexit([] { unlink(packet_path().c_str()); });
-    return std::string(name);
+    if (fd < 0) return false;
+    close(fd);
+    std::atexit([] { unlink(name); });
+    return true;
   }();
-  return path;
+  return made ? name : nullptr;
 }
 
 }  // namespace
@@ -39,8 +43,8 @@ std::string packet_path() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
-  const std::string& path = packet_path();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const char* path = packet_path();
+  std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
