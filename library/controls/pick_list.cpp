@@ -1,6 +1,7 @@
 // Pick lists: records, drawing and the key loop.
 #include "controls/pick_list.h"
 
+#include <algorithm>
 #include <list>
 #include <string>
 
@@ -98,7 +99,8 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       if (list.count == 0) break;
       leave(list);
       if (list.top + 2 * list.rows < list.count) {
-        list.top = static_cast<std::int16_t>(list.top + list.rows - 1);
+        // A window without rows must not page to a negative top.
+        list.top = static_cast<std::int16_t>(std::max(0, list.top + list.rows - 1));
       } else {
         move_to_end(list);
       }

@@ -260,6 +260,17 @@ TEST_F(PickListTest, RedefineWithShorterChains) {
   EXPECT_TRUE(events.empty());  // no callback from a refill
 }
 
+TEST_F(PickListTest, ListWithoutRowsStillReturnsIndicesInRange) {
+  make_items(5);
+  list_id = WPDEFINE(9999, nodes.data(), 1);  // no such window: no rows, nothing drawn
+  WPSETFUNC(list_id, record_current, record_leave, nullptr, nullptr);
+  press({kPgDn, kPgDn, kDown, kPgDn, kEnter});
+  int chosen = WPACTIVE(list_id);
+  EXPECT_GE(chosen, 0);
+  EXPECT_LT(chosen, 5);
+  for (const auto& [top, row] : positions) EXPECT_GE(top + row, 0);
+}
+
 TEST_F(PickListTest, UnknownListIdGives436) {
   EXPECT_EQ(WPACTIVE(9999), 436);
   EXPECT_EQ(WPSHOW(9999, 0, 1, -1, -1), 436);
