@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>

@@ -140,6 +140,27 @@ BRAMBLE_API long FIDOMSGGETSTRTELL(void);
 BRAMBLE_API char* FIDOENCODESTR(char* text);
 BRAMBLE_API char* FIDODECODESTR(char* text);
 
+/* Stored messages: a 190-byte header (names, subject, date, nets and nodes, attributes)
+ * followed by CR-ended text lines and a NUL, one message per numbered *.msg file. */
+
+/* Reads the stored message at path. from, to, subject and date (36, 36, 72 and 20 characters
+ * at most) receive malloc'd texts the caller frees; orig and dest get the header's nets and
+ * nodes completed from the ^AMSGID:, ^AINTL, ^AFMPT, ^ATOPT and origin lines; attributes the
+ * attribute word; every text line is appended to *lines. Any output may be NULL.
+ * 0, 12 when the file cannot be opened, 30 when its header cannot be read. */
+BRAMBLE_API int FIDOREADMSG(const char* path, char** from, char** to, FidoAddress* orig,
+                            FidoAddress* dest, char** subject, char** date,
+                            uint16_t* attributes, ListNode** lines);
+/* Writes a new stored message into directory as the next free number (highest *.msg number
+ * plus 1), dated now, with ^AINTL and ^AMSGID: kludges (^AFMPT and ^ATOPT for points), the
+ * lines, a tear line ("---" alone when tear is NULL) and, when origin is given, an origin
+ * line with the originating address. An existing file is never overwritten.
+ * 0, or 1 when the file cannot be created or written. */
+BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char* to,
+                             const FidoAddress* orig, const FidoAddress* dest,
+                             const char* subject, uint16_t attributes, const char* tear,
+                             const char* origin, const ListNode* lines);
+
 /* end of FidoNet */
 
 

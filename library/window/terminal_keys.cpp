@@ -25,12 +25,12 @@ std::uint8_t us_scan(std::uint8_t c) {
   static constexpr std::uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2B};
   if (c == ' ') return 0x39;
   if (c == '*') return 0x09;  // the 8 key; the keypad's star is told apart by its sequence
+  if (c == 0) return 0;       // strchr would find the terminating NUL
   for (int row = 0; row < 4; ++row) {
-    const char* at = std::strchr(kRows[row], c);
-    if (!at || c == 0) at = nullptr;
-    if (at) return static_cast<std::uint8_t>(kFirst[row] + (at - kRows[row]));
-    at = c ? std::strchr(kShifted[row], c) : nullptr;
-    if (at) return static_cast<std::uint8_t>(kFirst[row] + (at - kShifted[row]));
+    if (const char* at = std::strchr(kRows[row], c))
+      return static_cast<std::uint8_t>(kFirst[row] + (at - kRows[row]));
+    if (const char* at = std::strchr(kShifted[row], c))
+      return static_cast<std::uint8_t>(kFirst[row] + (at - kShifted[row]));
   }
   return 0;
 }

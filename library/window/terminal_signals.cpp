@@ -52,7 +52,7 @@ void wake() {
 
 void put_back() {
   write_all(prepared.out_fd, prepared.leave, prepared.leave_size);
-  tcsetattr(prepared.in_fd, TCSADRAIN, &prepared.original);
+  tcsetattr(prepared.in_fd, TCSANOW, &prepared.original);
 }
 
 void on_fatal(int) {
@@ -79,7 +79,7 @@ void on_stop(int) {
   sigaction(SIGTSTP, &mine, nullptr);
 
   if (was_active) {
-    tcsetattr(prepared.in_fd, TCSADRAIN, &prepared.program);
+    tcsetattr(prepared.in_fd, TCSANOW, &prepared.program);
     write_all(prepared.out_fd, prepared.enter, prepared.enter_size);
     resumed = 1;
     wake();

@@ -237,8 +237,7 @@ TEST_F(TerminalScreen, HandedBackForAnOutsideProgramAndTakenAgain) {
   EXPECT_EQ(report(2), "3B00");
   term.type("q");
   EXPECT_EQ(term.wait_exit().code, 0);
-  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos)
-      << term.dump();
+  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos) << term.dump();
 }
 
 TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {

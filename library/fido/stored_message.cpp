@@ -1,0 +1,230 @@
+// Stored messages: the 190-byte header of a *.msg file, reading one and writing a new one.
+#include "fido/stored_message.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <strings.h>
+
+#include "fido/address.h"
+#include "fido/line_reader.h"
+#include "util/list.h"
+#include "util/little_endian.h"
+
+namespace bramble {
+namespace {
+
+constexpr int kReadLineSize = 4096;
+constexpr std::uint16_t kNoZone = 0xFFFF;
+
+// MSGID serials written by this process, added to the time so two messages of one second differ.
+std::uint16_t msgid_counter = 0;
+
+char* copy_field(const unsigned char* header, int offset, int length) {
+  char* text = static_cast<char*>(std::malloc(length + 1));
+  if (!text) return nullptr;
+  std::memcpy(text, header + offset, length);
+  text[length] = '\0';
+  return text;
+}
+
+bool starts_with(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Addresses met in the control lines of one message text.
+class ControlLines {
+ public:
+  ControlLines(FidoAddress& orig, FidoAddress& dest) : orig_(orig), dest_(dest) {
+    msgid_.zone = kNoZone;
+  }
+
+  void scan(const char* line) {
+    if (line[0] != '\x01') {
+      if (!intl_seen_ && !msgid_seen_ && starts_with(line, " * Origin:")) scan_origin(line);
+      return;
+    }
+    const char* kludge = line + 1;
+    if (starts_with(kludge, "MSGID:")) {
+      msgid_seen_ = true;
+      parse_address(skip_blanks(kludge + 6), &msgid_, nullptr);
+    } else if (starts_with(kludge, "FMPT ")) {
+      orig_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
+    } else if (starts_with(kludge, "TOPT ")) {
+      dest_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
+    } else if (starts_with(kludge, "INTL ")) {
+      intl_seen_ = true;
+      FidoAddress to{}, from{};
+      const char* first = skip_blanks(kludge + 5);
+      parse_address(first, &to, nullptr);
+      const char* second = std::strpbrk(first, " \t");
+      parse_address(second ? skip_blanks(second) : "", &from, nullptr);
+      dest_.zone = to.zone;
+      orig_.zone = from.zone;
+    }
+  }
+
+  void finish() {
+    bool msgid_valid = msgid_seen_ && msgid_.zone != kNoZone;
+    if (msgid_valid) {
+      orig_ = msgid_;
+      if (!intl_seen_) {
+        dest_.zone = msgid_.zone;
+        std::memcpy(dest_.domain, msgid_.domain, sizeof dest_.domain);
+      }
+    } else if (!intl_seen_ && origin_seen_) {
+      orig_ = origin_;
+    }
+  }
+
+ private:
+  static const char* skip_blanks(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+  }
+
+  // The address inside the last parentheses, from its first digit to the ')'.
+  void scan_origin(const char* line) {
+    const char* open = std::strrchr(line, '(');
+    if (!open) return;
+    const char* start = open;
+    while (*start && (*start < '0' || *start > '9')) ++start;
+    const char* close = *start ? std::strchr(start, ')') : nullptr;
+    if (!close) return;
+    std::string text(start, close);
+    origin_seen_ = parse_address(text.c_str(), &origin_, nullptr) == 1;
+  }
+
+  FidoAddress& orig_;
+  FidoAddress& dest_;
+  FidoAddress msgid_{};
+  FidoAddress origin_{};
+  bool msgid_seen_ = false;
+  bool origin_seen_ = false;
+  bool intl_seen_ = false;
+};
+
+bool is_message_name(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  return dot && strcasecmp(dot, ".msg") == 0;
+}
+
+}  // namespace
+
+int read_stored_message(const char* path, const StoredMessageOut& out) {
+  std::FILE* f = std::fopen(path, "rb+");
+  if (!f) f = std::fopen(path, "rb");
+  if (!f) return 12;
+  unsigned char header[msg_header::size];
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+    std::fclose(f);
+    return 30;
+  }
+
+  FidoAddress orig{}, dest{};
+  orig.net = get_le16(header + msg_header::orig_net);
+  orig.node = get_le16(header + msg_header::orig_node);
+  dest.net = get_le16(header + msg_header::dest_net);
+  dest.node = get_le16(header + msg_header::dest_node);
+  if (out.attributes) *out.attributes = get_le16(header + msg_header::attributes);
+  if (out.from) *out.from = copy_field(header, msg_header::from, 36);
+  if (out.to) *out.to = copy_field(header, msg_header::to, 36);
+  if (out.subject) *out.subject = copy_field(header, msg_header::subject, 72);
+  if (out.date) *out.date = copy_field(header, msg_header::date, 20);
+
+  ControlLines control(orig, dest);
+  LineReader& reader = shared_line_reader();
+  reader.seek(f, 0, SEEK_CUR);
+  std::unique_ptr<char[]> line(new char[kReadLineSize]);
+  char ended = 0;
+  while (reader.get_line(line.get(), kReadLineSize, f, &ended)) {
+    if (out.lines) list_add(out.lines, 0, line.get(), nullptr);
+    control.scan(line.get());
+    if (ended == 0 || ended == kEndOfData) break;
+  }
+  control.finish();
+  std::fclose(f);
+  if (out.orig) *out.orig = orig;
+  if (out.dest) *out.dest = dest;
+  return 0;
+}
+
+unsigned long highest_message_number(const char* directory) {
+  unsigned long highest = 0;
+  DIR* dir = opendir(directory);
+  if (!dir) return 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!is_message_name(entry->d_name)) continue;
+    unsigned long number = std::strtoul(entry->d_name, nullptr, 10);
+    if (number > highest) highest = number;
+  }
+  closedir(dir);
+  return highest;
+}
+
+void format_message_date(std::time_t t, char out[20]) {
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d %3s %02d  %02d:%02d:%02d", local.tm_mday,
+                months[local.tm_mon % 12], local.tm_year % 100, local.tm_hour, local.tm_min,
+                local.tm_sec);
+  std::memcpy(out, text, 19);
+  out[19] = '\0';
+}
+
+int write_stored_message(const char* directory, const StoredMessageIn& in, std::time_t now) {
+  unsigned char header[msg_header::size] = {};
+  auto put_text = [&](int offset, int length, const char* text) {
+    if (text) std::strncpy(reinterpret_cast<char*>(header + offset), text, length);
+  };
+  put_text(msg_header::from, 36, in.from);
+  put_text(msg_header::to, 36, in.to);
+  put_text(msg_header::subject, 72, in.subject);
+  put_le16(header + msg_header::dest_node, in.dest.node);
+  put_le16(header + msg_header::orig_node, in.orig.node);
+  put_le16(header + msg_header::orig_net, in.orig.net);
+  put_le16(header + msg_header::dest_net, in.dest.net);
+  put_le16(header + msg_header::attributes, in.attributes);
+  char date[20];
+  format_message_date(now, date);
+  std::memcpy(header + msg_header::date, date, sizeof date);
+
+  std::string path = directory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += std::to_string(highest_message_number(directory) + 1) + ".msg";
+  // Never write over a message that appeared in the meantime.
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
+  if (!f) return 1;
+
+  char orig_text[kAddressTextSize];
+  format_address(&in.orig, orig_text);
+  // Serials stay 32 bits wide, as every MSGID reader expects.
+  std::uint32_t serial = static_cast<std::uint32_t>(now << 4) + msgid_counter++;
+  std::fwrite(header, 1, sizeof header, f);
+  std::fprintf(f, "\x01INTL %d:%d/%d %d:%d/%d\r", in.dest.zone, in.dest.net, in.dest.node,
+               in.orig.zone, in.orig.net, in.orig.node);
+  std::fprintf(f, "\x01MSGID: %s %lx\r", orig_text, static_cast<unsigned long>(serial));
+  if (in.orig.point) std::fprintf(f, "\x01" "FMPT %d\r", in.orig.point);
+  if (in.dest.point) std::fprintf(f, "\x01TOPT %d\r", in.dest.point);
+  for (const ListNode* n = in.lines; n; n = n->next) std::fprintf(f, "%s\r", n->text ? n->text : "");
+  if (in.tear)
+    std::fprintf(f, "\r--- %s\r", in.tear);
+  else
+    std::fputs("\r---\r", f);
+  if (in.origin) std::fprintf(f, " * Origin: %s (%s)\r", in.origin, orig_text);
+  std::fputc('\0', f);
+  bool ok = !std::ferror(f);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) {
+    std::remove(path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace bramble
