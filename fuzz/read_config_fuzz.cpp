@@ -23,6 +23,11 @@ std::string temp_path(const char* pattern) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string input = temp_path("/tmp/satchel-fuzz-cfg-XXXXXX");
   static const std::string output = temp_path("/tmp/satchel-fuzz-cfg-out-XXXXXX");
+  static const bool cleanup = std::atexit([] {
+    unlink(input.c_str());
+    unlink(output.c_str());
+  }) == 0;
+  (void)cleanup;
   std::FILE* file = std::fopen(input.c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);

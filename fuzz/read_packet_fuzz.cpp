@@ -18,7 +18,9 @@ namespace {
 class SilentPrompts : public satchel::UserPrompts {
  public:
   void show_error(const std::string&) override {}
-  int ask_question(const std::string&, const std::string&) override { return satchel::kAnswerCancel; }
+  int ask_question(const std::string&, const std::string&) override {
+    return satchel::kAnswerCancel;
+  }
 };
 
 std::string packet_path() {
@@ -26,6 +28,7 @@ std::string packet_path() {
     char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
     int fd = mkstemp(name);
     if (fd >= 0) close(fd);
+    std::atexit([] { unlink(packet_path().c_str()); });
     return std::string(name);
   }();
   return path;

@@ -29,7 +29,9 @@ bool starts_with(const char* line, const char* prefix) {
   return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 const char* skip_blanks(const char* text) {
   while (is_blank(*text)) ++text;
@@ -85,7 +87,9 @@ void scan_kludge(const char* kludge, Message& message) {
   }
 }
 
-bool msgid_usable() { return scanner.msgid_seen && scanner.msgid_address.zone != kNoZone; }
+bool msgid_usable() {
+  return scanner.msgid_seen && scanner.msgid_address.zone != kNoZone;
+}
 
 void finish_message(Message& message) {
   if (!scanner.intl_seen) {
@@ -93,8 +97,7 @@ void finish_message(Message& message) {
       message.orig = scanner.msgid_address;
       if (!message.area) {
         message.dest.zone = scanner.msgid_address.zone;
-        std::memcpy(message.dest.domain, scanner.msgid_address.domain,
-                    sizeof message.dest.domain);
+        std::memcpy(message.dest.domain, scanner.msgid_address.domain, sizeof message.dest.domain);
       }
     } else if (scanner.origin_seen) {
       message.orig = scanner.origin_address;
@@ -134,16 +137,21 @@ bool tear_closes(std::FILE* stream, char* buffer) {
   return starts_with(next, " * Origin:") && origin_closes(stream, buffer);
 }
 
+// Allocated at the first look-ahead and kept: every tear and origin line of a packet needs it.
+char* look_ahead_buffer() {
+  static char* buffer = new (std::nothrow) char[kLookAheadSize];
+  return buffer;
+}
+
 bool closes_message(bool tear, const LinePlace& place) {
   if (place.last || place.stream == nullptr) return true;
-  char* buffer = new (std::nothrow) char[kLookAheadSize];
+  char* buffer = look_ahead_buffer();
   if (buffer == nullptr) return true;
   bool closes = tear ? tear_closes(place.stream, buffer) : origin_closes(place.stream, buffer);
   // Reading the line again puts block, position and tell back where they were.
   char terminator = 0;
   FIDOMSGGETSTRSEEK(place.stream, place.start, 0);
   FIDOMSGGETSTR(buffer, kLookAheadSize, place.stream, &terminator);
-  delete[] buffer;
   return closes;
 }
 
@@ -160,7 +168,9 @@ bool is_quote(const char* line) {
 
 }  // namespace
 
-void reset_control_line_scan() { scanner = ScannerState{}; }
+void reset_control_line_scan() {
+  scanner = ScannerState{};
+}
 
 void scan_control_line(const char* line, int index, Message& message) {
   if (line == nullptr) {

@@ -1,4 +1,5 @@
-// Little-endian 16- and 32-bit fields in byte buffers, for the file layouts the program reads and writes.
+// Little-endian 16- and 32-bit fields in byte buffers, for the file layouts the program reads and
+// writes.
 #pragma once
 #include <cstdint>
 

@@ -63,10 +63,10 @@ void close_message_file() {
 
 int write_packet_header(const std::string& path) {
   MessageCollection& c = collection();
-  bool ok = c.stream != nullptr && std::fseek(c.stream, 0, SEEK_SET) == 0 &&
-            std::fwrite(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) ==
-                kPacketHeaderSize &&
-            std::fflush(c.stream) == 0;
+  bool ok =
+      c.stream != nullptr && std::fseek(c.stream, 0, SEEK_SET) == 0 &&
+      std::fwrite(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) == kPacketHeaderSize &&
+      std::fflush(c.stream) == 0;
   if (!ok) {
     if (c.stream != nullptr) std::clearerr(c.stream);
     show_error("Error write to file '%s'", shorten_path(path, 50).c_str());

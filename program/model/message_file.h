@@ -4,8 +4,9 @@
 
 namespace satchel {
 
-// Size of the stream buffer of the open message file.
-constexpr size_t kStreamBufferSize = 1024;
+// Stream buffer of the open message file: the scan seeks twice per message, and seeks that
+// land inside the buffer need no new read.
+constexpr size_t kStreamBufferSize = 65536;
 
 // Opens `path` for reading and writing, holding a write lock; failing that, for reading only
 // (read lock, `read_only` set). 0, or 110 after "Can't open file '%s'" when neither works.

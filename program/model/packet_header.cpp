@@ -12,7 +12,7 @@ FidoAddress packet_orig_address(const PacketHeader& header) {
   address.zone = header.word(kOrigZone);
   address.point = header.word(kOrigPoint);
   address.net = (address.point != 0 && header.word(kOrigNet) == 0xFFFF) ? header.word(kAuxNet)
-                                                                         : header.word(kOrigNet);
+                                                                        : header.word(kOrigNet);
   address.node = header.word(kOrigNode);
   return address;
 }

@@ -48,8 +48,8 @@ std::string read_field(char* buffer, std::FILE* stream, size_t keep) {
 }
 
 void report_structure(const std::string& path, const char* problem) {
-  show_error("Error structure in '%s'\n%s Rest of packet ignored.",
-             shorten_path(path, 50).c_str(), problem);
+  show_error("Error structure in '%s'\n%s Rest of packet ignored.", shorten_path(path, 50).c_str(),
+             problem);
   collection().packet_damaged = true;
 }
 
@@ -94,6 +94,9 @@ bool read_text(Message& message, char* buffer, std::FILE* stream) {
 int scan_messages(const std::string& path, char* buffer) {
   MessageCollection& c = collection();
   std::FILE* stream = c.stream;
+  // Every seek goes through the line reader, which empties its block: the fixed fields are
+  // then read straight from the stream, and the names and text go on from there.
+  FIDOMSGGETSTRSEEK(stream, static_cast<long>(kPacketHeaderSize), 0);
   while (true) {
     unsigned char word_bytes[2];
     if (std::fread(word_bytes, 1, 2, stream) != 2) {
@@ -127,10 +130,11 @@ int scan_messages(const std::string& path, char* buffer) {
     if (message == nullptr) return 8;
     append_message(message);
     message->location = position;
-    if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
+    if (c.message_count % 5 == 0)
+      user_prompts().scan_progress(c.message_count ? c.message_count : 1);
     fill_fixed_fields(*message, fixed);
 
-    FIDOMSGGETSTRSEEK(stream, 0, 1);
+    // The reader's block is empty since the last seek: it starts from the stream's position.
     message->to = read_field(buffer, stream, kMaxNameLength);
     message->from = read_field(buffer, stream, kMaxNameLength);
     message->subject = read_field(buffer, stream, kMaxSubjectLength);
@@ -140,7 +144,7 @@ int scan_messages(const std::string& path, char* buffer) {
     // A text cut off by the end of the file has no NUL: every byte up to the end is text.
     long end = FIDOMSGGETSTRTELL();
     message->text_length = std::max(0L, end - message->text_offset - (closed ? 1 : 0));
-    std::fseek(stream, end, SEEK_SET);
+    FIDOMSGGETSTRSEEK(stream, end, 0);
     ++c.message_count;
   }
 }

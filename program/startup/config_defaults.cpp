@@ -115,6 +115,8 @@ void copy_config(Config& destination, const Config& source) {
   destination.colours = source.colours;
 }
 
-void load_defaults(Config& config) { copy_config(config, default_config()); }
+void load_defaults(Config& config) {
+  copy_config(config, default_config());
+}
 
 }  // namespace satchel

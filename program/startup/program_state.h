@@ -5,13 +5,20 @@
 namespace satchel {
 
 // Kinds of files the browse loop opens.
-enum class FileKind { kOther = 0, kStoredMessage = 1, kPacket = 2, kZip = 3, kArj = 4, kLha = 5,
-                      kRar = 6 };
+enum class FileKind {
+  kOther = 0,
+  kStoredMessage = 1,
+  kPacket = 2,
+  kZip = 3,
+  kArj = 4,
+  kLha = 5,
+  kRar = 6
+};
 
 struct ProgramState {
-  bool quick_view = true;  // the list screen shows the quick-view window (switch -q turns it off)
-  bool auto_view = false;  // the message list opens the viewer at once (switch -a)
-  std::string file_name;   // named on the command line, later chosen in the file browser
+  bool quick_view = true;   // the list screen shows the quick-view window (switch -q turns it off)
+  bool auto_view = false;   // the message list opens the viewer at once (switch -a)
+  std::string file_name;    // named on the command line, later chosen in the file browser
   std::string config_path;  // empty: no configuration file is read
   bool config_given = false;
   std::string program_directory;  // with a trailing '/'

@@ -86,8 +86,7 @@ std::string text_of(const std::vector<std::string>& lines, const std::string& li
 }
 
 std::string echomail_text(const std::string& area, const std::string& msgid,
-                          const std::vector<std::string>& body,
-                          const std::string& origin_address) {
+                          const std::vector<std::string>& body, const std::string& origin_address) {
   std::vector<std::string> lines = {"AREA:" + area};
   if (!msgid.empty()) lines.push_back("\x01MSGID: " + msgid);
   lines.push_back("\x01TZUTC: 0100");

@@ -5,7 +5,9 @@ namespace test_prompts {
 
 RecordingPrompts::RecordingPrompts() : previous_(satchel::set_user_prompts(this)) {}
 
-RecordingPrompts::~RecordingPrompts() { satchel::set_user_prompts(previous_); }
+RecordingPrompts::~RecordingPrompts() {
+  satchel::set_user_prompts(previous_);
+}
 
 int RecordingPrompts::ask_question(const std::string& line1, const std::string& line2) {
   questions.push_back(line1 + "|" + line2);

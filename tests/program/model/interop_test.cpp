@@ -49,9 +49,10 @@ class CrashwriteTest : public PacketFixture {
 const std::regex kDate(R"(\d\d [A-Z][a-z][a-z] \d\d  \d\d:\d\d:\d\d)");
 
 TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
-  std::string packet = crashwrite(
-      "echo", "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 2:201/330 "
-              "SUBJECT 'Test subj' AREA TEST.AREA ORIGIN 'My BBS' PASSWORD secret");
+  std::string packet =
+      crashwrite("echo",
+                 "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 2:201/330 "
+                 "SUBJECT 'Test subj' AREA TEST.AREA ORIGIN 'My BBS' PASSWORD secret");
   ASSERT_EQ(0, read_packet(packet));
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_FALSE(collection().packet_damaged);
@@ -84,16 +85,17 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
 }
 
 TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
-  std::string packet = crashwrite(
-      "net", "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 1:2/3.4 "
-             "SUBJECT 'Netmail subj'");
+  std::string packet =
+      crashwrite("net",
+                 "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 1:2/3.4 "
+                 "SUBJECT 'Netmail subj'");
   ASSERT_EQ(0, read_packet(packet));
   EXPECT_TRUE(prompts.errors.empty());
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;
   EXPECT_FALSE(m.area.has_value());
   EXPECT_EQ("Netmail subj", m.subject);
-  EXPECT_EQ(0x0001, m.attributes);  // private
+  EXPECT_EQ(0x0001, m.attributes);         // private
   EXPECT_EQ("2:201/329.7", text(m.orig));  // MSGID
   EXPECT_EQ("1:2/3.4", text(m.dest));      // INTL zone, TOPT point
   EXPECT_EQ(2, m.preview_count);
@@ -109,11 +111,11 @@ class FixtureTest : public PacketFixture {
   }
 };
 
-#define LOAD_FIXTURE_OR_SKIP(name)                                            \
-  do {                                                                        \
-    int result = load_fixture(name);                                          \
-    if (result == -1) GTEST_SKIP() << "shared fixtures absent: " << (name);   \
-    ASSERT_EQ(0, result);                                                     \
+#define LOAD_FIXTURE_OR_SKIP(name)                                          \
+  do {                                                                      \
+    int result = load_fixture(name);                                        \
+    if (result == -1) GTEST_SKIP() << "shared fixtures absent: " << (name); \
+    ASSERT_EQ(0, result);                                                   \
   } while (0)
 
 TEST_F(FixtureTest, BbsTosserEchomail) {

@@ -75,7 +75,8 @@ TEST_F(PacketFixture, MessagesKeepTheirFieldsAndOffsets) {
   EXPECT_EQ(static_cast<long>(spec.messages[0].text.size()), a.text_length);
 
   const Message& b = *list[1];
-  long second_start = kFirstMessage + static_cast<long>(test_packets::message_bytes(spec.messages[0]).size());
+  long second_start =
+      kFirstMessage + static_cast<long>(test_packets::message_bytes(spec.messages[0]).size());
   EXPECT_EQ(second_start + 2, b.location);
   EXPECT_EQ(0, b.text_length);
   EXPECT_EQ("01 Jan 96  00:00:00", b.date_time);
@@ -94,7 +95,8 @@ std::string with_offset(const char* format, long offset) {
 TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
   const PacketSpec base = two_messages();
   const long whole = static_cast<long>(test_packets::build_packet(base).size());
-  const long second = kFirstMessage + static_cast<long>(test_packets::message_bytes(base.messages[0]).size());
+  const long second =
+      kFirstMessage + static_cast<long>(test_packets::message_bytes(base.messages[0]).size());
   struct Row {
     const char* name;
     void (*change)(PacketSpec&);
@@ -112,8 +114,8 @@ TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
        2, "Incomplete pkt."},
       {"one byte after the end word", [](PacketSpec& s) { s.trailing = "x"; }, 2,
        with_offset("Found more data, offset: 0x%08lX.", whole)},
-      {"separator 1 on the second message", [](PacketSpec& s) { s.messages[1].separator = 1; },
-       1, with_offset("Error separator: 0x01, offset: 0x%08lX.", second)},
+      {"separator 1 on the second message", [](PacketSpec& s) { s.messages[1].separator = 1; }, 1,
+       with_offset("Error separator: 0x01, offset: 0x%08lX.", second)},
       {"separator 0x1234", [](PacketSpec& s) { s.messages[1].separator = 0x1234; }, 1,
        with_offset("Error separator: 0x1234, offset: 0x%08lX.", second)},
   };
@@ -139,7 +141,8 @@ TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
 
 TEST_F(PacketFixture, CutsInsideAMessage) {
   std::string whole = test_packets::build_packet(two_messages());
-  std::string first_only = test_packets::header_bytes({}) + test_packets::message_bytes(two_messages().messages[0]);
+  std::string first_only =
+      test_packets::header_bytes({}) + test_packets::message_bytes(two_messages().messages[0]);
   struct Row {
     const char* name;
     size_t keep;
@@ -161,8 +164,9 @@ TEST_F(PacketFixture, CutsInsideAMessage) {
     if (row.messages == 1) {
       const Message& m = *collection().head;
       // Without its NUL every byte up to the end counts as text.
-      EXPECT_EQ(static_cast<long>(row.keep) - m.text_offset - (row.keep == first_only.size() ? 1 : 0),
-                m.text_length);
+      EXPECT_EQ(
+          static_cast<long>(row.keep) - m.text_offset - (row.keep == first_only.size() ? 1 : 0),
+          m.text_length);
     }
     close_message_file();
     reset_file_state();
@@ -305,7 +309,8 @@ TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
     m.subject = std::string(static_cast<size_t>(i % 90), 'x');
     const std::string& eol = line_ends[i % 4];
     std::vector<std::string> body;
-    for (int j = 0; j < i % 7; ++j) body.push_back(std::string(static_cast<size_t>(i * 13 % 150), 'b'));
+    for (int j = 0; j < i % 7; ++j)
+      body.push_back(std::string(static_cast<size_t>(i * 13 % 150), 'b'));
     std::vector<std::string> lines = {"AREA:A" + std::to_string(i % 3)};
     lines.insert(lines.end(), body.begin(), body.end());
     lines.push_back("--- x");
@@ -349,6 +354,39 @@ TEST_F(PacketFixture, FileOrderIndexOnlyWhenSortingIsOn) {
   EXPECT_EQ(2u, messages().size());
 }
 
+TEST(SortChoice, InitialChoiceFromTheConfiguredOrder) {
+  const SortChoice expected[] = {
+      SortChoice::kUnsorted, SortChoice::kFrom,     SortChoice::kTo,
+      SortChoice::kArea,     SortChoice::kSubject,  SortChoice::kDateTime,
+      SortChoice::kSize,     SortChoice::kUnsorted, SortChoice::kUnsorted};
+  const uint16_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 0xFFFF};
+  for (size_t i = 0; i < 9; ++i) {
+    set_initial_sort_choice(values[i]);
+    EXPECT_EQ(expected[i], current_sort_choice()) << values[i];
+  }
+  set_initial_sort_choice(0);
+}
+
+// Until the comparisons exist every order is the file order.
+TEST_F(PacketFixture, SortAtLoadKeepsTheFileOrderForNow) {
+  live_config().message_sort = 2;
+  set_initial_sort_choice(2);
+  PacketSpec spec;
+  for (const char* to : {"Zed", "Amy", "Mia"}) {
+    MessageSpec m;
+    m.to = to;
+    spec.messages.push_back(m);
+  }
+  ASSERT_EQ(0, load(spec));
+  std::vector<Message*> list = messages();
+  ASSERT_EQ(3u, list.size());
+  EXPECT_EQ("Zed", list[0]->to);
+  EXPECT_EQ("Mia", list[2]->to);
+  EXPECT_EQ(list, collection().file_order);
+  EXPECT_EQ(list[2], collection().tail);
+  set_initial_sort_choice(0);
+}
+
 // A packet the user may not write opens for reading only. Root writes anything, so then the
 // check runs in a child process that gave up root.
 TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
@@ -367,7 +405,10 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
     int result = read_packet(path);
-    _exit(result != 0 ? 11 : !collection().read_only ? 12 : collection().message_count != 2 ? 13 : 0);
+    _exit(result != 0                       ? 11
+          : !collection().read_only         ? 12
+          : collection().message_count != 2 ? 13
+                                            : 0);
   }
   int status = 0;
   ASSERT_EQ(child, waitpid(child, &status, 0));

@@ -76,7 +76,9 @@ TEST_F(ConfigTest, DefaultsHoldThisPlatformsSetZeroAndTheListedSetOne) {
   EXPECT_EQ("arj d -y %a %t", other.archivers[kArj][kDelete]);
   EXPECT_EQ("rar e -std -y -c- -av- %a %f %t\\", other.archivers[kRar][kUnpack]);
   // Schemes sharing a row of the table, and the empty ones.
-  auto scheme = [&](int i) { return std::string(d.colours.begin() + 17 * i, d.colours.begin() + 17 * i + 17); };
+  auto scheme = [&](int i) {
+    return std::string(d.colours.begin() + 17 * i, d.colours.begin() + 17 * i + 17);
+  };
   EXPECT_EQ(scheme(0), scheme(14));
   EXPECT_EQ(scheme(7), scheme(17));
   EXPECT_EQ(0x1E, d.colours[0]);
@@ -160,17 +162,23 @@ TEST_F(ConfigTest, BadFilesAreRejectedWholeWithTheirMessage) {
       {"header cut", [](std::string& s) { s.resize(785); }, 30, "read"},
       {"block cut", [](std::string& s) { s.resize(s.size() - 1); }, 30, "read"},
       {"block size beyond the file", [](std::string& s) { put(s, 20, 0xFFFFFFF0u); }, 30, "read"},
-      {"offset at the block's end", [](std::string& s) { put(s, 514 + 4 * 67, uint32_t(s.size() - 786)); }, 11, "version"},
+      {"offset at the block's end",
+       [](std::string& s) { put(s, 514 + 4 * 67, uint32_t(s.size() - 786)); }, 11, "version"},
       {"offset far out", [](std::string& s) { put(s, 514 + 4 * 5, 0x7FFFFFFFu); }, 11, "version"},
       {"last text without its NUL", [](std::string& s) { s.back() = 'x'; }, 11, "version"},
-      {"empty block", [](std::string& s) { s.resize(786); put(s, 20, 0); }, 11, "version"},
+      {"empty block",
+       [](std::string& s) {
+         s.resize(786);
+         put(s, 20, 0);
+       },
+       11, "version"},
   };
   std::string valid = default_image();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string image = valid;
     put_le16(reinterpret_cast<unsigned char*>(image.data()) + 40, 5);  // message_sort
-    image[106] = 0x42;                                                  // a colour
+    image[106] = 0x42;                                                 // a colour
     row.spoil(image);
     std::string printed;
     EXPECT_EQ(row.result, read_image(image, printed));
