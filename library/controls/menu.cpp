@@ -112,7 +112,7 @@ bool choose_item(int number, int index) {
 std::uint8_t fold_hot_key(std::uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
   if (ch >= 0x20 && ch <= 0x7E) return ch;
-  if (ch >= 0x80 && ch <= 0x9F) return ch;                          // А-Я
+  if (ch >= 0x80 && ch <= 0x9F) return ch;                                    // А-Я
   if (ch >= 0xA0 && ch <= 0xAF) return static_cast<std::uint8_t>(ch - 0x20);  // а-п
   if (ch >= 0xE0 && ch <= 0xEF) return static_cast<std::uint8_t>(ch - 0x50);  // р-я
   return 0;
@@ -134,8 +134,7 @@ int define_menu(int window, int style) {
 
 int create_menu(int x1, int y1, int x2, int y2, int scheme, int style, const char* border,
                 const char* title) {
-  int window = WDEFINE(x1, y1, x2, y2, scheme, (style & WMENU_SHADOW) ? 0x83 : 0x03, border,
-                       title);
+  int window = WDEFINE(x1, y1, x2, y2, scheme, (style & WMENU_SHADOW) ? 0x83 : 0x03, border, title);
   if (window == 0) return kNoMemory;
   int number = define_menu(window, style);
   menus[number]->external_window = false;
@@ -321,26 +320,33 @@ using namespace bramble;
 
 extern "C" {
 
-BRAMBLE_API int WMENUDEFINE(int window, int style) { return define_menu(window, style); }
+BRAMBLE_API int WMENUDEFINE(int window, int style) {
+  return define_menu(window, style);
+}
 BRAMBLE_API int WMENUCREATE(int x1, int y1, int x2, int y2, int scheme, int style,
                             const char* border, const char* title) {
   return create_menu(x1, y1, x2, y2, scheme, style, border, title);
 }
 BRAMBLE_API int WMENUITEM(int menu, int x, int y, const char* text, int hot_key, int value,
                           int flags, WMENUACTION action) {
-  return add_menu_item(static_cast<std::int16_t>(menu), x, y, text, hot_key, value, flags,
-                       action);
+  return add_menu_item(static_cast<std::int16_t>(menu), x, y, text, hot_key, value, flags, action);
 }
 BRAMBLE_API int WMENUSETFUNC(int menu, WMENUITEMFUNC on_select, WMENUITEMFUNC on_leave,
                              WMENUKEYFILTER key_filter) {
   return set_menu_callbacks(static_cast<std::int16_t>(menu), on_select, on_leave, key_filter);
 }
-BRAMBLE_API int WMENUSHOW(int menu) { return show_menu(static_cast<std::int16_t>(menu)); }
-BRAMBLE_API int WMENUHIDE(int menu) { return hide_menu(static_cast<std::int16_t>(menu)); }
+BRAMBLE_API int WMENUSHOW(int menu) {
+  return show_menu(static_cast<std::int16_t>(menu));
+}
+BRAMBLE_API int WMENUHIDE(int menu) {
+  return hide_menu(static_cast<std::int16_t>(menu));
+}
 BRAMBLE_API int WMENUGET(int menu, int start) {
   return run_menu(static_cast<std::int16_t>(menu), start);
 }
-BRAMBLE_API int WMENURELEASE(int menu) { return release_menu(static_cast<std::int16_t>(menu)); }
+BRAMBLE_API int WMENURELEASE(int menu) {
+  return release_menu(static_cast<std::int16_t>(menu));
+}
 BRAMBLE_API int WMENUGETITEM(int menu, int value, char* buffer, int size) {
   return get_menu_item(static_cast<std::int16_t>(menu), value, buffer, size);
 }

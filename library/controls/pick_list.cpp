@@ -1,6 +1,7 @@
 // Pick lists: records, drawing and the key loop.
 #include "controls/pick_list.h"
 
+#include <algorithm>
 #include <list>
 #include <string>
 
@@ -98,7 +99,8 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       if (list.count == 0) break;
       leave(list);
       if (list.top + 2 * list.rows < list.count) {
-        list.top = static_cast<std::int16_t>(list.top + list.rows - 1);
+        // A window without rows must not page to a negative top.
+        list.top = static_cast<std::int16_t>(std::max(0, list.top + list.rows - 1));
       } else {
         move_to_end(list);
       }
@@ -269,18 +271,24 @@ extern "C" {
 BRAMBLE_API int WPDEFINE(int window, ListNode* items, int freeze) {
   return define_pick_list(window, items, freeze);
 }
-BRAMBLE_API int WPREDEFINE(int list, ListNode* items) { return redefine_pick_list(list, items); }
+BRAMBLE_API int WPREDEFINE(int list, ListNode* items) {
+  return redefine_pick_list(list, items);
+}
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text) {
   return set_pick_list_callbacks(list, on_current, on_leave, key_filter, item_text);
 }
-BRAMBLE_API int WPACTIVE(int list) { return run_pick_list(list); }
+BRAMBLE_API int WPACTIVE(int list) {
+  return run_pick_list(list);
+}
 BRAMBLE_API int WPGETINFO(int list, int16_t* top, int16_t* row) {
   return pick_list_position(list, top, row);
 }
 BRAMBLE_API int WPSHOW(int list, int activate, int highlight, int top, int row) {
   return show_pick_list(list, activate, highlight, top, row);
 }
-BRAMBLE_API int WPRELEASE(int list, int deactivate) { return release_pick_list(list, deactivate); }
+BRAMBLE_API int WPRELEASE(int list, int deactivate) {
+  return release_pick_list(list, deactivate);
+}
 
 }  // extern "C"

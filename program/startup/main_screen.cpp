@@ -13,16 +13,16 @@ namespace satchel {
 namespace {
 
 // Frames: eight code page 437 characters clockwise from the top-left corner.
-const char kDoubleTopSingleBottom[] = " \xCD   \xC4  ";  // B1
-const char kSingleTopDoubleBottom[] = " \xC4   \xCD  ";  // B2
+const char kDoubleTopSingleBottom[] = " \xCD   \xC4  ";                   // B1
+const char kSingleTopDoubleBottom[] = " \xC4   \xCD  ";                   // B2
 const char kSingleSidesDoubleTop[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";  // B3
-const char kDoubleBox[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";  // B4
+const char kDoubleBox[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";             // B4
 
 const char kErrorTitle[] = " Error massage ";
 const char kScanningTitle[] = " Please Wait ";
 
-constexpr int kFixed = 0x03;             // no scrolling, cursor hidden
-constexpr int kFixedShadowed = 0x83;     // the same with a drop shadow
+constexpr int kFixed = 0x03;          // no scrolling, cursor hidden
+constexpr int kFixedShadowed = 0x83;  // the same with a drop shadow
 constexpr int kScrollingShadowed = 0x82;
 
 constexpr int kKeyColumns[10] = {1, 9, 17, 25, 33, 41, 49, 57, 65, 74};
@@ -38,7 +38,9 @@ ScreenWindow define(int x1, int y1, int x2, int y2, int scheme, int flags, const
 }
 
 // Column of the date and password labels in a header panel of client width `width`.
-int right_label_column(int width) { return std::min(width - 32, 64); }
+int right_label_column(int width) {
+  return std::min(width - 32, 64);
+}
 
 void write_fixed_texts() {
   const int error = screen.error_box.handle;
@@ -156,7 +158,9 @@ KeyBar list_field_keys = {{{0, nullptr},
                            {0, nullptr}}};
 const KeyBar dialog_keys = {};
 
-const MainScreen& main_screen() { return screen; }
+const MainScreen& main_screen() {
+  return screen;
+}
 
 int build_main_screen(const Config& config, bool quick_view) {
   int result = WINIT(0);
@@ -195,8 +199,7 @@ int build_main_screen(const Config& config, bool quick_view) {
       define(cx - 36, cy - 5, cx + 34, cy + 1, 5, kFixedShadowed, kDoubleBox, kErrorTitle);
   screen.question_box = define(cx - 25, cy - 5, cx + 25, cy, 10, kFixedShadowed, b3, nullptr);
   screen.progress = define(cx - 25, cy - 5, cx + 25, cy + 1, 7, kFixedShadowed, b3, nullptr);
-  screen.scanning =
-      define(cx - 17, cy - 5, cx + 17, cy + 1, 7, kFixedShadowed, b3, kScanningTitle);
+  screen.scanning = define(cx - 17, cy - 5, cx + 17, cy + 1, 7, kFixedShadowed, b3, kScanningTitle);
   screen.save = define(cx - 36, cy - 5, cx + 34, cy, 10, kFixedShadowed, b3, nullptr);
   screen.existing_file = define(cx - 25, cy - 5, cx + 25, cy + 1, 5, kFixedShadowed, b3, nullptr);
   screen.side_list = define(cx, cy - 7, cx + 35, cy + 5, 11, kScrollingShadowed, b3, nullptr);

@@ -15,9 +15,9 @@ struct ScreenWindow {
 };
 
 struct MainScreen {
-  int cols = 0;  // W
-  int rows = 0;  // H
-  ScreenWindow list_header;     // header panel of the message list
+  int cols = 0;              // W
+  int rows = 0;              // H
+  ScreenWindow list_header;  // header panel of the message list
   ScreenWindow message_list;
   ScreenWindow subject;
   ScreenWindow quick_view;

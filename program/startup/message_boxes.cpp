@@ -94,7 +94,9 @@ ScreenPrompts screen_prompts;
 
 }  // namespace
 
-void install_screen_prompts() { set_user_prompts(&screen_prompts); }
+void install_screen_prompts() {
+  set_user_prompts(&screen_prompts);
+}
 
 void remove_screen_prompts() {
   if (&user_prompts() == &screen_prompts) set_user_prompts(nullptr);

@@ -17,8 +17,8 @@ int main() {
   build_main_screen(live_config(), true);
   install_screen_prompts();
   const MainScreen& screen = main_screen();
-  for (const ScreenWindow* w : {&screen.list_header, &screen.message_list, &screen.subject,
-                                &screen.key_bar}) {
+  for (const ScreenWindow* w :
+       {&screen.list_header, &screen.message_list, &screen.subject, &screen.key_bar}) {
     WACTIVE(w->handle);
   }
   show_key_bar(message_list_keys);

@@ -16,8 +16,12 @@ constexpr std::uint16_t kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0
                         kHome = 0x4700, kEnd = 0x4F00, kEnter = 13, kEsc = 27;
 
 std::vector<std::string> events;
-void on_select(int index) { events.push_back("s" + std::to_string(index)); }
-void on_leave(int index) { events.push_back("l" + std::to_string(index)); }
+void on_select(int index) {
+  events.push_back("s" + std::to_string(index));
+}
+void on_leave(int index) {
+  events.push_back("l" + std::to_string(index));
+}
 
 class MenuTest : public test_screen::ScreenTest {
  protected:
@@ -53,11 +57,11 @@ class MenuTest : public test_screen::ScreenTest {
 
 TEST_F(MenuTest, HorizontalMovesWithLeftRightAndWraps) {
   int menu = buttons(WMENU_HORIZONTAL);
-  EXPECT_EQ(run(menu, 10, {kLeft, kEnter}), 30);  // from the first to the last
+  EXPECT_EQ(run(menu, 10, {kLeft, kEnter}), 30);   // from the first to the last
   EXPECT_EQ(run(menu, 30, {kRight, kEnter}), 10);  // from the last to the first
   EXPECT_EQ(run(menu, 10, {kUp, kDown, kRight, kEnter}), 20);
-  EXPECT_EQ(events, (std::vector<std::string>{"s0", "l0", "s2", "s2", "l2", "s0", "s0", "l0",
-                                              "s1"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"s0", "l0", "s2", "s2", "l2", "s0", "s0", "l0", "s1"}));
 }
 
 TEST_F(MenuTest, VerticalMovesWithUpDownAndWraps) {
@@ -89,9 +93,9 @@ TEST_F(MenuTest, HotKeysFoldCodePage866Letters) {
   WMENUITEM(menu, 1, 1, " \x84\xA0 ", 0x84, 1, WMENU_ENDS, nullptr);  // Д, hot key Д
   WMENUITEM(menu, 6, 1, " \xEF ", 0xEF, 2, WMENU_ENDS, nullptr);      // я, hot key я
   WMENUITEM(menu, 10, 1, " \x8F ", 0x8F, 3, WMENU_ENDS, nullptr);     // П, hot key П
-  EXPECT_EQ(run(menu, 1, {0xA4}), 1);  // д chooses Д
-  EXPECT_EQ(run(menu, 1, {0x9F}), 2);  // Я chooses я
-  EXPECT_EQ(run(menu, 1, {0xAF}), 3);  // п chooses П
+  EXPECT_EQ(run(menu, 1, {0xA4}), 1);                                 // д chooses Д
+  EXPECT_EQ(run(menu, 1, {0x9F}), 2);                                 // Я chooses я
+  EXPECT_EQ(run(menu, 1, {0xAF}), 3);                                 // п chooses П
   EXPECT_EQ(run(menu, 1, {0xF0, 0xB0, kEsc}), -6);  // Ё and a shade are no hot keys
   EXPECT_EQ(bramble::fold_hot_key('a'), 'A');
   EXPECT_EQ(bramble::fold_hot_key(0xE0), 0x90);
@@ -118,9 +122,7 @@ TEST_F(MenuTest, EscAndStartValues) {
 TEST_F(MenuTest, DrawsHighlightAndHotKeyColours) {
   int menu = buttons(WMENU_HORIZONTAL);
   std::vector<std::string> screens;
-  keyboard.before_read = [&] {
-    screens.push_back(row_text(9, 11, 32));
-  };
+  keyboard.before_read = [&] { screens.push_back(row_text(9, 11, 32)); };
   press({kRight, kEsc});
   WMENUGET(menu, 10);
   EXPECT_EQ(screens[0], " [ Ok ]   [ Cancel ]   [ Help ] ");
@@ -199,9 +201,15 @@ int run_pulldown(int which) {
   WMENURELEASE(menu);
   return result;
 }
-void pulldown0() { run_pulldown(0); }
-void pulldown1() { run_pulldown(1); }
-void pulldown2() { run_pulldown(2); }
+void pulldown0() {
+  run_pulldown(0);
+}
+void pulldown1() {
+  run_pulldown(1);
+}
+void pulldown2() {
+  run_pulldown(2);
+}
 
 TEST_F(MenuTest, PulldownsMoveAlongTheBar) {
   int bar = WMENUDEFINE(window, WMENU_HORIZONTAL);
@@ -212,9 +220,9 @@ TEST_F(MenuTest, PulldownsMoveAlongTheBar) {
   // its second item, then leave the bar with Esc.
   press({kEnter, kRight, kRight, kRight, kLeft, kDown, kEnter, kEsc});
   EXPECT_EQ(WMENUGET(bar, 0), -6);
-  EXPECT_EQ(events, (std::vector<std::string>{"open0", "result-6", "open1", "result-6", "open2",
-                                              "result-6", "open0", "result-6", "open2",
-                                              "result202"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"open0", "result-6", "open1", "result-6", "open2", "result-6",
+                                      "open0", "result-6", "open2", "result202"}));
   EXPECT_EQ(bramble::find_menu(bar)->last_item, 2);
   // The pull-down's own window is gone; the bar's window stays.
   EXPECT_EQ(bramble::find_menu(1), nullptr);

@@ -25,7 +25,9 @@ void record_current(int index) {
   WPGETINFO(list_id, &top, &row);
   positions.emplace_back(top, row);
 }
-void record_leave(int index) { events.push_back("l" + std::to_string(index)); }
+void record_leave(int index) {
+  events.push_back("l" + std::to_string(index));
+}
 
 class PickListTest : public test_screen::ScreenTest {
  protected:
@@ -76,8 +78,8 @@ TEST_F(PickListTest, ThirtyItemsInTenRowsPageWalk) {
   EXPECT_EQ(WPACTIVE(list_id), 0);
   EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{
                            {0, 3}, {9, 3}, {18, 3}, {20, 9}, {11, 9}, {2, 9}, {0, 0}}));
-  EXPECT_EQ(events, (std::vector<std::string>{"c3", "l3", "c12", "l12", "c21", "l21", "c29",
-                                              "l29", "c20", "l20", "c11", "l11", "c0", "l0"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"c3", "l3", "c12", "l12", "c21", "l21", "c29", "l29",
+                                              "c20", "l20", "c11", "l11", "c0", "l0"}));
 }
 
 TEST_F(PickListTest, HomeEndAndEdges) {
@@ -110,8 +112,8 @@ TEST_F(PickListTest, ShortListStopsAtItsEnd) {
   define(4);
   press({kDown, kDown, kDown, kDown, kHome, kEnd, kHome, kPgDn, kEnter});
   EXPECT_EQ(WPACTIVE(list_id), 3);
-  EXPECT_EQ(events, (std::vector<std::string>{"c0", "l0", "c1", "l1", "c2", "l2", "c3", "l3",
-                                              "c0", "l0", "c3", "l3", "c0", "l0", "c3", "l3"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"c0", "l0", "c1", "l1", "c2", "l2", "c3", "l3", "c0",
+                                              "l0", "c3", "l3", "c0", "l0", "c3", "l3"}));
   EXPECT_EQ(positions.back(), std::make_pair(0, 3));
   EXPECT_EQ(shown(4), std::string(20, ' '));
 }
@@ -256,6 +258,17 @@ TEST_F(PickListTest, RedefineWithShorterChains) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(shown(0), "fewer 0             ");
   EXPECT_TRUE(events.empty());  // no callback from a refill
+}
+
+TEST_F(PickListTest, ListWithoutRowsStillReturnsIndicesInRange) {
+  make_items(5);
+  list_id = WPDEFINE(9999, nodes.data(), 1);  // no such window: no rows, nothing drawn
+  WPSETFUNC(list_id, record_current, record_leave, nullptr, nullptr);
+  press({kPgDn, kPgDn, kDown, kPgDn, kEnter});
+  int chosen = WPACTIVE(list_id);
+  EXPECT_GE(chosen, 0);
+  EXPECT_LT(chosen, 5);
+  for (const auto& [top, row] : positions) EXPECT_GE(top + row, 0);
 }
 
 TEST_F(PickListTest, UnknownListIdGives436) {

@@ -62,7 +62,8 @@ TEST(HelpFile, LongLinesAreCut) {
 // The shipped help file holds every topic the program asks for, each fitting its window.
 TEST(HelpFile, ShippedFileHasAllTopics) {
   std::string path = test_paths::source_dir() + "/data/satchel.hlp";
-  for (const char* name : {"PktSelect", "Satchel", "EditPktHeader", "Setup", "ArcView", "TreeView"}) {
+  for (const char* name :
+       {"PktSelect", "Satchel", "EditPktHeader", "Setup", "ArcView", "TreeView"}) {
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     HelpTopic topic = read_help_topic(in, name);

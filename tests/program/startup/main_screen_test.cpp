@@ -143,8 +143,9 @@ TEST_F(MainScreenTest, FixedTexts) {
   EXPECT_EQ(WGETCURCOLOR(s.list_header.handle), 0x30 + 5);
   EXPECT_EQ(row_text(17, 1, 5), "Subj:");
   EXPECT_EQ(display.attr(17, 1), 0x60 + 7);  // scheme 14
-  EXPECT_EQ(row_text(24), "1       2       3       4       5       6       7       8       "
-                          "9       10      ");
+  EXPECT_EQ(row_text(24),
+            "1       2       3       4       5       6       7       8       "
+            "9       10      ");
   EXPECT_EQ(display.attr(24, 0), 0x40 + 1);  // scheme 4, colour 1
   EXPECT_EQ(display.attr(24, 72), 0x40 + 1);
 
@@ -172,8 +173,9 @@ TEST_F(MainScreenTest, KeyBarLabelsEnabledDimmedAndBlank) {
   const MainScreen& s = main_screen();
   WACTIVE(s.key_bar.handle);
   show_key_bar(message_list_keys);
-  EXPECT_EQ(row_text(24), "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete "
-                          "9Setup  10Exit  ");
+  EXPECT_EQ(row_text(24),
+            "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete "
+            "9Setup  10Exit  ");
   EXPECT_EQ(display.attr(24, 1), 0x40 + 5);   // enabled: colour 5
   EXPECT_EQ(display.attr(24, 9), 0x40 + 7);   // F2 Save dimmed: colour 7
   EXPECT_EQ(display.attr(24, 49), 0x40 + 5);  // F7 blank, colour 5
@@ -183,12 +185,14 @@ TEST_F(MainScreenTest, KeyBarLabelsEnabledDimmedAndBlank) {
   message_list_keys[1].enabled = 0;
 
   show_key_bar(file_browser_keys);
-  EXPECT_EQ(row_text(24), "1Help   2Drive  3View   4       5       6       7       8Delete "
-                          "9Setup  10Exit  ");
+  EXPECT_EQ(row_text(24),
+            "1Help   2Drive  3View   4       5       6       7       8Delete "
+            "9Setup  10Exit  ");
   EXPECT_EQ(display.attr(24, 57), 0x40 + 7);  // F8 Delete dimmed
   show_key_bar(dialog_keys);
-  EXPECT_EQ(row_text(24), "1       2       3       4       5       6       7       8       "
-                          "9       10      ");
+  EXPECT_EQ(row_text(24),
+            "1       2       3       4       5       6       7       8       "
+            "9       10      ");
 }
 
 TEST_F(MainScreenTest, CloseBringsBackTheScreenFromBefore) {

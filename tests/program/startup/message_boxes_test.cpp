@@ -17,8 +17,8 @@
 namespace satchel {
 namespace {
 
-constexpr std::uint16_t kLeft = 0x4B00, kRight = 0x4D00, kEnter = 13, kEsc = 27,
-                        kPgDn = 0x5100, kEnd = 0x4F00;
+constexpr std::uint16_t kLeft = 0x4B00, kRight = 0x4D00, kEnter = 13, kEsc = 27, kPgDn = 0x5100,
+                        kEnd = 0x4F00;
 
 class BoxTest : public test_screen::ScreenTest {
  protected:
@@ -65,8 +65,8 @@ TEST_F(BoxTest, ErrorLinesAndRows) {
   struct Case {
     int count, first, step;
   };
-  for (Case c : {Case{1, 2, 1}, Case{2, 1, 2}, Case{3, 1, 1}, Case{4, 1, 1}, Case{5, 0, 1},
-                 Case{7, 0, 1}}) {
+  for (Case c :
+       {Case{1, 2, 1}, Case{2, 1, 2}, Case{3, 1, 1}, Case{4, 1, 1}, Case{5, 0, 1}, Case{7, 0, 1}}) {
     int first = -1, step = -1;
     error_box_rows(c.count, first, step);
     EXPECT_EQ(first, c.first) << c.count;
@@ -83,9 +83,9 @@ TEST_F(BoxTest, ErrorBoxLayoutForOneToFiveLines) {
                                       centred("Incomplete pkt. Rest of packet ignored."), blank}));
   EXPECT_EQ(error_rows_for("1\n2\n3"),
             (std::vector<std::string>{blank, centred("1"), centred("2"), centred("3"), blank}));
-  EXPECT_EQ(error_rows_for("1\n2\n3\n4"), (std::vector<std::string>{
-                                              blank, centred("1"), centred("2"), centred("3"),
-                                              centred("4")}));
+  EXPECT_EQ(
+      error_rows_for("1\n2\n3\n4"),
+      (std::vector<std::string>{blank, centred("1"), centred("2"), centred("3"), centred("4")}));
   EXPECT_EQ(error_rows_for("1\n2\n3\n4\n5"),
             (std::vector<std::string>{centred("1"), centred("2"), centred("3"), centred("4"),
                                       centred("5")}));
@@ -118,9 +118,12 @@ TEST_F(BoxTest, QuestionBoxAnswers) {
     int answer;
   };
   const Case cases[] = {
-      {{kEnter}, 0},       {{'y'}, 0},          {{'Y'}, 0},         {{'n'}, 1},
-      {{'N'}, 1},          {{kRight, kEnter}, 1}, {{kLeft, kEnter}, 1}, {{kRight, kRight, kEnter}, 0},
-      {{kEsc}, -6},        {{kRight, kEsc}, -6}, {{0xE00D}, 0},
+      {{kEnter}, 0},        {{'y'}, 0},
+      {{'Y'}, 0},           {{'n'}, 1},
+      {{'N'}, 1},           {{kRight, kEnter}, 1},
+      {{kLeft, kEnter}, 1}, {{kRight, kRight, kEnter}, 0},
+      {{kEsc}, -6},         {{kRight, kEsc}, -6},
+      {{0xE00D}, 0},
   };
   for (const auto& c : cases) {
     for (auto k : c.keys) press({k});
@@ -149,8 +152,9 @@ TEST_F(BoxTest, QuestionBoxLayout) {
   EXPECT_EQ(left_join, 0xC3);  // the rule joins both frames
   EXPECT_EQ(right_join, 0xB4);
   EXPECT_EQ(rows[3].substr(14, 19), "[ Ok ]   [ Cancel ]");
-  EXPECT_EQ(key_bar, "1       2       3       4       5       6       7       8       "
-                     "9       10      ");
+  EXPECT_EQ(key_bar,
+            "1       2       3       4       5       6       7       8       "
+            "9       10      ");
 }
 
 TEST_F(BoxTest, ScanningWindowCountsInStepsOfFive) {

@@ -40,7 +40,8 @@ TEST(ShortenPath, TwoResultsInOneMessageStayDifferent) {
   std::string from = shorten_path("/home/sysop/fido/outbound/deep/dir/one.pkt", 40);
   std::string to = shorten_path("/home/sysop/fido/inbound/other/dir/two.pkt", 40);
   char message[256];
-  std::snprintf(message, sizeof message, "Can't rename file '%s' to '%s'", from.c_str(), to.c_str());
+  std::snprintf(message, sizeof message, "Can't rename file '%s' to '%s'", from.c_str(),
+                to.c_str());
   EXPECT_STREQ(message,
                "Can't rename file '/.../fido/outbound/deep/dir/one.pkt' to "
                "'/.../fido/inbound/other/dir/two.pkt'");
