@@ -1,9 +1,6 @@
 // Entry of the satchel program.
-#include <cstdio>
+#include "startup/startup.h"
 
-#include "startup/version.h"
-
-int main() {
-  std::printf("\nSatchel/2 v%hu.%hu.pre-release\n", satchel_version_major, satchel_version_minor);
-  return 0;
+int main(int argc, char** argv) {
+  return satchel::run_satchel(argc, argv);
 }

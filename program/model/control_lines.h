@@ -1,0 +1,39 @@
+// Control lines of message texts: the scanner that completes a message's area and addresses,
+// and the kind (colour) of each text line.
+#pragma once
+#include <cstdio>
+
+#include "model/message.h"
+
+namespace satchel {
+
+// Line kinds, each also the colour number the line is painted with.
+enum LineKind {
+  kLineArea = 4,     // "AREA:" first line
+  kLineClosing = 5,  // tear or origin line that closes the message
+  kLineSeenBy = 7,
+  kLineText = 9,
+  kLineQuote = 10,
+  kLineKludge = 11,
+};
+
+// Feeds line `index` (from 0, in order) of `message`'s text to the scanner; with `line`
+// nullptr it finishes the message: completes `orig` and `dest` and resets the scanner.
+void scan_control_line(const char* line, int index, Message& message);
+// Forgets what the scanner saw of an unfinished message.
+void reset_control_line_scan();
+
+// Where a line was read, for the look-ahead that decides whether a tear or origin line
+// closes its message.
+struct LinePlace {
+  std::FILE* stream = nullptr;  // the line reader's stream, positioned just after the line
+  long start = 0;               // file offset of the line's first byte
+  bool last = false;            // the line ended its message (NUL) or the data
+};
+
+// Kind of line `index` of a text. A tear or origin line looks at the following lines
+// through the line reader, which is afterwards exactly where it was, its tell included; it
+// never reads past a line that ended the message. Without a stream, such a line closes.
+int line_kind(int index, const char* line, const LinePlace& place);
+
+}  // namespace satchel

@@ -1,0 +1,77 @@
+// The banner, the usage text and the reading of the command line.
+#include "startup/command_line.h"
+
+#include <cstdio>
+
+#include "startup/version.h"
+
+namespace satchel {
+
+std::string banner_text() {
+  char version[64];
+  std::snprintf(version, sizeof version, "v%hu.%hu.pre-release", satchel_version_major,
+                satchel_version_minor);
+  return std::string("\nSatchel/2 ") + version + " - FidoNet mail viewer, by the Satchel authors\n";
+}
+
+std::string usage_text() {
+  return "\n"
+         "Satchel views and edits FidoNet packets, stored messages and mail bundles.\n"
+         "Written by the Satchel authors, with thanks to every FidoNet sysop who tested it.\n"
+         "\n"
+         "satchel [<filename.ext>] [[-switch][data]]\n"
+         "   <switch>\n"
+         "      h: help\n"
+         "      q: no quick view window\n"
+         "      a: auto view message\n"
+         "      c: config file\n"
+         "      s: create config file\n";
+}
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || (!argument.empty() && argument[0] == '?')) {
+      line.action = StartAction::kUsage;
+      return line;
+    }
+    if (argument == "--version") {
+      line.action = StartAction::kVersion;
+      return line;
+    }
+    if (argument.size() >= 1 && argument[0] == '-') {
+      char letter = argument.size() >= 2 ? argument[1] : '\0';
+      switch (letter) {
+        case '?':
+        case 'h':
+        case 'H':
+          line.action = StartAction::kUsage;
+          return line;
+        case 'a':
+        case 'A':
+          line.auto_view = true;
+          break;
+        case 'c':
+        case 'C':
+          line.config_path = argument.substr(2);
+          line.config_given = true;
+          break;
+        case 'q':
+        case 'Q':
+          line.quick_view = false;
+          break;
+        case 's':
+        case 'S':
+          line.action = StartAction::kCreateConfig;
+          return line;
+        default:  // -l and any other letter: accepted, no effect
+          break;
+      }
+      continue;
+    }
+    if (line.file_name.empty()) line.file_name = argument;
+  }
+  return line;
+}
+
+}  // namespace satchel

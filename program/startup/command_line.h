@@ -1,0 +1,31 @@
+// The banner, the usage text and the reading of the command line.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace satchel {
+
+enum class StartAction {
+  kRun,           // go on with start-up
+  kUsage,         // print the usage text and exit 0
+  kVersion,       // the banner is all: exit 0
+  kCreateConfig,  // write the default "satchel.cfg" in the current directory and exit
+};
+
+struct CommandLine {
+  StartAction action = StartAction::kRun;
+  bool quick_view = true;
+  bool auto_view = false;
+  bool config_given = false;
+  std::string config_path;  // the text after -c; empty means no configuration file
+  std::string file_name;    // the first argument that is not a switch
+};
+
+// Reads the arguments in order; only '-' introduces a switch, and only the character after it
+// counts. Arguments after a help request or -s are not looked at.
+CommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+std::string banner_text();
+std::string usage_text();
+
+}  // namespace satchel

@@ -1,0 +1,72 @@
+// The start-up of satchel: banner, switches, paths, configuration, then the browse loop.
+#include "startup/startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "browser/message_sort.h"
+#include "startup/browse_loop.h"
+#include "startup/command_line.h"
+#include "startup/config.h"
+#include "startup/program_paths.h"
+#include "startup/program_state.h"
+
+namespace satchel {
+
+int run_satchel(int argc, const char* const* argv) {
+  std::fputs(banner_text().c_str(), stdout);
+  std::fflush(stdout);
+  ProgramState& state = program_state();
+  state.config_path.clear();
+  state.header_changed = false;
+  state.quit_requested = false;
+
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  CommandLine line = parse_command_line(arguments);
+  switch (line.action) {
+    case StartAction::kUsage:
+      std::fputs(usage_text().c_str(), stdout);
+      return 0;
+    case StartAction::kVersion:
+      return 0;
+    case StartAction::kCreateConfig: {
+      std::string directory = current_directory();
+      std::string path = directory.empty() ? "satchel.cfg" : directory + "/satchel.cfg";
+      return create_default_config(path) == 0 ? 0 : 1;
+    }
+    case StartAction::kRun:
+      break;
+  }
+  state.quick_view = line.quick_view;
+  state.auto_view = line.auto_view;
+  state.config_given = line.config_given;
+  state.config_path = line.config_path;
+  state.file_name = line.file_name;
+
+  tzset();  // message dates are local times
+
+  state.program_directory = find_program_directory(argc > 0 ? argv[0] : nullptr);
+  state.temp_file_path = state.program_directory + "satchel.tmp";
+  state.help_file_path = state.program_directory + "satchel.hlp";
+  state.product_list_path = state.program_directory + "ftscprod.fe";
+  state.start_directory = current_directory();
+  if (!state.config_given)
+    state.config_path = choose_config_path(state.start_directory, state.program_directory);
+
+  load_defaults(live_config());
+  if (!state.config_path.empty()) read_config(state.config_path);
+  set_initial_sort_choice(live_config().message_sort);
+
+  run_browse_loop(state.file_name);
+
+  if (!state.start_directory.empty() && chdir(state.start_directory.c_str()) != 0) {
+    // The directory may have gone meanwhile; nothing is left to do about it at exit.
+  }
+  return 0;
+}
+
+}  // namespace satchel

@@ -1,0 +1,71 @@
+// The command line: switches, the file name, help requests and the texts printed.
+#include <gtest/gtest.h>
+
+#include "startup/command_line.h"
+
+using namespace satchel;
+
+namespace {
+
+struct Row {
+  std::vector<std::string> arguments;
+  StartAction action;
+  bool quick_view, auto_view, config_given;
+  std::string config_path, file_name;
+};
+
+TEST(CommandLine, SwitchesAndNames) {
+  const Row rows[] = {
+      {{}, StartAction::kRun, true, false, false, "", ""},
+      {{"a.pkt"}, StartAction::kRun, true, false, false, "", "a.pkt"},
+      {{"a.pkt", "b.pkt"}, StartAction::kRun, true, false, false, "", "a.pkt"},
+      {{"/abs/path.pkt"}, StartAction::kRun, true, false, false, "", "/abs/path.pkt"},
+      {{"-q", "-a", "x.pkt"}, StartAction::kRun, false, true, false, "", "x.pkt"},
+      {{"-Q", "-A"}, StartAction::kRun, false, true, false, "", ""},
+      {{"-qa"}, StartAction::kRun, false, false, false, "", ""},  // only the first letter counts
+      {{"-c/etc/satchel.cfg"}, StartAction::kRun, true, false, true, "/etc/satchel.cfg", ""},
+      {{"-Cmy.cfg", "p"}, StartAction::kRun, true, false, true, "my.cfg", "p"},
+      {{"-c"}, StartAction::kRun, true, false, true, "", ""},
+      {{"-l", "-x", "-", "f"}, StartAction::kRun, true, false, false, "", "f"},
+      {{"-?"}, StartAction::kUsage, true, false, false, "", ""},
+      {{"-h"}, StartAction::kUsage, true, false, false, "", ""},
+      {{"-H"}, StartAction::kUsage, true, false, false, "", ""},
+      {{"--help"}, StartAction::kUsage, true, false, false, "", ""},
+      {{"?anything"}, StartAction::kUsage, true, false, false, "", ""},
+      {{"--version"}, StartAction::kVersion, true, false, false, "", ""},
+      {{"-s", "-q"}, StartAction::kCreateConfig, true, false, false, "", ""},  // -q never seen
+      {{"-S"}, StartAction::kCreateConfig, true, false, false, "", ""},
+      {{"x", "-q", "-h", "-a"}, StartAction::kUsage, false, false, false, "", "x"},
+      // A slash is a path here, never a switch.
+      {{"/h"}, StartAction::kRun, true, false, false, "", "/h"},
+      {{"/s", "/q"}, StartAction::kRun, true, false, false, "", "/s"},
+  };
+  for (const Row& row : rows) {
+    std::string joined;
+    for (const std::string& a : row.arguments) joined += "[" + a + "]";
+    SCOPED_TRACE(joined);
+    CommandLine line = parse_command_line(row.arguments);
+    EXPECT_EQ(row.action, line.action);
+    EXPECT_EQ(row.quick_view, line.quick_view);
+    EXPECT_EQ(row.auto_view, line.auto_view);
+    EXPECT_EQ(row.config_given, line.config_given);
+    EXPECT_EQ(row.config_path, line.config_path);
+    EXPECT_EQ(row.file_name, line.file_name);
+  }
+}
+
+TEST(CommandLine, BannerAndUsageTexts) {
+  std::string banner = banner_text();
+  EXPECT_EQ(0u, banner.find("\nSatchel/2 v0.24.pre-release"));
+  EXPECT_EQ('\n', banner.back());
+  std::string usage = usage_text();
+  EXPECT_EQ('\n', usage[0]);
+  const std::string tail =
+      "satchel [<filename.ext>] [[-switch][data]]\n   <switch>\n      h: help\n"
+      "      q: no quick view window\n      a: auto view message\n      c: config file\n"
+      "      s: create config file\n";
+  ASSERT_GE(usage.size(), tail.size());
+  EXPECT_EQ(tail, usage.substr(usage.size() - tail.size()));
+}
+
+}  // namespace
