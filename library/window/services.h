@@ -58,6 +58,11 @@ class Display {
   virtual void beep(int frequency, int milliseconds) = 0;
   // 0 full-screen text, 2 windowed text, 3 graphical desktop, 4 detached.
   virtual int process_type() = 0;
+  // Hands the display back to what it showed before the start (a terminal leaves its
+  // alternate screen, shows the cursor, restores its settings) and takes it again;
+  // resume() shows the cells last shown. No-ops where nothing is taken.
+  virtual void suspend() {}
+  virtual void resume() {}
 };
 
 class Keyboard {
@@ -76,7 +81,9 @@ void set_services(Display* display, Keyboard* keyboard);
 Display& display();
 Keyboard& keyboard();
 
-// Provided by the terminal implementation.
+// Provided by the terminal implementation. The first call takes the terminal; without one
+// (no terminal on standard input and output, unknown terminal type) they print one line on
+// standard error and end the program with exit code 1.
 Display* terminal_display();
 Keyboard* terminal_keyboard();
 

@@ -78,6 +78,7 @@ void fill_with_background(Cell* buffer, int cols, int rows) {
 int init_screen(int mode, int cols, int rows) {
   ScreenState& s = screen();
   Display& d = display();
+  d.resume();  // a display handed back by WHIDEWINIMAGE or WRESTORE is taken again
   s.start_mode = mode;
   s.start_mode_record = d.query_mode();
   s.start_cols = std::max(0, s.start_mode_record.cols);
@@ -160,10 +161,13 @@ int hide_window_image(int save, int restore_mode) {
       fill_with_background(shown, now.cols, now.rows);
       d.show(shown, 0, static_cast<std::size_t>(now.cols) * now.rows * sizeof(Cell));
     }
+    d.suspend();
     return 0;
   }
   fill_with_background(s.buffer, s.cols, s.rows);
   show_whole_screen();
+  // A terminal cannot be read back: handing it back shows what it showed before the start.
+  d.suspend();
   return 0;
 }
 

@@ -1,0 +1,336 @@
+// The terminal the screen runs on (see terminal_screen.h).
+#include "window/terminal_screen.h"
+
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "window/terminal_signals.h"
+
+namespace bramble {
+namespace {
+
+// PC colour number to the terminal's: the PC order swaps blue with red and cyan with yellow.
+int ansi_colour(int pc) {
+  return (pc & 0xA) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
+
+std::string* tputs_target = nullptr;
+int append_to_target(int c) {
+  tputs_target->push_back(static_cast<char>(c));
+  return c;
+}
+
+bool is_capability(const char* value) {
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+}
+
+// Cursor style numbers of the DECSCUSR-like Ss capability: blinking block, blinking underline.
+constexpr int kStyleBlock = 1;
+constexpr int kStyleUnderline = 3;
+
+int wanted_style(const CursorShape& shape) {
+  return shape.start * 2 >= shape.end ? kStyleUnderline : kStyleBlock;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(Options options) : options_(options) {}
+
+TerminalScreen::~TerminalScreen() {
+  stop();
+}
+
+std::string TerminalScreen::terminfo_bytes(const char* name, int param) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (!is_capability(value)) return {};
+  if (param >= 0) value = tiparm(value, param);
+  std::string out;
+  if (!value) return out;
+  tputs_target = &out;
+  tputs(value, 1, append_to_target);
+  tputs_target = nullptr;
+  return out;
+}
+
+void TerminalScreen::write_out(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    ssize_t n = write(options_.out_fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+bool TerminalScreen::start(std::string& error) {
+  if (screen_) return true;
+  if (!isatty(options_.in_fd) || !isatty(options_.out_fd)) {
+    error = "the screen needs a terminal on standard input and output";
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    error = "TERM is not set, so the terminal type is unknown";
+    return false;
+  }
+  // Glyphs are written as Unicode: make sure the character type is UTF-8.
+  if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (MB_CUR_MAX < 2) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  tcgetattr(options_.in_fd, &original_);
+  erase_ = original_.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+  codepage_ = codepage_from_environment();
+  escdelay_ms_ = 25;
+  if (const char* delay = std::getenv("ESCDELAY"); delay && *delay) {
+    char* end = nullptr;
+    long value = std::strtol(delay, &end, 10);
+    if (*end == '\0' && value >= 0 && value <= 10000) escdelay_ms_ = static_cast<int>(value);
+  }
+
+  // Installed first, so the terminal library leaves these signals alone.
+  if (options_.handle_signals) install_terminal_signals();
+
+  use_env(TRUE);
+  use_tioctl(TRUE);
+  out_file_ = fdopen(dup(options_.out_fd), "w");
+  in_file_ = fdopen(dup(options_.in_fd), "r");
+  if (out_file_ && in_file_) screen_ = newterm(nullptr, out_file_, in_file_);
+  if (!screen_) {
+    if (out_file_) fclose(out_file_);
+    if (in_file_) fclose(in_file_);
+    out_file_ = in_file_ = nullptr;
+    error = std::string("unknown terminal type \"") + term + "\"";
+    return false;
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // never cut an update short because keys are waiting
+  leaveok(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+
+  // Raw mode, but Ctrl-C stays SIGINT; Ctrl-\ and Ctrl-Z come in as keys.
+  tcgetattr(options_.in_fd, &program_);
+  program_.c_lflag |= ISIG;
+  program_.c_cc[VQUIT] = _POSIX_VDISABLE;
+  program_.c_cc[VSUSP] = _POSIX_VDISABLE;
+  tcsetattr(options_.in_fd, TCSADRAIN, &program_);
+  def_prog_mode();
+
+  setup_colours();
+  rows_ = LINES;
+  cols_ = COLS;
+  if (rows_ < 1) rows_ = 1;
+  if (cols_ < 1) cols_ = 1;
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, 0x0720);
+  cursor_row_ = cursor_col_ = 0;
+  shape_ = CursorShape{};
+  shown_style_ = -1;
+
+  prepare_signal_bytes();
+  write_out(terminfo_bytes("smkx"));
+  set_terminal_active(options_.handle_signals);
+  suspended_ = false;
+  repaint_all();
+  return true;
+}
+
+void TerminalScreen::prepare_signal_bytes() {
+  if (!options_.handle_signals) return;
+  TerminalRestore restore;
+  restore.in_fd = options_.in_fd;
+  restore.out_fd = options_.out_fd;
+  restore.original = original_;
+  restore.program = program_;
+  // CAN ends any sequence cut short by the signal before the restoring ones start.
+  restore.leave = "\x18";
+  for (const char* name : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"})
+    restore.leave += terminfo_bytes(name);
+  restore.enter = terminfo_bytes("smcup") + terminfo_bytes("smkx");
+  set_terminal_restore(restore);
+}
+
+void TerminalScreen::setup_colours() {
+  colour_mode_ = 0;
+  if (!has_colors() || start_color() != OK) return;
+  if (COLORS >= 16 && COLOR_PAIRS > 256) {
+    colour_mode_ = 16;
+    for (int bg = 0; bg < 16; ++bg)
+      for (int fg = 0; fg < 16; ++fg)
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(ansi_colour(fg)),
+                  static_cast<short>(ansi_colour(bg)));
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    colour_mode_ = 8;
+    // With only 64 pairs, pair 0 (the terminal's own colours) stands for black on black.
+    int base = COLOR_PAIRS > 64 ? 1 : 0;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 8; ++fg) {
+        int pair = base + bg * 8 + fg;
+        if (pair == 0) continue;
+        init_pair(static_cast<short>(pair), static_cast<short>(ansi_colour(fg)),
+                  static_cast<short>(ansi_colour(bg)));
+      }
+  }
+}
+
+void TerminalScreen::paint(int row, int col, Cell cell) {
+  if (row >= LINES || col >= COLS) return;
+  std::uint8_t byte = cell & 0xFF;
+  std::uint8_t attr = cell >> 8;
+  wchar_t text[2] = {static_cast<wchar_t>(codepage_glyph(codepage_, byte)), 0};
+  if (wcwidth(text[0]) != 1) text[0] = L'?';
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x0F;  // bit 7 is a bright background, never blinking
+  if (colour_mode_ == 16) {
+    pair = 1 + bg * 16 + fg;
+  } else if (colour_mode_ == 8) {
+    pair = (COLOR_PAIRS > 64 ? 1 : 0) + (bg & 7) * 8 + (fg & 7);
+    if (fg & 8) attrs |= A_BOLD;
+  } else {
+    if (bg & 7) attrs |= A_REVERSE;
+    if (fg & 8) attrs |= A_BOLD;
+  }
+  cchar_t cc;
+  setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
+  mvwadd_wchnstr(stdscr, row, col, &cc, 1);
+}
+
+void TerminalScreen::draw(const Cell* cells, std::size_t index, std::size_t count) {
+  if (!screen_) return;
+  handle_events();
+  std::size_t total = shown_.size();
+  for (std::size_t i = 0; i < count && index + i < total; ++i) {
+    std::size_t at = index + i;
+    shown_[at] = cells[i];
+    if (!suspended_) paint(static_cast<int>(at / cols_), static_cast<int>(at % cols_), cells[i]);
+  }
+  if (!suspended_) refresh_screen();
+}
+
+void TerminalScreen::refresh_screen() {
+  int row = cursor_row_ < LINES ? cursor_row_ : LINES - 1;
+  int col = cursor_col_ < COLS ? cursor_col_ : COLS - 1;
+  wmove(stdscr, row < 0 ? 0 : row, col < 0 ? 0 : col);
+  wrefresh(stdscr);
+}
+
+// Draws every cell again from what the layout shows, cut to the terminal's present size.
+void TerminalScreen::repaint_all() {
+  werase(stdscr);
+  for (int row = 0; row < rows_; ++row)
+    for (int col = 0; col < cols_; ++col) paint(row, col, shown_[row * cols_ + col]);
+  clearok(curscr, TRUE);
+  shown_style_ = -2;  // send the cursor mode again
+  apply_cursor_mode();
+  refresh_screen();
+  apply_cursor_mode();
+}
+
+void TerminalScreen::apply_cursor_mode() {
+  bool visible = shape_.attr != -1;
+  // The terminal library skips a change to the state it believes in: force the bytes.
+  if (shown_style_ == -2) curs_set(visible ? 0 : 1);
+  curs_set(visible ? 1 : 0);
+  if (!visible) return;
+  int style = wanted_style(shape_);
+  if (style == shown_style_) return;
+  std::string bytes = terminfo_bytes("Ss", style);
+  if (!bytes.empty()) write_out(bytes);
+  shown_style_ = style;
+}
+
+void TerminalScreen::set_cursor(int row, int col) {
+  cursor_row_ = row;
+  cursor_col_ = col;
+  if (screen_ && !suspended_) {
+    handle_events();
+    refresh_screen();
+  }
+}
+
+void TerminalScreen::set_cursor_shape(const CursorShape& shape) {
+  shape_ = shape;
+  if (screen_ && !suspended_) {
+    handle_events();
+    apply_cursor_mode();
+    refresh_screen();
+  }
+}
+
+void TerminalScreen::ring_bell() {
+  if (!screen_ || suspended_) return;
+  std::string bytes = terminfo_bytes("bel");
+  write_out(bytes.empty() ? std::string("\a") : bytes);
+}
+
+int TerminalScreen::wake_fd() const {
+  return options_.handle_signals ? terminal_wake_fd() : -1;
+}
+
+void TerminalScreen::handle_events() {
+  if (!screen_ || !options_.handle_signals) return;
+  if (int fd = terminal_wake_fd(); fd >= 0) {
+    char sink[64];
+    while (read(fd, sink, sizeof sink) > 0) {
+    }
+  }
+  bool resized = take_terminal_resized();
+  bool resumed = take_terminal_resumed();
+  if (suspended_ || (!resized && !resumed)) return;
+  if (resized) {
+    winsize size{};
+    if (ioctl(options_.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resize_term(size.ws_row, size.ws_col);
+  }
+  repaint_all();
+}
+
+void TerminalScreen::suspend() {
+  if (!screen_ || suspended_) return;
+  set_terminal_active(false);
+  std::string leave = terminfo_bytes("sgr0") + terminfo_bytes("cnorm");
+  if (shown_style_ >= 0) leave += terminfo_bytes("Se");
+  leave += terminfo_bytes("rmkx");
+  endwin();
+  write_out(leave);
+  tcsetattr(options_.in_fd, TCSADRAIN, &original_);
+  suspended_ = true;
+}
+
+void TerminalScreen::resume() {
+  if (!screen_ || !suspended_) return;
+  suspended_ = false;
+  reset_prog_mode();
+  tcsetattr(options_.in_fd, TCSADRAIN, &program_);
+  write_out(terminfo_bytes("smkx"));
+  set_terminal_active(options_.handle_signals);
+  // A resize while handed back is seen now.
+  winsize size{};
+  if (ioctl(options_.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  repaint_all();
+}
+
+void TerminalScreen::stop() {
+  if (!screen_) return;
+  suspend();
+  delscreen(screen_);
+  screen_ = nullptr;
+  fclose(out_file_);
+  fclose(in_file_);
+  out_file_ = in_file_ = nullptr;
+  suspended_ = false;
+}
+
+}  // namespace bramble

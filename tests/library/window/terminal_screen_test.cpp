@@ -1,0 +1,313 @@
+// The terminal display and keyboard as a user meets them: the probe program runs in a
+// pseudo-terminal and its screen is read back through a terminal emulator.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "paths.h"
+#include "pty_terminal.h"
+
+namespace {
+
+using test_terminal::function_key;
+using test_terminal::PtyTerminal;
+
+constexpr const char* kProbe = "terminal_probe";
+
+// Palette indexes as the terminal reads them.
+constexpr int kBlue = 4, kBrightYellow = 11, kBrightRed = 9, kBrightWhite = 15, kDarkGrey = 8,
+              kBlack = 0, kGrey = 7;
+
+class TerminalScreen : public ::testing::Test {
+ protected:
+  void start(const std::vector<std::string>& env = {}) {
+    term.write_main_screen("$ before\r\n");
+    ASSERT_TRUE(term.start(kProbe, {}, env));
+    ASSERT_TRUE(term.wait_for_text("Ready")) << term.dump();
+  }
+  // Sends a key and waits for the probe to report it as key number `n`.
+  std::string report(int n) {
+    std::string prefix = "#" + std::to_string(n) + " ";
+    if (!term.wait_until([&] { return term.row_text(24).rfind(prefix, 0) == 0; }))
+      return "no report: " + term.dump();
+    return term.row_text(24).substr(prefix.size(), 4);
+  }
+  PtyTerminal term;
+};
+
+TEST_F(TerminalScreen, FramesShadowsAndColoursShowTheirGlyphs) {
+  start();
+  EXPECT_TRUE(term.alt_screen());
+  EXPECT_FALSE(term.cursor().visible);
+
+  struct Expect {
+    int row, col;
+    char32_t glyph;
+    int fg, bg;
+  };
+  const Expect cells[] = {
+      {2, 4, U'╔', kBrightYellow, kBlue},
+      {2, 40, U'╗', kBrightYellow, kBlue},
+      {8, 4, U'╚', kBrightYellow, kBlue},
+      {8, 40, U'╝', kBrightYellow, kBlue},
+      {5, 4, U'║', kBrightYellow, kBlue},
+      {2, 5, U'═', kBrightYellow, kBlue},
+      {4, 6, U'B', kBrightYellow, kBlue},
+      {10, 30, U'┌', kBrightWhite, kBrightRed},
+      {15, 70, U'┘', kBrightWhite, kBrightRed},
+      {12, 30, U'│', kBrightWhite, kBrightRed},
+      // Shadows: the cells below keep their character in dark grey on black.
+      {3, 41, U' ', kDarkGrey, kBlack},
+      {9, 6, U' ', kDarkGrey, kBlack},
+      {16, 72, U' ', kDarkGrey, kBlack},
+      {0, 0, U' ', kGrey, kBlack},
+  };
+  for (const Expect& e : cells) {
+    auto cell = term.cell(e.row, e.col);
+    EXPECT_EQ(cell.glyph, e.glyph) << e.row << "," << e.col << "\n" << term.dump();
+    EXPECT_EQ(cell.fg, e.fg) << e.row << "," << e.col;
+    EXPECT_EQ(cell.bg, e.bg) << e.row << "," << e.col;
+  }
+  EXPECT_NE(term.row_text(2).find(" Probe "), std::string::npos);
+  EXPECT_NE(term.row_text(10).find(" Alert "), std::string::npos);
+}
+
+TEST_F(TerminalScreen, ControlBytesShowAsGlyphsAndNeverDriveTheTerminal) {
+  start();
+  EXPECT_NE(term.row_text(12).find("Raw: <☺←¢•♪◙◘⌂ > end"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(13).find("←[2J←]0;x• after"), std::string::npos) << term.dump();
+  // Nothing was cleared or moved by them.
+  EXPECT_NE(term.row_text(2).find("╔"), std::string::npos);
+  EXPECT_NE(term.row_text(17).find("High: ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"), std::string::npos);
+  EXPECT_EQ(term.bells(), 0);
+}
+
+TEST_F(TerminalScreen, ScrollingAWindowKeepsItsFrameAndColours) {
+  start();
+  term.type("sss");
+  ASSERT_TRUE(term.wait_for_text(" scrolled 3")) << term.dump();
+  EXPECT_NE(term.row_text(14).find("│ scrolled 3"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(13).find("│ scrolled 2"), std::string::npos) << term.dump();
+  EXPECT_NE(term.row_text(12).find("│ scrolled 1"), std::string::npos) << term.dump();
+  EXPECT_EQ(term.row_text(11), std::string(30, ' ') + "│" + std::string(39, ' ') + "│");
+  EXPECT_EQ(term.cell(14, 30).glyph, U'│');
+  EXPECT_EQ(term.cell(14, 70).glyph, U'│');
+  EXPECT_EQ(term.cell(15, 30).glyph, U'└');
+  EXPECT_EQ(term.cell(14, 40).bg, kBrightRed);
+  EXPECT_EQ(term.cell(14, 71).fg, kDarkGrey);  // the shadow stays
+}
+
+TEST_F(TerminalScreen, CodePage866DrawsCyrillic) {
+  start({"SATCHEL_CODEPAGE=866"});
+  EXPECT_NE(term.row_text(17).find("High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), std::string::npos)
+      << term.dump();
+  EXPECT_EQ(term.cell(2, 4).glyph, U'╔');
+  term.type("Ж");
+  EXPECT_EQ(report(1), "0086");
+}
+
+TEST_F(TerminalScreen, EightColourTerminalsShowBrightColoursBold) {
+  start({"TERM=xterm"});
+  auto frame = term.cell(2, 4);
+  EXPECT_EQ(frame.glyph, U'╔');
+  EXPECT_EQ(frame.fg, 3);  // yellow, bold
+  EXPECT_TRUE(frame.bold);
+  EXPECT_EQ(frame.bg, kBlue);
+  auto alert = term.cell(10, 30);
+  EXPECT_EQ(alert.fg, 7);
+  EXPECT_TRUE(alert.bold);
+  EXPECT_EQ(alert.bg, 1);  // a bright background becomes its base colour
+}
+
+TEST_F(TerminalScreen, KeysArriveAsPcKeyCodes) {
+  start();
+  struct Press {
+    VTermKey key;
+    char32_t ch;  // a character instead of a key
+    VTermModifier mod;
+    const char* code;
+  };
+  const Press presses[] = {
+      {function_key(1), 0, VTERM_MOD_NONE, "3B00"},
+      {function_key(9), 0, VTERM_MOD_SHIFT, "5C00"},
+      {VTERM_KEY_NONE, U'x', VTERM_MOD_ALT, "2D00"},
+      {function_key(1), 0, VTERM_MOD_ALT, "6800"},
+      {VTERM_KEY_LEFT, 0, VTERM_MOD_CTRL, "7300"},
+      {VTERM_KEY_INS, 0, VTERM_MOD_NONE, "5200"},
+      {VTERM_KEY_DEL, 0, VTERM_MOD_NONE, "5300"},
+      {VTERM_KEY_KP_ENTER, 0, VTERM_MOD_NONE, "E00D"},
+      {VTERM_KEY_ESCAPE, 0, VTERM_MOD_NONE, "001B"},
+      {VTERM_KEY_ENTER, 0, VTERM_MOD_NONE, "000D"},
+      {VTERM_KEY_UP, 0, VTERM_MOD_NONE, "4800"},
+      {VTERM_KEY_TAB, 0, VTERM_MOD_SHIFT, "0F00"},
+      {VTERM_KEY_BACKSPACE, 0, VTERM_MOD_NONE, "0008"},
+      {VTERM_KEY_NONE, U'r', VTERM_MOD_CTRL, "0012"},
+      {VTERM_KEY_NONE, U'é', VTERM_MOD_NONE, "0082"},
+      {VTERM_KEY_ESCAPE, 0, VTERM_MOD_NONE, "001B"},
+  };
+  int n = 0;
+  for (const Press& p : presses) {
+    if (p.ch)
+      term.unichar(p.ch, p.mod);
+    else
+      term.key(p.key, p.mod);
+    EXPECT_EQ(report(++n), p.code) << "press " << n;
+  }
+  // An unknown sequence is swallowed whole: the next key is the next report.
+  term.send_raw("\x1b[1;9X");
+  term.key(function_key(2));
+  EXPECT_EQ(report(++n), "3C00");
+  EXPECT_EQ(term.row_text(24).substr(0, 20), "#" + std::to_string(n) + " 3C00 003C3C00");
+}
+
+TEST_F(TerminalScreen, CursorShapeVisibilityAndBell) {
+  start();
+  term.type("c");
+  ASSERT_TRUE(term.wait_until([&] { return term.cursor().visible; })) << term.dump();
+  EXPECT_EQ(term.cursor().row, 20);
+  EXPECT_EQ(term.cursor().col, 10);
+  EXPECT_EQ(term.cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  term.type("u");
+  EXPECT_TRUE(
+      term.wait_until([&] { return term.cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
+  term.type("h");
+  EXPECT_TRUE(term.wait_until([&] { return !term.cursor().visible; }));
+  term.type("b");
+  EXPECT_TRUE(term.wait_until([&] { return term.bells() == 1; }));
+  term.type("w");
+  EXPECT_TRUE(term.wait_for_text("type 2"));
+}
+
+TEST_F(TerminalScreen, ExitPutsTheTerminalBack) {
+  start();
+  term.type("q");
+  auto status = term.wait_exit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 0);
+  EXPECT_FALSE(term.alt_screen());
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_EQ(term.row_text(0), "$ before") << term.dump();
+  EXPECT_TRUE(term.settings_restored());
+}
+
+TEST_F(TerminalScreen, InterruptPutsTheTerminalBackWithExitCodeThree) {
+  start();
+  term.send_raw("\x03");  // Ctrl-C, turned into SIGINT by the terminal
+  auto status = term.wait_exit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 3);
+  EXPECT_FALSE(term.alt_screen());
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_EQ(term.row_text(0), "$ before") << term.dump();
+  EXPECT_TRUE(term.settings_restored());
+}
+
+TEST_F(TerminalScreen, TerminateAndHangupEndWithExitCodeThree) {
+  for (int sig : {SIGTERM, SIGHUP, SIGABRT}) {
+    PtyTerminal other;
+    ASSERT_TRUE(other.start(kProbe));
+    ASSERT_TRUE(other.wait_for_text("Ready"));
+    other.send_signal(sig);
+    auto status = other.wait_exit();
+    EXPECT_EQ(status.code, 3) << sig;
+    EXPECT_FALSE(other.alt_screen()) << sig;
+    EXPECT_TRUE(other.cursor().visible) << sig;
+    EXPECT_TRUE(other.settings_restored()) << sig;
+  }
+}
+
+TEST_F(TerminalScreen, StopHandsTheTerminalBackAndContinueRedraws) {
+  start();
+  term.send_signal(SIGTSTP);
+  ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); })) << term.dump();
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_TRUE(term.settings_restored());
+  EXPECT_EQ(term.row_text(0), "$ before");
+  term.send_signal(SIGCONT);
+  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.cell(2, 4).glyph == U'╔'; }))
+      << term.dump();
+  EXPECT_NE(term.row_text(12).find("Raw: <"), std::string::npos) << term.dump();
+  term.key(function_key(1));
+  EXPECT_EQ(report(1), "3B00");
+}
+
+TEST_F(TerminalScreen, HandedBackForAnOutsideProgramAndTakenAgain) {
+  start();
+  term.type("o");
+  ASSERT_TRUE(term.wait_for_text("outside>")) << term.dump();
+  EXPECT_FALSE(term.alt_screen());
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_TRUE(term.settings_restored());
+  EXPECT_EQ(term.row_text(0), "$ before");
+  term.type("hello\r");
+  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.cell(2, 4).glyph == U'╔'; }))
+      << term.dump();
+  EXPECT_FALSE(term.cursor().visible);
+  term.key(function_key(1));
+  EXPECT_EQ(report(2), "3B00");
+  term.type("q");
+  EXPECT_EQ(term.wait_exit().code, 0);
+  EXPECT_NE(term.screen_text().find("outside> hello\ngot hello"), std::string::npos) << term.dump();
+}
+
+TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
+  start();
+  term.resize(20, 60);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.cell(2, 4).glyph == U'╔' && term.cell(10, 30).glyph == U'┌' &&
+           term.cell(10, 59).glyph == U'─';
+  })) << term.dump();
+  EXPECT_EQ(term.cell(12, 30).fg, kBrightWhite);
+  term.resize(25, 80);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.cell(10, 70).glyph == U'┐' && term.row_text(24).rfind("Ready", 0) == 0;
+  })) << term.dump();
+}
+
+TEST(TerminalStart, AnUnknownTerminalTypeEndsWithOneLineAndExitCodeOne) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.start(kProbe, {}, {"TERM=no-such-terminal"}));
+  auto status = term.wait_exit();
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(term.row_text(0).find("unknown terminal type \"no-such-terminal\""), std::string::npos)
+      << term.dump();
+  EXPECT_EQ(term.row_text(1), "");
+  EXPECT_TRUE(term.settings_restored());
+}
+
+TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  std::string path = test_paths::bin_dir() + "/" + kProbe;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err[1], 2);
+    close(err[0]);
+    setsid();  // no controlling terminal either
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(err[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("terminal"), std::string::npos) << text;
+}
+
+}  // namespace
