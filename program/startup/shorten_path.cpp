@@ -1,30 +1,51 @@
 // Shortening of long paths for messages.
 #include "startup/shorten_path.h"
 
+#include <string_view>
 #include <vector>
 
 namespace satchel {
+namespace {
 
-std::string shorten_path(const std::string& path, size_t width) {
-  std::string result = path.substr(0, 259);
-  size_t first_separator = result.find('/');
-  if (first_separator == std::string::npos) return result;
+constexpr char kSeparator = '/';
+constexpr std::string_view kPlaceholder = "/.../";
 
-  std::string first = result.substr(0, first_separator);
-  std::vector<std::string> rest;
-  size_t start = first_separator + 1;
-  while (true) {
-    size_t end = result.find('/', start);
-    rest.push_back(result.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
+// Splits at every separator; "a/b/" gives "a", "b", "".
+std::vector<std::string_view> split_components(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t sep = text.find(kSeparator, start);
+    if (sep == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, sep - start));
+    start = sep + 1;
   }
+}
 
-  size_t dropped = 0;
-  while (result.size() > width && rest.size() - dropped > 1) {
-    ++dropped;
-    result = first + "/...";
-    for (size_t i = dropped; i < rest.size(); ++i) result += "/" + rest[i];
+}  // namespace
+
+std::string shorten_path(const std::string& path, std::size_t width) {
+  std::string result(path);
+  bool first_pass = true;
+  while (result.size() > width) {
+    std::size_t sep = result.find(kSeparator);
+    if (sep == std::string::npos) break;
+    std::string head = result.substr(0, sep);
+    std::vector<std::string_view> rest = split_components(std::string_view(result).substr(sep + 1));
+    // The first pass drops one real component; later ones drop the placeholder and one more.
+    std::size_t drop = first_pass ? 1 : 2;
+    if (rest.size() < drop + 1) break;  // the last component is never dropped
+    std::string shorter = head;
+    shorter += kPlaceholder;
+    for (std::size_t i = drop; i < rest.size(); ++i) {
+      if (i > drop) shorter += kSeparator;
+      shorter += rest[i];
+    }
+    result = std::move(shorter);
+    first_pass = false;
   }
   return result;
 }

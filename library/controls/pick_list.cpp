@@ -1,0 +1,294 @@
+// Pick lists: records, drawing and the key loop.
+#include "controls/pick_list.h"
+
+#include <algorithm>
+#include <list>
+#include <string>
+
+namespace bramble {
+namespace {
+
+constexpr int kInvalidHandle = 436;
+constexpr int kMaxItems = 32767;  // positions are 16-bit
+
+constexpr std::uint16_t kKeyEnter = 0x000D;
+constexpr std::uint16_t kKeyPadEnter = 0xE00D;
+constexpr std::uint16_t kKeyEsc = 0x001B;
+constexpr std::uint16_t kKeyF10 = 0x4400;
+constexpr std::uint16_t kKeyUp = 0x4800;
+constexpr std::uint16_t kKeyDown = 0x5000;
+constexpr std::uint16_t kKeyPgUp = 0x4900;
+constexpr std::uint16_t kKeyPgDn = 0x5100;
+constexpr std::uint16_t kKeyHome = 0x4700;
+constexpr std::uint16_t kKeyEnd = 0x4F00;
+
+// Every list, in the order defined; ids are never reused while the library is loaded.
+std::list<PickList> pick_lists;
+int last_id = 0;
+
+std::int16_t count_items(const ListNode* node) {
+  int n = 0;
+  for (; node != nullptr && n < kMaxItems; node = node->next) ++n;
+  return static_cast<std::int16_t>(n);
+}
+
+// Scheme colours of a row by the node's kind: ordinary, highlighted.
+void row_colours(int kind, int& normal, int& highlighted) {
+  static const int kOrdinary[6] = {4, 5, 9, 11, 13, 15};
+  static const int kHighlighted[6] = {1, 6, 10, 12, 14, 16};
+  if (kind < 1 || kind > 5) kind = 0;
+  normal = kOrdinary[kind];
+  highlighted = kHighlighted[kind];
+}
+
+void leave(PickList& list) {
+  if (list.on_leave) list.on_leave(list.top + list.row);
+}
+
+void move_to_end(PickList& list) {
+  if (list.count >= list.rows) {
+    list.row = static_cast<std::int16_t>(list.rows - 1);
+    list.top = static_cast<std::int16_t>(list.count - list.rows);
+  } else {
+    list.row = static_cast<std::int16_t>(list.count - 1);
+    list.top = 0;
+  }
+}
+
+// Acts on one key; returns true with `chosen` set when the loop ends.
+bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
+  switch (key) {
+    case kKeyUp:
+      if (list.count == 0) break;
+      if (list.row > 0) {
+        leave(list);
+        --list.row;
+        list.dirty = true;
+      } else if (list.top > 0) {
+        leave(list);
+        --list.top;
+        list.dirty = true;
+      }
+      break;
+    case kKeyDown:
+      if (list.count == 0) break;
+      if (list.row + 1 < list.rows) {
+        if (list.row + 1 < list.count) {
+          leave(list);
+          ++list.row;
+          list.dirty = true;
+        }
+      } else if (list.top + list.row + 1 < list.count) {
+        leave(list);
+        ++list.top;
+        list.dirty = true;
+      }
+      break;
+    case kKeyPgUp:
+      if (list.count == 0) break;
+      leave(list);
+      if (list.top >= list.rows) {
+        list.top = static_cast<std::int16_t>(list.top - (list.rows - 1));
+      } else {
+        list.top = 0;
+        list.row = 0;
+      }
+      list.dirty = true;
+      break;
+    case kKeyPgDn:
+      if (list.count == 0) break;
+      leave(list);
+      if (list.top + 2 * list.rows < list.count) {
+        // A window without rows must not page to a negative top.
+        list.top = static_cast<std::int16_t>(std::max(0, list.top + list.rows - 1));
+      } else {
+        move_to_end(list);
+      }
+      list.dirty = true;
+      break;
+    case kKeyHome:
+      if (list.count == 0 || list.top + list.row == 0) break;
+      leave(list);
+      list.top = 0;
+      list.row = 0;
+      list.dirty = true;
+      break;
+    case kKeyEnd:
+      if (list.count == 0) break;
+      leave(list);
+      move_to_end(list);
+      list.dirty = true;
+      break;
+    case kKeyEnter:
+    case kKeyPadEnter:
+      leave(list);
+      chosen = list.top + list.row;
+      return true;
+    case kKeyEsc:
+    case kKeyF10:
+      chosen = -1;
+      return true;
+    default:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+PickList* find_pick_list(int id) {
+  for (auto& list : pick_lists) {
+    if (list.id == id) return &list;
+  }
+  return nullptr;
+}
+
+void redraw_pick_list(PickList& list, bool highlight) {
+  const int window = list.window;
+  if (list.freeze) WFREEZE();
+  const ListNode* node = list.items;
+  for (int i = 0; node != nullptr && i < list.top; ++i) node = node->next;
+  std::string text;
+  int i = 0;
+  for (; node != nullptr && i < list.rows; ++i, node = node->next) {
+    const char* source = list.item_text ? list.item_text(list.top + i) : node->text;
+    text.assign(source ? source : "");
+    if (text.size() > static_cast<std::size_t>(list.width)) text.resize(list.width);
+    // Read after the supplier ran: it may have chosen the row's kind.
+    int normal = 0;
+    int highlighted = 0;
+    row_colours(node->kind, normal, highlighted);
+    WSETCURCOLOR(window, highlight && i == list.row ? highlighted : normal);
+    WSETXY(window, 0, i);
+    text.resize(list.width, ' ');  // a shorter text clears the rest of its row
+    WPUTSTR(window, text.c_str());
+  }
+  WSETCURCOLOR(window, 0);
+  for (; i < list.rows; ++i) {
+    WSETXY(window, 0, i);
+    WCLEARLINE(window);
+  }
+  list.dirty = false;
+  if (list.freeze) WUNFREEZE();
+}
+
+int define_pick_list(int window, ListNode* items, int freeze) {
+  PickList& list = pick_lists.emplace_back();
+  list.id = ++last_id;
+  list.window = window;
+  list.items = items;
+  list.freeze = static_cast<std::int16_t>(freeze) != 0;
+  list.dirty = true;
+  int width = 0;
+  int height = 0;
+  if (WGETSIZE(window, &width, &height) == 0) {
+    list.width = static_cast<std::int16_t>(width);
+    list.rows = static_cast<std::int16_t>(height);
+  }
+  list.count = count_items(items);
+  return list.id;
+}
+
+int redefine_pick_list(int id, ListNode* items) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  list->items = items;
+  list->count = count_items(items);
+  if (list->top + list->row >= list->count) {
+    list->top = 0;
+    list->row = 0;
+  }
+  redraw_pick_list(*list, true);
+  return id;
+}
+
+int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
+                            WPKEYFILTER key_filter, WPITEMTEXT item_text) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  list->on_current = on_current;
+  list->on_leave = on_leave;
+  list->key_filter = key_filter;
+  list->item_text = item_text;
+  return 0;
+}
+
+int run_pick_list(int id) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  WACTIVE(list->window);
+  list->dirty = true;
+  for (;;) {
+    // Callbacks may refill or repaint the list, never release it, so `list` stays valid.
+    if (list->dirty) {
+      redraw_pick_list(*list, true);
+      if (list->on_current) list->on_current(list->top + list->row);
+    }
+    std::int32_t key = MGETKEY(0);
+    if (list->key_filter) {
+      key = list->key_filter(key);
+      if ((key & 0xFFFF) == 0) redraw_pick_list(*list, true);
+    }
+    int chosen = 0;
+    if (act_on_key(*list, static_cast<std::uint16_t>(key & 0xFFFF), chosen)) return chosen;
+  }
+}
+
+int pick_list_position(int id, std::int16_t* top, std::int16_t* row) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  if (top) *top = list->top;
+  if (row) *row = list->row;
+  return 0;
+}
+
+int show_pick_list(int id, int activate, int highlight, int top, int row) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  if (static_cast<std::int16_t>(top) != -1) list->top = static_cast<std::int16_t>(top);
+  if (static_cast<std::int16_t>(row) != -1) list->row = static_cast<std::int16_t>(row);
+  if (activate != 0) WACTIVE(list->window);
+  redraw_pick_list(*list, highlight != 0);
+  return 0;
+}
+
+int release_pick_list(int id, int deactivate) {
+  for (auto it = pick_lists.begin(); it != pick_lists.end(); ++it) {
+    if (it->id != id) continue;
+    if (deactivate != 0) WDEACTIVE(it->window);
+    pick_lists.erase(it);
+    return 0;
+  }
+  return kInvalidHandle;
+}
+
+}  // namespace bramble
+
+using namespace bramble;
+
+extern "C" {
+
+BRAMBLE_API int WPDEFINE(int window, ListNode* items, int freeze) {
+  return define_pick_list(window, items, freeze);
+}
+BRAMBLE_API int WPREDEFINE(int list, ListNode* items) {
+  return redefine_pick_list(list, items);
+}
+BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
+                          WPKEYFILTER key_filter, WPITEMTEXT item_text) {
+  return set_pick_list_callbacks(list, on_current, on_leave, key_filter, item_text);
+}
+BRAMBLE_API int WPACTIVE(int list) {
+  return run_pick_list(list);
+}
+BRAMBLE_API int WPGETINFO(int list, int16_t* top, int16_t* row) {
+  return pick_list_position(list, top, row);
+}
+BRAMBLE_API int WPSHOW(int list, int activate, int highlight, int top, int row) {
+  return show_pick_list(list, activate, highlight, top, row);
+}
+BRAMBLE_API int WPRELEASE(int list, int deactivate) {
+  return release_pick_list(list, deactivate);
+}
+
+}  // extern "C"

@@ -1,0 +1,44 @@
+// Pick lists: a chain of text items shown one per row in a caller's window, with a highlighted
+// current item, moved through with the cursor keys until Enter chooses or Esc/F10 cancels.
+#pragma once
+#include <cstdint>
+
+#include "bramble.h"
+
+namespace bramble {
+
+// One pick list. The current item is always top + row. The list owns neither its window nor
+// its item chain.
+struct PickList {
+  int id = 0;
+  int window = 0;
+  ListNode* items = nullptr;
+  WPCURRENTFUNC on_current = nullptr;
+  WPLEAVEFUNC on_leave = nullptr;
+  WPKEYFILTER key_filter = nullptr;
+  WPITEMTEXT item_text = nullptr;
+  std::int16_t count = 0;
+  std::int16_t top = 0;
+  std::int16_t row = 0;
+  bool dirty = false;
+  std::int16_t rows = 0;
+  std::int16_t width = 0;
+  bool freeze = false;
+};
+
+// The list with that id, or nullptr.
+PickList* find_pick_list(int id);
+
+int define_pick_list(int window, ListNode* items, int freeze);
+int redefine_pick_list(int id, ListNode* items);
+int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
+                            WPKEYFILTER key_filter, WPITEMTEXT item_text);
+int run_pick_list(int id);
+int pick_list_position(int id, std::int16_t* top, std::int16_t* row);
+int show_pick_list(int id, int activate, int highlight, int top, int row);
+int release_pick_list(int id, int deactivate);
+
+// Draws the visible rows, the current one highlighted when asked; clears `dirty`.
+void redraw_pick_list(PickList& list, bool highlight);
+
+}  // namespace bramble

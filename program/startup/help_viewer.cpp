@@ -1,0 +1,56 @@
+// The help viewer window over a pick list of the topic's lines.
+#include "startup/help_viewer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "bramble.h"
+#include "startup/help_file.h"
+#include "startup/main_screen.h"
+#include "startup/program_state.h"
+
+namespace satchel {
+namespace {
+
+constexpr int kOpenFailed = 110;
+const char kHelpFrame[] = "\xDA\xC4\xB7\xBA\xBC\xCD\xD4\xB3";  // ┌─╖║╝═╘│
+
+}  // namespace
+
+int show_help(const std::string& topic) {
+  return show_help_file(program_state().help_file_path, topic);
+}
+
+int show_help_file(const std::string& path, const std::string& topic_name) {
+  HelpTopic topic;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return kOpenFailed;
+    topic = read_help_topic(in, topic_name);
+  }
+  if (topic.lines.empty()) return 0;
+
+  // The pick list reads the rows straight from the topic's lines.
+  std::vector<ListNode> nodes(topic.lines.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].kind = 0;
+    nodes[i].text = topic.lines[i].data();
+    nodes[i].next = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
+  }
+
+  show_key_bar(dialog_keys);
+  const int w = WSCRMAXX();
+  const int h = WSCRMAXY();
+  const int n = static_cast<int>(topic.lines.size());
+  const int d = std::min(h - 8, n) / 2;
+  int window = WDEFINE(w / 2 - 35, h / 2 - d - 1, w / 2 + 34, h / 2 + d + 1, 9, 0x83, kHelpFrame,
+                       topic.title.c_str());
+  int list = WPDEFINE(window, nodes.data(), 1);
+  WPACTIVE(list);
+  WPRELEASE(list, 1);
+  WRELEASE(window);
+  return 0;
+}
+
+}  // namespace satchel

@@ -1,0 +1,240 @@
+// The standing windows, their fixed texts, the key bar and its label tables.
+#include "startup/main_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bramble.h"
+#include "startup/config.h"
+#include "startup/message_boxes.h"
+#include "startup/program_state.h"
+
+namespace satchel {
+namespace {
+
+// Frames: eight code page 437 characters clockwise from the top-left corner.
+const char kDoubleTopSingleBottom[] = " \xCD   \xC4  ";                   // B1
+const char kSingleTopDoubleBottom[] = " \xC4   \xCD  ";                   // B2
+const char kSingleSidesDoubleTop[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";  // B3
+const char kDoubleBox[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";             // B4
+
+const char kErrorTitle[] = " Error massage ";
+const char kScanningTitle[] = " Please Wait ";
+
+constexpr int kFixed = 0x03;          // no scrolling, cursor hidden
+constexpr int kFixedShadowed = 0x83;  // the same with a drop shadow
+constexpr int kScrollingShadowed = 0x82;
+
+constexpr int kKeyColumns[10] = {1, 9, 17, 25, 33, 41, 49, 57, 65, 74};
+
+MainScreen screen;
+
+ScreenWindow define(int x1, int y1, int x2, int y2, int scheme, int flags, const char* border,
+                    const char* title) {
+  ScreenWindow w;
+  w.handle = WDEFINE(x1, y1, x2, y2, scheme, flags, border, title);
+  WGETSIZE(w.handle, &w.width, &w.height);
+  return w;
+}
+
+// Column of the date and password labels in a header panel of client width `width`.
+int right_label_column(int width) {
+  return std::min(width - 32, 64);
+}
+
+void write_fixed_texts() {
+  const int error = screen.error_box.handle;
+  WPUTBS(error, 2, 48, WGETSCHCOLOR(error, 3), " Press any key ... ");
+
+  WPRINTS(screen.scanning.handle, 8, 2, "Scanning:");
+
+  const int keys = screen.key_bar.handle;
+  WSETCURCOLOR(keys, 1);
+  WPRINTS(keys, 0, 0, "1");
+  for (int n = 2; n <= 9; ++n) {
+    WSETXY(keys, 7 + 8 * (n - 2), 0);
+    WPRINTF(keys, "%2d", n);
+  }
+  WPRINTS(keys, 71, 0, " 10");
+
+  const int header = screen.list_header.handle;
+  const int f = right_label_column(screen.list_header.width);
+  WSETCURCOLOR(header, 7);
+  WPRINTS(header, 0, 0, "Packet from:");
+  WPRINTS(header, 0, 1, "Packet to  :");
+  WPRINTS(header, f, 0, "Data/Time:");
+  WPRINTS(header, f, 1, "Password :");
+  WSETCURCOLOR(header, 5);
+
+  const int subject = screen.subject.handle;
+  WSETCURCOLOR(subject, 7);
+  WPRINTS(subject, 0, 0, "Subj:");
+  WSETCURCOLOR(subject, 5);
+
+  const int viewer = screen.viewer_header.handle;
+  WSETCURCOLOR(viewer, 7);
+  WPRINTS(viewer, 0, 0, "Msg :");
+  WPRINTS(viewer, 0, 1, "From:");
+  WPRINTS(viewer, 0, 2, "To  :");
+  WPRINTS(viewer, 0, 3, "Subj:");
+  WPRINTS(viewer, right_label_column(screen.viewer_header.width), 0, "Data/Time:");
+  WSETCURCOLOR(viewer, 5);
+
+  WCPUTS(screen.existing_file.handle, 0, "The following file exist");
+  WCPUTS(screen.existing_file.handle, 2, "Do you wish to write over the old file?");
+}
+
+}  // namespace
+
+KeyBar message_list_keys = {{{1, "Help  "},
+                             {0, "Save  "},
+                             {1, "Load  "},
+                             {1, "Edit  "},
+                             {1, "Copy  "},
+                             {1, "Move  "},
+                             {0, nullptr},
+                             {1, "Delete"},
+                             {1, "Setup "},
+                             {1, "Exit  "}}};
+KeyBar viewer_keys = {{{1, "Help  "},
+                       {0, nullptr},
+                       {1, "Load  "},
+                       {0, "Edit  "},
+                       {1, "Copy  "},
+                       {1, "Move  "},
+                       {0, nullptr},
+                       {1, "Delete"},
+                       {1, "Setup "},
+                       {1, "Exit  "}}};
+KeyBar header_editor_keys = {{{1, "Help  "},
+                              {1, "Store "},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {0, nullptr},
+                              {1, "Exit  "}}};
+KeyBar setup_keys = {{{1, "Help "},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {0, nullptr},
+                      {1, "Exit "}}};
+KeyBar file_browser_keys = {{{1, "Help  "},
+                             {1, "Drive"},
+                             {1, "View  "},
+                             {0, nullptr},
+                             {0, nullptr},
+                             {0, nullptr},
+                             {0, nullptr},
+                             {0, "Delete"},
+                             {1, "Setup "},
+                             {1, "Exit  "}}};
+KeyBar archive_browser_keys = {{{1, "Help  "},
+                                {0, nullptr},
+                                {1, "View  "},
+                                {1, "Unpack"},
+                                {0, nullptr},
+                                {0, nullptr},
+                                {0, nullptr},
+                                {1, "Delete"},
+                                {1, "Setup "},
+                                {1, "Exit  "}}};
+KeyBar list_field_keys = {{{0, nullptr},
+                           {0, nullptr},
+                           {1, "List  "},
+                           {0, nullptr},
+                           {0, nullptr},
+                           {0, nullptr},
+                           {0, nullptr},
+                           {0, nullptr},
+                           {0, nullptr},
+                           {0, nullptr}}};
+const KeyBar dialog_keys = {};
+
+const MainScreen& main_screen() {
+  return screen;
+}
+
+int build_main_screen(const Config& config, bool quick_view) {
+  int result = WINIT(0);
+  const int w = WSCRMAXX();
+  const int h = WSCRMAXY();
+  screen = MainScreen{};
+  screen.cols = w;
+  screen.rows = h;
+  WENABLECURSOR();
+  for (int slot = 0; slot < kColourSchemes; ++slot) {
+    WSETSCHEME(slot, config.colours.data() + kColoursPerScheme * slot);
+  }
+
+  const char* b1 = kDoubleTopSingleBottom;
+  const char* b2 = kSingleTopDoubleBottom;
+  const char* b3 = kSingleSidesDoubleTop;
+  const int cx = w / 2;
+  const int cy = h / 2;
+  screen.list_header = define(0, 0, w - 1, 3, 3, kFixed, b2, nullptr);
+  if (quick_view) {
+    screen.message_list = define(0, 4, w - 1, h - 10, 6, kFixed, nullptr, nullptr);
+    screen.subject = define(0, h - 9, w - 1, h - 7, 14, kFixed, b1, nullptr);
+  } else {
+    screen.message_list = define(0, 4, w - 1, h - 5, 6, kFixed, nullptr, nullptr);
+    screen.subject = define(0, h - 4, w - 1, h - 2, 14, kFixed, b1, nullptr);
+  }
+  screen.quick_view = define(0, h - 6, w - 1, h - 2, 13, kFixed, nullptr, nullptr);
+  screen.key_bar = define(0, h - 1, w - 1, h - 1, 4, kFixed, nullptr, nullptr);
+  screen.viewer_header = define(0, 0, w - 1, 5, 0, kFixed, b2, nullptr);
+  screen.viewer_text = define(0, 6, w - 1, h - 2, 1, kFixed, nullptr, nullptr);
+  screen.browser_header = define(0, 0, w - 1, 2, 2, kFixed, b2, nullptr);
+  screen.browser_columns = define(0, 3, w - 1, 3, 2, kFixed, nullptr, nullptr);
+  screen.browser_list = define(0, 4, w - 1, h - 5, 8, kFixed, nullptr, nullptr);
+  screen.browser_status = define(0, h - 4, w - 1, h - 2, 2, kFixed, b1, nullptr);
+  screen.error_box =
+      define(cx - 36, cy - 5, cx + 34, cy + 1, 5, kFixedShadowed, kDoubleBox, kErrorTitle);
+  screen.question_box = define(cx - 25, cy - 5, cx + 25, cy, 10, kFixedShadowed, b3, nullptr);
+  screen.progress = define(cx - 25, cy - 5, cx + 25, cy + 1, 7, kFixedShadowed, b3, nullptr);
+  screen.scanning = define(cx - 17, cy - 5, cx + 17, cy + 1, 7, kFixedShadowed, b3, kScanningTitle);
+  screen.save = define(cx - 36, cy - 5, cx + 34, cy, 10, kFixedShadowed, b3, nullptr);
+  screen.existing_file = define(cx - 25, cy - 5, cx + 25, cy + 1, 5, kFixedShadowed, b3, nullptr);
+  screen.side_list = define(cx, cy - 7, cx + 35, cy + 5, 11, kScrollingShadowed, b3, nullptr);
+
+  write_fixed_texts();
+  return result;
+}
+
+int build_main_screen() {
+  return build_main_screen(live_config(), program_state().quick_view);
+}
+
+void close_main_screen() {
+  remove_screen_prompts();
+  for (const ScreenWindow* w :
+       {&screen.browser_list, &screen.list_header, &screen.message_list, &screen.subject,
+        &screen.quick_view, &screen.key_bar, &screen.viewer_header, &screen.viewer_text}) {
+    if (w->handle != 0) WDEACTIVE(w->handle);
+  }
+  WRESTORE(0);
+}
+
+void show_key_bar(const KeyBar& table) {
+  const int keys = screen.key_bar.handle;
+  for (int i = 0; i < 10; ++i) {
+    const KeyLabel& label = table[i];
+    WSETXY(keys, kKeyColumns[i], 0);
+    if (label.text == nullptr || label.text[0] == '\0') {
+      WSETCURCOLOR(keys, 5);
+      WPUTS(keys, "      ");
+    } else {
+      WSETCURCOLOR(keys, label.enabled ? 5 : 7);
+      WPUTS(keys, label.text);
+    }
+  }
+}
+
+}  // namespace satchel

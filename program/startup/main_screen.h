@@ -1,0 +1,74 @@
+// The standing windows of the program, built once at start-up, and the key bar.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace satchel {
+
+struct Config;
+
+// A window of the main screen: its handle and client size.
+struct ScreenWindow {
+  int handle = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct MainScreen {
+  int cols = 0;              // W
+  int rows = 0;              // H
+  ScreenWindow list_header;  // header panel of the message list
+  ScreenWindow message_list;
+  ScreenWindow subject;
+  ScreenWindow quick_view;
+  ScreenWindow key_bar;
+  ScreenWindow viewer_header;
+  ScreenWindow viewer_text;
+  ScreenWindow browser_header;
+  ScreenWindow browser_columns;
+  ScreenWindow browser_list;
+  ScreenWindow browser_status;
+  ScreenWindow error_box;
+  ScreenWindow question_box;
+  ScreenWindow progress;
+  ScreenWindow scanning;
+  ScreenWindow save;
+  ScreenWindow existing_file;
+  ScreenWindow side_list;
+};
+
+// The screen built by build_main_screen.
+const MainScreen& main_screen();
+
+// Starts the window system, installs the 24 colour schemes of `config`, creates the standing
+// windows (the list area ends above the quick view when `quick_view` is on) and writes their
+// fixed texts. 0, or the window system's start-up error.
+int build_main_screen(const Config& config, bool quick_view);
+// The same with the live configuration and the -q switch of the run.
+int build_main_screen();
+
+// Takes the standing windows off and brings back the screen from before the start; errors
+// and questions go to the console again.
+void close_main_screen();
+
+// One function key's label: up to six characters, or none (nullptr or empty).
+struct KeyLabel {
+  std::uint16_t enabled;
+  const char* text;
+};
+using KeyBar = std::array<KeyLabel, 10>;  // F1 ... F10
+
+// The label tables, one per screen. The program enables and dims entries as it goes.
+extern KeyBar message_list_keys;
+extern KeyBar viewer_keys;
+extern KeyBar header_editor_keys;
+extern KeyBar setup_keys;
+extern KeyBar file_browser_keys;
+extern KeyBar archive_browser_keys;
+extern KeyBar list_field_keys;
+extern const KeyBar dialog_keys;  // all blank
+
+// Paints the ten labels on the key bar: enabled ones in colour 5, disabled in colour 7.
+void show_key_bar(const KeyBar& table);
+
+}  // namespace satchel

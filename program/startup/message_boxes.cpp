@@ -1,0 +1,105 @@
+// The error box, the question box and the scanning window.
+#include "startup/message_boxes.h"
+
+#include <cstdio>
+
+#include "bramble.h"
+#include "startup/main_screen.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+std::vector<std::string> error_box_lines(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  if (width < 1) width = 1;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::size_t length = std::min(end - at, static_cast<std::size_t>(width));
+    lines.push_back(text.substr(at, length));
+    at += length;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+void error_box_rows(int count, int& first, int& step) {
+  first = 0;
+  step = 1;
+  if (count == 1) {
+    first = 2;
+  } else if (count == 2) {
+    first = 1;
+    step = 2;
+  } else if (count == 3 || count == 4) {
+    first = 1;
+  }
+}
+
+void show_error_box(const std::string& text) {
+  const ScreenWindow& box = main_screen().error_box;
+  std::vector<std::string> lines = error_box_lines(text, box.width);
+  int row = 0;
+  int step = 1;
+  error_box_rows(static_cast<int>(lines.size()), row, step);
+  WCLEAR(box.handle);
+  WACTIVE(box.handle);
+  for (const std::string& line : lines) {
+    if (row >= box.height) break;  // more lines than the box has rows
+    WCPUTS(box.handle, row, line.c_str());
+    row += step;
+  }
+  MGETKEY(0);
+  WDEACTIVE(box.handle);
+}
+
+int show_question_box(const std::string& line1, const std::string& line2) {
+  const ScreenWindow& box = main_screen().question_box;
+  show_key_bar(dialog_keys);
+  WSETCURCOLOR(box.handle, 4);
+  WCLEAR(box.handle);
+  WHLINE(box.handle, 0, 2, box.width, 0);
+  WCPUTS(box.handle, 0, line1.c_str());
+  WCPUTS(box.handle, 1, line2.c_str());
+  WACTIVE(box.handle);
+  int menu = WMENUDEFINE(box.handle, WMENU_HORIZONTAL);
+  WMENUITEM(menu, 14, 3, "[ Ok ]", 'Y', 0, WMENU_ENDS, nullptr);
+  WMENUITEM(menu, 23, 3, "[ Cancel ]", 'N', 1, WMENU_ENDS, nullptr);
+  int answer = WMENUGET(menu, 0);
+  WMENURELEASE(menu);
+  WDEACTIVE(box.handle);
+  return answer;
+}
+
+namespace {
+
+class ScreenPrompts : public UserPrompts {
+ public:
+  void show_error(const std::string& text) override { show_error_box(text); }
+  int ask_question(const std::string& line1, const std::string& line2) override {
+    return show_question_box(line1, line2);
+  }
+  void scan_begin() override { WACTIVE(main_screen().scanning.handle); }
+  void scan_progress(unsigned count) override {
+    if (count % 5 != 0) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%4u", count == 0 ? 1u : count);
+    WPRINTS(main_screen().scanning.handle, 19, 2, text);
+  }
+  void scan_end() override { WDEACTIVE(main_screen().scanning.handle); }
+};
+
+ScreenPrompts screen_prompts;
+
+}  // namespace
+
+void install_screen_prompts() {
+  set_user_prompts(&screen_prompts);
+}
+
+void remove_screen_prompts() {
+  if (&user_prompts() == &screen_prompts) set_user_prompts(nullptr);
+}
+
+}  // namespace satchel

@@ -1,0 +1,210 @@
+// The main screen on an 80 x 25 in-memory display: window geometry, fixed texts, key bar.
+#include <gtest/gtest.h>
+
+#include "bramble.h"
+#include "screen_fixture.h"
+#include "startup/config.h"
+#include "startup/main_screen.h"
+#include "window/screen_state.h"
+
+namespace satchel {
+namespace {
+
+struct Rect {
+  int left, top, right, bottom;
+  bool operator==(const Rect&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+Rect outer(const ScreenWindow& w) {
+  const bramble::Window* win = bramble::find_window(w.handle);
+  if (!win) return {-1, -1, -1, -1};
+  return {win->left, win->top, win->right(), win->bottom()};
+}
+
+class MainScreenTest : public test_screen::ScreenTest {
+ protected:
+  // Scheme i gets attributes 0x10 * (i % 8) + entry, so every entry can be told apart.
+  Config config() {
+    Config c;
+    for (int i = 0; i < kColourSchemes; ++i) {
+      for (int e = 0; e < kColoursPerScheme; ++e) {
+        c.colours[i * kColoursPerScheme + e] = static_cast<std::uint8_t>(0x10 * (i % 8) + e);
+      }
+    }
+    return c;
+  }
+};
+
+TEST_F(MainScreenTest, GeometryWithQuickView) {
+  ASSERT_EQ(build_main_screen(config(), true), 0);
+  const MainScreen& s = main_screen();
+  EXPECT_EQ(s.cols, 80);
+  EXPECT_EQ(s.rows, 25);
+  EXPECT_EQ(outer(s.list_header), (Rect{0, 0, 79, 3}));
+  EXPECT_EQ(outer(s.message_list), (Rect{0, 4, 79, 15}));
+  EXPECT_EQ(outer(s.subject), (Rect{0, 16, 79, 18}));
+  EXPECT_EQ(outer(s.quick_view), (Rect{0, 19, 79, 23}));
+  EXPECT_EQ(outer(s.key_bar), (Rect{0, 24, 79, 24}));
+  EXPECT_EQ(outer(s.viewer_header), (Rect{0, 0, 79, 5}));
+  EXPECT_EQ(outer(s.viewer_text), (Rect{0, 6, 79, 23}));
+  EXPECT_EQ(outer(s.browser_header), (Rect{0, 0, 79, 2}));
+  EXPECT_EQ(outer(s.browser_columns), (Rect{0, 3, 79, 3}));
+  EXPECT_EQ(outer(s.browser_list), (Rect{0, 4, 79, 20}));
+  EXPECT_EQ(outer(s.browser_status), (Rect{0, 21, 79, 23}));
+  EXPECT_EQ(outer(s.error_box), (Rect{4, 7, 74, 13}));
+  EXPECT_EQ(outer(s.question_box), (Rect{15, 7, 65, 12}));
+  EXPECT_EQ(outer(s.progress), (Rect{15, 7, 65, 13}));
+  EXPECT_EQ(outer(s.scanning), (Rect{23, 7, 57, 13}));
+  EXPECT_EQ(outer(s.save), (Rect{4, 7, 74, 12}));
+  EXPECT_EQ(outer(s.existing_file), (Rect{15, 7, 65, 13}));
+  EXPECT_EQ(outer(s.side_list), (Rect{40, 5, 75, 17}));
+  // Client sizes kept for layout.
+  EXPECT_EQ(s.error_box.width, 69);
+  EXPECT_EQ(s.error_box.height, 5);
+  EXPECT_EQ(s.message_list.height, 12);
+  EXPECT_EQ(s.list_header.width, 78);
+  EXPECT_EQ(s.key_bar.width, 80);
+}
+
+TEST_F(MainScreenTest, GeometryWithoutQuickView) {
+  build_main_screen(config(), false);
+  const MainScreen& s = main_screen();
+  EXPECT_EQ(outer(s.message_list), (Rect{0, 4, 79, 20}));
+  EXPECT_EQ(outer(s.subject), (Rect{0, 21, 79, 23}));
+}
+
+TEST_F(MainScreenTest, SchemesFlagsFramesAndTitles) {
+  build_main_screen(config(), true);
+  const MainScreen& s = main_screen();
+  struct Expect {
+    const ScreenWindow* window;
+    int scheme;
+    int flags;
+    const char* border;
+    const char* title;
+  };
+  const char* b1 = " \xCD   \xC4  ";
+  const char* b2 = " \xC4   \xCD  ";
+  const char* b3 = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
+  const char* b4 = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
+  const Expect expected[] = {
+      {&s.list_header, 3, 3, b2, nullptr},
+      {&s.message_list, 6, 3, nullptr, nullptr},
+      {&s.subject, 14, 3, b1, nullptr},
+      {&s.quick_view, 13, 3, nullptr, nullptr},
+      {&s.key_bar, 4, 3, nullptr, nullptr},
+      {&s.viewer_header, 0, 3, b2, nullptr},
+      {&s.viewer_text, 1, 3, nullptr, nullptr},
+      {&s.browser_header, 2, 3, b2, nullptr},
+      {&s.browser_columns, 2, 3, nullptr, nullptr},
+      {&s.browser_list, 8, 3, nullptr, nullptr},
+      {&s.browser_status, 2, 3, b1, nullptr},
+      {&s.error_box, 5, 0x83, b4, " Error massage "},
+      {&s.question_box, 10, 0x83, b3, nullptr},
+      {&s.progress, 7, 0x83, b3, nullptr},
+      {&s.scanning, 7, 0x83, b3, " Please Wait "},
+      {&s.save, 10, 0x83, b3, nullptr},
+      {&s.existing_file, 5, 0x83, b3, nullptr},
+      {&s.side_list, 11, 0x82, b3, nullptr},
+  };
+  for (const auto& e : expected) {
+    int h = e.window->handle;
+    SCOPED_TRACE(h);
+    EXPECT_EQ(WGETSTATUS(h) & 0xFF, e.flags);
+    // The scheme: entry 1 tells the slot apart.
+    EXPECT_EQ(WGETSCHCOLOR(h, 1), 0x10 * (e.scheme % 8) + 1);
+    if (e.border) {
+      ASSERT_NE(WGETBORDER(h), nullptr);
+      EXPECT_STREQ(WGETBORDER(h), e.border);
+    } else {
+      EXPECT_EQ(WGETBORDER(h), nullptr);
+    }
+    if (e.title) {
+      EXPECT_STREQ(WGETTITLE(h), e.title);
+    } else {
+      EXPECT_TRUE(WGETTITLE(h) == nullptr || WGETTITLE(h)[0] == '\0');
+    }
+  }
+}
+
+TEST_F(MainScreenTest, FixedTexts) {
+  build_main_screen(config(), true);
+  const MainScreen& s = main_screen();
+  for (const ScreenWindow* w : {&s.list_header, &s.subject, &s.key_bar}) WACTIVE(w->handle);
+  // Header panel: client from (1, 1); F = 78 - 32 = 46.
+  EXPECT_EQ(row_text(1, 1, 12), "Packet from:");
+  EXPECT_EQ(row_text(2, 1, 12), "Packet to  :");
+  EXPECT_EQ(row_text(1, 47, 10), "Data/Time:");
+  EXPECT_EQ(row_text(2, 47, 10), "Password :");
+  EXPECT_EQ(display.attr(1, 1), 0x30 + 7);  // scheme 3, colour 7
+  EXPECT_EQ(WGETCURCOLOR(s.list_header.handle), 0x30 + 5);
+  EXPECT_EQ(row_text(17, 1, 5), "Subj:");
+  EXPECT_EQ(display.attr(17, 1), 0x60 + 7);  // scheme 14
+  EXPECT_EQ(row_text(24),
+            "1       2       3       4       5       6       7       8       "
+            "9       10      ");
+  EXPECT_EQ(display.attr(24, 0), 0x40 + 1);  // scheme 4, colour 1
+  EXPECT_EQ(display.attr(24, 72), 0x40 + 1);
+
+  WACTIVE(s.viewer_header.handle);
+  EXPECT_EQ(row_text(1, 1, 5), "Msg :");
+  EXPECT_EQ(row_text(4, 1, 5), "Subj:");
+  EXPECT_EQ(row_text(1, 47, 10), "Data/Time:");
+
+  WACTIVE(s.error_box.handle);
+  EXPECT_EQ(row_text(13, 4 + 48, 19), " Press any key ... ");
+  EXPECT_EQ(display.attr(13, 4 + 48), 0x50 + 3);  // scheme 5, colour 3
+  EXPECT_EQ(row_text(7, 4 + 28, 15), " Error massage ");
+
+  WACTIVE(s.scanning.handle);
+  EXPECT_EQ(row_text(10, 24 + 8, 9), "Scanning:");
+
+  WACTIVE(s.existing_file.handle);
+  // Client width 49: w = 48; 24 characters start at (48 - 24) / 2 = 12.
+  EXPECT_EQ(row_text(8, 16 + 12, 24), "The following file exist");
+  EXPECT_EQ(row_text(10, 16 + 4, 39), "Do you wish to write over the old file?");
+}
+
+TEST_F(MainScreenTest, KeyBarLabelsEnabledDimmedAndBlank) {
+  build_main_screen(config(), true);
+  const MainScreen& s = main_screen();
+  WACTIVE(s.key_bar.handle);
+  show_key_bar(message_list_keys);
+  EXPECT_EQ(row_text(24),
+            "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete "
+            "9Setup  10Exit  ");
+  EXPECT_EQ(display.attr(24, 1), 0x40 + 5);   // enabled: colour 5
+  EXPECT_EQ(display.attr(24, 9), 0x40 + 7);   // F2 Save dimmed: colour 7
+  EXPECT_EQ(display.attr(24, 49), 0x40 + 5);  // F7 blank, colour 5
+  message_list_keys[1].enabled = 1;
+  show_key_bar(message_list_keys);
+  EXPECT_EQ(display.attr(24, 9), 0x40 + 5);
+  message_list_keys[1].enabled = 0;
+
+  show_key_bar(file_browser_keys);
+  EXPECT_EQ(row_text(24),
+            "1Help   2Drive  3View   4       5       6       7       8Delete "
+            "9Setup  10Exit  ");
+  EXPECT_EQ(display.attr(24, 57), 0x40 + 7);  // F8 Delete dimmed
+  show_key_bar(dialog_keys);
+  EXPECT_EQ(row_text(24),
+            "1       2       3       4       5       6       7       8       "
+            "9       10      ");
+}
+
+TEST_F(MainScreenTest, CloseBringsBackTheScreenFromBefore) {
+  display.put_text(5, 0, "before the start");
+  build_main_screen(config(), true);
+  const MainScreen& s = main_screen();
+  for (const ScreenWindow* w : {&s.list_header, &s.message_list, &s.key_bar}) WACTIVE(w->handle);
+  EXPECT_NE(row_text(5, 0, 16), "before the start");
+  close_main_screen();
+  EXPECT_EQ(row_text(5, 0, 16), "before the start");
+  EXPECT_EQ(WGETSTATUS(s.message_list.handle) & 0x100, 0);
+}
+
+}  // namespace
+}  // namespace satchel
