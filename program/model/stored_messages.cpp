@@ -163,8 +163,7 @@ int compare_numbers(const void* a, const void* b) {
 void sort_by_number() {
   MessageCollection& c = collection();
   std::vector<Message*> order = message_order();
-  if (order.size() > 1)
-    MSHELLSORT(order.data(), order.size(), sizeof(Message*), compare_numbers);
+  if (order.size() > 1) MSHELLSORT(order.data(), order.size(), sizeof(Message*), compare_numbers);
   relink_messages(order);
   c.file_order = order;
 }

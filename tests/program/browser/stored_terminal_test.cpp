@@ -54,8 +54,8 @@ TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
   spec.to = "Jane Roe";
   spec.subject = "Stored netmail";
   spec.attributes = 0x0101;
-  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd",
-                "Hello Jane,", "", "--- tear"};
+  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hello Jane,",
+                "", "--- tear"};
   write("42.msg", spec);
   ASSERT_TRUE(term.start("satchel", {dir.file("42.msg"), "-c"}));
   ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
@@ -79,8 +79,8 @@ TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
     spec.subject = "Message " + std::to_string(number);
     if (number == 10) {
       spec.from = "Late Kludge";
-      spec.lines = {"one", "two", "three", "four", "five", "six",
-                    "\x01MSGID: 2:5020/77.4 1234abcd"};
+      spec.lines = {
+          "one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/77.4 1234abcd"};
     }
     write(std::to_string(number) + ".msg", spec);
   }

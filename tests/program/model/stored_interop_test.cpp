@@ -84,8 +84,8 @@ class CrashmailToss : public PacketFixture {
            << "AREA \"TEST.AREA\" 2:201/330 MSG \"" << d << "/echo\"\n"
            << "EXPORT 2:201/329.7\n";
     config.close();
-    std::string command = "crashmail SETTINGS " + shell_quote(dir.file("crashmail.prefs")) +
-                          " TOSS >/dev/null 2>&1";
+    std::string command =
+        "crashmail SETTINGS " + shell_quote(dir.file("crashmail.prefs")) + " TOSS >/dev/null 2>&1";
     ASSERT_EQ(0, std::system(command.c_str())) << command;
   }
 

@@ -120,9 +120,9 @@ TEST_F(StoredMessages, UnreadableFileIsReportedAndTheRestLoad) {
   ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
   EXPECT_EQ(0, load_message_directory(dir.path()));
   ::close(fd);
-  EXPECT_EQ((std::vector<std::string>{"Can't open file '" +
-                                      shorten_path(dir.file("2.msg"), 50) + "'"}),
-            prompts.errors);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
+      prompts.errors);
   EXPECT_EQ((std::vector<long>{1, 3}), numbers());
 }
 
@@ -170,7 +170,9 @@ TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
 TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
   program_state().quick_view = false;
   StoredSpec spec;
-  spec.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi", "\x01" "FMPT 5"};
+  spec.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi",
+                "\x01"
+                "FMPT 5"};
   write("1.msg", spec);
   ASSERT_EQ(0, load_message_directory(dir.path()));
   EXPECT_EQ(0, collection().head->preview_count);
@@ -195,8 +197,13 @@ TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
 TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
   StoredSpec spec;
   spec.attributes = 0x0101;
-  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01" "FMPT 3", "Hello there", "",
-                "--- tear", " * Origin: Somewhere (2:5020/1042.3)"};
+  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042",
+                "\x01"
+                "FMPT 3",
+                "Hello there",
+                "",
+                "--- tear",
+                " * Origin: Somewhere (2:5020/1042.3)"};
   write("42.msg", spec);
   ASSERT_EQ(0, load_stored_message(dir.file("42.msg")));
   ASSERT_EQ(1u, collection().message_count);
@@ -222,10 +229,10 @@ TEST_F(StoredMessages, SingleMessageFailures) {
   test_files::write_file(dir.file("1.msg"), std::string(189, 'x'));
   EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
   EXPECT_EQ(110, load_stored_message(dir.file("2.msg")));
-  EXPECT_EQ((std::vector<std::string>{
-                "Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'",
-                "Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
-            prompts.errors);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'",
+                                "Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
+      prompts.errors);
   EXPECT_EQ(0u, collection().message_count);
   EXPECT_EQ(nullptr, collection().stream);
 }
