@@ -261,5 +261,17 @@ TEST_F(StoredMessages, OtherLayoutLoadsWithoutHarm) {
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
 }
 
+// A packed message saved under a .msg name: shorter than a stored-message header.
+TEST_F(StoredMessages, PackedMessageUnderAMsgNameIsReported) {
+  std::string original = test_paths::fixture("packed-message-not-stored.msg");
+  if (original.empty()) GTEST_SKIP() << "shared fixtures absent";
+  test_files::write_file(dir.file("1.msg"), test_files::read_file(original));
+  EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ(0u, collection().message_count);
+}
+
 }  // namespace
 }  // namespace satchel
