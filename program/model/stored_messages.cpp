@@ -245,6 +245,8 @@ int load_message_directory(const std::string& directory) {
     result = 8;
   }
   reset_control_line_scan();
+  // Each file set the read-only flag as it was opened; the list as a whole is not one file.
+  collection().read_only = false;
   user_prompts().scan_end();
   return result;
 }
