@@ -1,5 +1,7 @@
 // Fuzz target: a stored message written from the input, loaded as a single message for the
 // viewer and as the only file of a message directory; every record checked against the file.
+// The seeds in corpus/load_stored_message_fuzz are crashwrite packets tossed by crashmail into
+// *.msg areas (an echomail and a netmail).
 #include <unistd.h>
 
 #include <cstdint>
