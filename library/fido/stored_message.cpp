@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kReadLineSize = 4096;
 constexpr std::uint16_t kNoZone = 0xFFFF;
+// Message numbers stay below this, so that the next one always has a name.
+constexpr unsigned long kLargestNumber = 0xFFFFFFFEul;
 
 // MSGID serials written by this process, added to the time so two messages of one second differ.
 std::uint16_t msgid_counter = 0;
@@ -157,7 +159,12 @@ unsigned long highest_message_number(const char* directory) {
   if (!dir) return 0;
   while (const dirent* entry = readdir(dir)) {
     if (!is_message_name(entry->d_name)) continue;
-    unsigned long number = std::strtoul(entry->d_name, nullptr, 10);
+    // Only the leading digits count: a sign in a name must not turn it into a huge number
+    // that leaves no next one.
+    unsigned long number = 0;
+    for (const char* p = entry->d_name; *p >= '0' && *p <= '9'; ++p)
+      number =
+          number > (kLargestNumber - (*p - '0')) / 10 ? kLargestNumber : number * 10 + (*p - '0');
     if (number > highest) highest = number;
   }
   closedir(dir);

@@ -2,11 +2,17 @@
 #include "startup/browse_loop.h"
 
 #include <bramble.h>
+#include <sys/stat.h>
+
+#include <cstdint>
 
 #include "browser/message_list.h"
+#include "browser/message_viewer.h"
+#include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "model/stored_messages.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
@@ -17,11 +23,36 @@ namespace {
 
 constexpr int kNoMemory = 8;
 
-// A single stored message, shown in the viewer at once.
+// A single stored message, shown in the viewer at once; the viewer's result.
 int open_stored_message(const std::string& file_name) {
   reset_file_state();
-  show_error("Can't view message file '%s' yet.", shorten_path(file_name, 50).c_str());
-  return 0;
+  int result = load_stored_message(file_name);
+  if (result != 0) {
+    free_view_text();
+    return result;
+  }
+  std::uint32_t key = run_viewer(file_name);
+  free_view_text();
+  // Load from the viewer asks for another file, as it does from the list.
+  if ((key & 0xFFFF) == 0x3D00) program_state().choose_file_requested = true;
+  return static_cast<int>(key & 0xFFFF);
+}
+
+// Every stored message of a directory, shown as a message list.
+int open_message_directory(const std::string& directory) {
+  int result = load_message_directory(directory);
+  if (result != 0) return result;
+  if (collection().message_count == 0) {
+    show_error("No messages in '%s'", shorten_path(directory, 50).c_str());
+    return 0;
+  }
+  result = run_message_list("");
+  return result == kNoMemory ? kNoMemory : 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int open_packet(const std::string& file_name) {
@@ -65,6 +96,7 @@ void reset_file_state() {
 }
 
 int open_file(const std::string& file_name) {
+  if (is_directory(file_name)) return open_message_directory(file_name);
   int32_t kind = 0;
   int result = FGETFILETYPE(file_name.c_str(), &kind);
   if (result != 0) return result;

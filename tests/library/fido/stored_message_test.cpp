@@ -67,6 +67,15 @@ TEST_F(StoredMessage, NumbersFollowTheHighestExistingOne) {
   std::ofstream(dir_ / "99.txt") << "x";
   ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
   EXPECT_TRUE(fs::exists(dir_ / "18.msg"));
+
+  // Names that begin with a sign or hold more digits than fit do not stop the numbering.
+  fs::remove(dir_ / "18.msg");
+  std::ofstream(dir_ / "-1.msg") << "x";
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "18.msg"));
+  std::ofstream(dir_ / "99999999999999999999999.msg") << "x";
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "4294967295.msg"));
   EXPECT_EQ(FIDOWRITEMSG("/nonexistent/dir", "A", "B", &orig, &dest, "s", 0, nullptr, nullptr,
                          nullptr),
             1);

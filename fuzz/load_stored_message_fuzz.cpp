@@ -1,0 +1,98 @@
+// Fuzz target: a stored message written from the input, loaded as a single message for the
+// viewer and as the only file of a message directory; every record checked against the file.
+// The seeds in corpus/load_stored_message_fuzz are crashwrite packets tossed by crashmail into
+// *.msg areas (an echomail and a netmail).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "browser/list_state.h"
+#include "browser/view_text.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "model/stored_messages.h"
+#include "startup/browse_loop.h"
+#include "startup/user_prompts.h"
+
+namespace {
+
+class SilentPrompts : public satchel::UserPrompts {
+ public:
+  void show_error(const std::string&) override {}
+  int ask_question(const std::string&, const std::string&) override {
+    return satchel::kAnswerCancel;
+  }
+};
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// A scratch directory for one input; the fuzzer may end without running exit handlers, so
+// each input removes its own.
+std::string make_scratch_directory() {
+  char name[] = "/tmp/satchel-fuzz-msg-XXXXXX";
+  check(mkdtemp(name) != nullptr);
+  return name;
+}
+
+void check_message(const satchel::Message& m, long size) {
+  check(m.text_length == size);
+  check(m.from.size() <= 36 && m.to.size() <= 36);
+  check(m.subject.size() <= 72 && m.date_time.size() <= 20);
+  check(m.preview_count >= 0 && m.preview_count <= satchel::kPreviewLines);
+}
+
+// Builds the display lines of the current message as the viewer of an 80-column screen does.
+void check_view_text() {
+  // A file too short for its header is listed but cannot be opened: 30.
+  int result = satchel::load_view_text(true, 79);
+  check(result == 0 || result == 8 || result == 30);
+  for (const satchel::ViewLine& line : satchel::view_text().lines) check(line.text.size() <= 80);
+  check(satchel::collection().stream == nullptr);
+  satchel::free_view_text();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static SilentPrompts prompts;
+  satchel::set_user_prompts(&prompts);
+  const std::string directory = make_scratch_directory();
+  const std::string path = directory + "/17.msg";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  check(file != nullptr);
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  const long total = static_cast<long>(size);
+
+  satchel::reset_file_state();
+  int result = satchel::load_stored_message(path);
+  check(result == 0 || result == 8 || result == 30);
+  check(satchel::collection().stream == nullptr);
+  satchel::free_view_text();
+  if (result == 0) {
+    check(satchel::collection().message_count == 1);
+    check_message(*satchel::collection().head, total);
+    check_view_text();
+  }
+
+  result = satchel::load_message_directory(directory);
+  check(result == 0 || result == 8);
+  if (result == 0) {
+    check(satchel::collection().message_count == 1);
+    satchel::Message& m = *satchel::collection().head;
+    check_message(m, total);
+    check(m.text_offset == 17);
+    satchel::list_state().current_message = &m;
+    check_view_text();
+  }
+  satchel::list_state() = satchel::ListState{};
+  satchel::reset_file_state();
+  std::filesystem::remove_all(directory);
+  return 0;
+}

@@ -1,0 +1,254 @@
+// Loading stored messages (*.msg files): one file for the viewer, or a whole directory for
+// the message list.
+#include "model/stored_messages.h"
+
+#include <bramble.h>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "browser/list_state.h"
+#include "browser/view_text.h"
+#include "model/control_lines.h"
+#include "model/le.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "startup/browse_loop.h"
+#include "startup/config.h"
+#include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr int kLineBufferSize = 8192;
+
+// Header fields the program reads; zones and points come from the control lines.
+constexpr std::size_t kFromAt = 0;
+constexpr std::size_t kToAt = 36;
+constexpr std::size_t kSubjectAt = 72;
+constexpr std::size_t kDateAt = 144;
+constexpr std::size_t kDestNodeAt = 166;
+constexpr std::size_t kOrigNodeAt = 168;
+constexpr std::size_t kOrigNetAt = 172;
+constexpr std::size_t kDestNetAt = 174;
+constexpr std::size_t kAttributesAt = 186;
+
+std::string header_text(const unsigned char* header, std::size_t at, std::size_t keep) {
+  const char* field = reinterpret_cast<const char*>(header + at);
+  return std::string(field, strnlen(field, keep));
+}
+
+// Fills the fields a stored message takes from its header.
+void fill_from_header(Message& message, const unsigned char* header) {
+  message.mark = ' ';
+  message.from = header_text(header, kFromAt, kMaxNameLength);
+  message.to = header_text(header, kToAt, kMaxNameLength);
+  message.subject = header_text(header, kSubjectAt, kMaxSubjectLength);
+  message.date_time = header_text(header, kDateAt, kMaxDateLength);
+  message.orig = FidoAddress{};
+  message.orig.net = get_le16(header + kOrigNetAt);
+  message.orig.node = get_le16(header + kOrigNodeAt);
+  message.dest = FidoAddress{};
+  message.dest.net = get_le16(header + kDestNetAt);
+  message.dest.node = get_le16(header + kDestNodeAt);
+  message.attributes = get_le16(header + kAttributesAt);
+}
+
+long open_file_size(std::FILE* stream) {
+  struct stat info {};
+  return fstat(fileno(stream), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+bool has_msg_extension(const char* name) {
+  const std::size_t length = std::strlen(name);
+  return length >= 4 && strcasecmp(name + length - 4, ".msg") == 0;
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The names of the directory's *.msg regular files, in the order the system lists them.
+std::vector<std::string> find_message_files(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (!has_msg_extension(entry->d_name)) continue;
+    // FIFOs and devices would block or misbehave when opened; directories are no messages.
+    if (is_regular_file(directory + entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+bool starts_with(const char* line, const char* prefix) {
+  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+bool has_visible_character(const char* line) {
+  for (; *line != '\0'; ++line)
+    if (*line != ' ' && *line != '\t') return true;
+  return false;
+}
+
+// Reads the first lines of the text from the reader's position: the control-line scan sees
+// them, and up to five become the quick-view lines (only the first line without quick view).
+void read_preview(Message& message, char* buffer, std::FILE* stream) {
+  const bool keep_preview = program_state().quick_view;
+  FIDOMSGGETSTRSEEK(stream, 0, 1);
+  long line_start = FIDOMSGGETSTRTELL();
+  for (int index = 0;; ++index) {
+    char terminator = 0;
+    if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
+    const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
+    scan_control_line(buffer, index, message);
+    if (!keep_preview) break;
+    if (index >= 1 && !starts_with(buffer, "AREA:") && buffer[0] != '\x01' &&
+        has_visible_character(buffer)) {
+      LinePlace place{stream, line_start, last};
+      message.preview_kinds[message.preview_count] = line_kind(index, buffer, place);
+      message.preview_lines[message.preview_count] = buffer;
+      ++message.preview_count;
+    }
+    if (last || message.preview_count == kPreviewLines) break;
+    line_start = FIDOMSGGETSTRTELL();
+  }
+  scan_control_line(nullptr, 0, message);
+}
+
+// Loads one file of the directory into the list; false only when memory ran out.
+bool load_directory_entry(const std::string& path, const std::string& name, char* buffer) {
+  MessageCollection& c = collection();
+  if (open_message_file(path) != 0) return true;  // reported; the file is left out
+  if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
+  std::array<unsigned char, kStoredHeaderBytes>& header = last_stored_header();
+  header.fill(0);  // a short header reads as zeros beyond its end
+  const std::size_t got = std::fread(header.data(), 1, header.size(), c.stream);
+  (void)got;
+  Message* message = new (std::nothrow) Message;
+  if (message == nullptr) {
+    close_message_file();
+    return false;
+  }
+  append_message(message);
+  fill_from_header(*message, header.data());
+  message->text_length = open_file_size(c.stream);
+  message->text_offset = stored_message_number(name);
+  message->location_path = path;
+  read_preview(*message, buffer, c.stream);
+  close_message_file();
+  ++c.message_count;
+  return true;
+}
+
+int compare_numbers(const void* a, const void* b) {
+  const long x = (*static_cast<Message* const*>(a))->text_offset;
+  const long y = (*static_cast<Message* const*>(b))->text_offset;
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Orders the list by message number and keeps that order as the file order.
+void sort_by_number() {
+  MessageCollection& c = collection();
+  std::vector<Message*> order = message_order();
+  if (order.size() > 1) MSHELLSORT(order.data(), order.size(), sizeof(Message*), compare_numbers);
+  relink_messages(order);
+  c.file_order = order;
+}
+
+int scan_directory(const std::string& directory, char* buffer) {
+  for (const std::string& name : find_message_files(directory))
+    if (!load_directory_entry(directory + name, name, buffer)) return 8;
+  if (collection().message_count > 0 && live_config().sort_enabled != 0) sort_by_number();
+  return 0;
+}
+
+}  // namespace
+
+std::array<unsigned char, kStoredHeaderBytes>& last_stored_header() {
+  static std::array<unsigned char, kStoredHeaderBytes> header{};
+  return header;
+}
+
+long stored_message_number(const std::string& name) {
+  constexpr long kLargest = std::numeric_limits<long>::max();
+  long number = 0;
+  for (char ch : name) {
+    if (ch < '0' || ch > '9') break;
+    const int digit = ch - '0';
+    number = number > (kLargest - digit) / 10 ? kLargest : number * 10 + digit;
+  }
+  return number;
+}
+
+int load_stored_message(const std::string& path) {
+  MessageCollection& c = collection();
+  program_state().current_kind = FileKind::kStoredMessage;
+  int result = open_message_file(path);
+  if (result != 0) return result;
+  std::array<unsigned char, kStoredHeaderBytes>& header = last_stored_header();
+  if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
+    close_message_file();
+    show_error("Error read file '%s'", shorten_path(path, 50).c_str());
+    return 30;
+  }
+  Message* message = new (std::nothrow) Message;
+  if (message == nullptr) {
+    close_message_file();
+    return 8;
+  }
+  try {
+    fill_from_header(*message, header.data());
+    message->text_length = open_file_size(c.stream);
+    message->location_path = path;
+  } catch (const std::bad_alloc&) {
+    delete message;
+    close_message_file();
+    return 8;
+  }
+  message->text_offset = 0;
+  append_message(message);
+  c.message_count = 1;
+  c.current = message;
+  ListState& list = list_state();
+  list.current_index = 0;
+  list.current_message = message;
+  close_message_file();
+  return load_view_text(true);
+}
+
+int load_message_directory(const std::string& directory) {
+  reset_file_state();
+  program_state().current_kind = FileKind::kStoredMessage;
+  std::string base = directory.empty() ? "./" : directory;
+  if (base.back() != '/') base.push_back('/');
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
+  if (!buffer) return 8;
+  user_prompts().scan_begin();
+  int result = 0;
+  try {
+    result = scan_directory(base, buffer.get());
+  } catch (const std::bad_alloc&) {
+    close_message_file();
+    result = 8;
+  }
+  reset_control_line_scan();
+  // Each file set the read-only flag as it was opened; the list as a whole is not one file.
+  collection().read_only = false;
+  user_prompts().scan_end();
+  return result;
+}
+
+}  // namespace satchel

@@ -1,0 +1,27 @@
+// Loading stored messages (*.msg files): one file for the viewer, or a whole directory for
+// the message list.
+#pragma once
+#include <array>
+#include <string>
+
+namespace satchel {
+
+constexpr std::size_t kStoredHeaderBytes = 190;
+
+// The header of the stored message read last, kept for the commands that write it again.
+std::array<unsigned char, kStoredHeaderBytes>& last_stored_header();
+
+// The number a .msg name stands for: the value of its leading decimal digits, 0 without any.
+long stored_message_number(const std::string& name);
+
+// Loads the stored message at `path` as the only message and builds its display lines with
+// the control lines scanned. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
+// is short), 110 after "Can't open file '%s'".
+int load_stored_message(const std::string& path);
+
+// Loads every "*.msg" regular file of `directory` (extension in any case) into the message
+// list, sorted by number when sorting is enabled. A file that cannot be opened is reported
+// and left out. 0 (also when none was found: the list is empty), or 8 out of memory.
+int load_message_directory(const std::string& directory);
+
+}  // namespace satchel

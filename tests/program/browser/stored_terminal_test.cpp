@@ -1,0 +1,131 @@
+// Stored messages as a user meets them: a .msg file or a directory of them named on the
+// command line of the real satchel, in a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../model/stored_message_builder.h"
+#include "pty_terminal.h"
+#include "temp_dir.h"
+
+namespace {
+
+using test_stored::stored_message;
+using test_stored::StoredSpec;
+using test_terminal::PtyTerminal;
+
+std::string pad(const std::string& text, std::size_t width) {
+  std::string result = text.substr(0, width);
+  result.resize(width, ' ');
+  return result;
+}
+
+std::string list_row(int number, const std::string& from, const std::string& to,
+                     const std::string& third) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%5d   ", number);
+  return prefix + pad(from, 25) + " " + pad(to, 25) + " " + third;
+}
+
+class StoredTerminal : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const StoredSpec& spec) {
+    test_files::write_file(dir.file(name), stored_message(spec));
+  }
+  bool row_is(int row, const std::string& text) {
+    return term.wait_until([&] { return term.row_text(row) == text; });
+  }
+  void expect_clean_exit() {
+    test_terminal::ExitStatus status = term.wait_exit();
+    EXPECT_TRUE(status.ended);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_TRUE(term.settings_restored());
+    EXPECT_FALSE(term.alt_screen());
+  }
+
+  test_files::TempDir dir;
+  PtyTerminal term;
+};
+
+TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
+  StoredSpec spec;
+  spec.from = "Sysop";
+  spec.to = "Jane Roe";
+  spec.subject = "Stored netmail";
+  spec.attributes = 0x0101;
+  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hello Jane,",
+                "", "--- tear"};
+  write("42.msg", spec);
+  ASSERT_TRUE(term.start("satchel", {dir.file("42.msg"), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  EXPECT_EQ(term.row_text(1),
+            " Msg : " + pad("1 - 1  (42.msg)", 40) + "Data/Time: 05 Mar 01  14:07:09");
+  // The addresses come from the control lines, read when the message is opened.
+  EXPECT_EQ(term.row_text(2), " From: " + pad("Sysop", 40) + "2:5020/1042.3");
+  EXPECT_EQ(term.row_text(3), " To  : " + pad("Jane Roe", 40) + "1:5020/1");
+  EXPECT_EQ(term.row_text(4), " Subj: Stored netmail");
+  EXPECT_NE(term.row_text(5).find(" Pvt Loc "), std::string::npos) << term.row_text(5);
+  EXPECT_EQ(term.row_text(6), "INTL 1:5020/1 2:5020/1042");
+  EXPECT_EQ(term.row_text(8), "Hello Jane,");
+  EXPECT_EQ(term.row_text(10), "--- tear");
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
+  for (int number : {1, 10, 2}) {
+    StoredSpec spec;
+    spec.subject = "Message " + std::to_string(number);
+    if (number == 10) {
+      spec.from = "Late Kludge";
+      spec.lines = {
+          "one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/77.4 1234abcd"};
+    }
+    write(std::to_string(number) + ".msg", spec);
+  }
+  ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  // No packet header: the panel shows its labels only.
+  EXPECT_EQ(term.row_text(1), " Packet from:" + std::string(34, ' ') + "Data/Time:");
+  EXPECT_EQ(term.row_text(2), " Packet to  :" + std::string(34, ' ') + "Password :");
+  // Rows by message number, with the date in the third column.
+  const std::string date = "05 Mar 01  14:07:09";
+  EXPECT_EQ(term.row_text(4), list_row(1, "John Doe", "Jane Roe", date));
+  EXPECT_EQ(term.row_text(5), list_row(2, "John Doe", "Jane Roe", date));
+  EXPECT_EQ(term.row_text(6), list_row(10, "Late Kludge", "Jane Roe", date));
+  EXPECT_EQ(term.row_text(17), " Subj: Message 1");
+  // The quick view leaves out the first text line, as it does for packets.
+  EXPECT_EQ(term.row_text(19), "");
+
+  term.key(VTERM_KEY_END);
+  ASSERT_TRUE(row_is(17, " Subj: Message 10")) << term.dump();
+  EXPECT_EQ(term.row_text(19), "two");
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  // The list of a directory has no path of its own to name.
+  EXPECT_EQ(term.row_text(1).substr(0, 16), " Msg : 3 - 3  ()");
+  // The MSGID after the fifth line gives the address once the message is open.
+  EXPECT_EQ(term.row_text(2), " From: " + pad("Late Kludge", 40) + "2:5020/77.4");
+  EXPECT_EQ(term.row_text(3), " To  : " + pad("Jane Roe", 40) + "2:5020/1");
+  EXPECT_EQ(term.row_text(7), "two");
+
+  // Left opens the previous message by number.
+  term.key(VTERM_KEY_LEFT);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(4) == " Subj: Message 2"; }))
+      << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(row_is(17, " Subj: Message 2")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+TEST_F(StoredTerminal, DirectoryWithoutMessagesIsReportedAndTheRunEnds) {
+  test_files::write_file(dir.file("readme.txt"), "no mail here\n");
+  ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("No messages in '" + dir.path() + "'")) << term.dump();
+  term.unichar(U'x');
+  expect_clean_exit();
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// Stored messages: one .msg file for the viewer and a directory of them for the list.
+#include "model/stored_messages.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "browser/list_state.h"
+#include "browser/view_text.h"
+#include "model/control_lines.h"
+#include "packet_fixture.h"
+#include "paths.h"
+#include "startup/shorten_path.h"
+#include "stored_message_builder.h"
+
+namespace satchel {
+namespace {
+
+using test_stored::stored_message;
+using test_stored::StoredSpec;
+
+std::string text(const FidoAddress& address) {
+  char buffer[64];
+  return FIDOADDR2STR(&address, buffer);
+}
+
+class StoredMessages : public PacketFixture {
+ protected:
+  void TearDown() override {
+    free_view_text();
+    list_state() = ListState{};
+    PacketFixture::TearDown();
+  }
+  void write(const std::string& name, const StoredSpec& spec = {}) {
+    test_files::write_file(dir.file(name), stored_message(spec));
+  }
+  std::vector<long> numbers() const {
+    std::vector<long> out;
+    for (const Message* m : messages()) out.push_back(m->text_offset);
+    return out;
+  }
+};
+
+TEST(StoredMessageNumber, LeadingDigitsOfTheName) {
+  EXPECT_EQ(17, stored_message_number("17.msg"));
+  EXPECT_EQ(0, stored_message_number("abc.msg"));
+  EXPECT_EQ(12, stored_message_number("12a3.MSG"));
+  EXPECT_EQ(0, stored_message_number(".msg"));
+  EXPECT_EQ(std::numeric_limits<long>::max(),
+            stored_message_number("99999999999999999999999999.msg"));
+}
+
+TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
+  for (const char* name : {"1.msg", "10.msg", "2.msg", "notes.msg", "7.MSG"}) {
+    StoredSpec spec;
+    spec.subject = std::string("Subject of ") + name;
+    write(name, spec);
+  }
+  write("3.txt");
+  std::filesystem::create_directory(dir.file("5.msg"));  // a directory is no message
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(0, prompts.scans);
+  EXPECT_EQ(FileKind::kStoredMessage, program_state().current_kind);
+  EXPECT_EQ((std::vector<long>{0, 1, 2, 7, 10}), numbers());
+  EXPECT_EQ(5u, collection().file_order.size());
+
+  const Message& m = *messages()[4];
+  EXPECT_EQ(dir.file("10.msg"), m.location_path);
+  EXPECT_EQ("Subject of 10.msg", m.subject);
+  EXPECT_EQ("John Doe", m.from);
+  EXPECT_EQ("Jane Roe", m.to);
+  EXPECT_EQ("05 Mar 01  14:07:09", m.date_time);
+  EXPECT_EQ("5020/1042", text(m.orig));
+  EXPECT_EQ("5020/1", text(m.dest));
+  EXPECT_EQ(static_cast<long>(stored_message(StoredSpec{}).size()), m.text_length);
+  EXPECT_EQ(' ', m.mark);
+  EXPECT_FALSE(m.area.has_value());
+}
+
+TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrderWithoutFileOrder) {
+  live_config().sort_enabled = 0;
+  for (const char* name : {"1.msg", "10.msg", "2.msg"}) write(name);
+  ASSERT_EQ(0, load_message_directory(dir.path() + "/"));
+  EXPECT_EQ(3u, collection().message_count);
+  EXPECT_TRUE(collection().file_order.empty());
+  std::vector<long> sorted = numbers();
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ((std::vector<long>{1, 2, 10}), sorted);
+}
+
+TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
+  StoredSpec spec;
+  spec.from = std::string(36, 'F');
+  spec.to = std::string(36, 'T');
+  spec.subject = std::string(72, 'S');
+  spec.date = std::string(20, 'D');
+  write("1.msg", spec);
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  const Message& m = *collection().head;
+  EXPECT_EQ(std::string(36, 'F'), m.from);
+  EXPECT_EQ(std::string(36, 'T'), m.to);
+  EXPECT_EQ(std::string(72, 'S'), m.subject);
+  EXPECT_EQ(std::string(20, 'D'), m.date_time);
+}
+
+TEST_F(StoredMessages, UnreadableFileIsReportedAndTheRestLoad) {
+  for (const char* name : {"1.msg", "2.msg", "3.msg"}) write(name);
+  // Another holder's write lock makes the file impossible to open, even for root.
+  int fd = ::open(dir.file("2.msg").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
+  EXPECT_EQ(0, load_message_directory(dir.path()));
+  ::close(fd);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ((std::vector<long>{1, 3}), numbers());
+}
+
+TEST_F(StoredMessages, ShortFileLoadsWithoutHarm) {
+  test_files::write_file(dir.file("1.msg"), std::string("Sysop\0\0", 7));
+  write("2.msg");
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(2u, collection().message_count);
+  EXPECT_EQ("Sysop", collection().head->from);
+  EXPECT_EQ("", collection().head->subject);
+  EXPECT_EQ(0, collection().head->preview_count);
+}
+
+TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
+  StoredSpec spec;
+  spec.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
+  write("4.msg", spec);
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  Message& m = *collection().head;
+  ASSERT_EQ(5, m.preview_count);
+  EXPECT_EQ("two", m.preview_lines[0]);
+  EXPECT_EQ("six", m.preview_lines[4]);
+  EXPECT_EQ("5020/1042", text(m.orig));  // the header's address in the list
+  EXPECT_EQ("5020/1", text(m.dest));
+
+  refresh_list_rows();
+  list_state().current_message = &m;
+  ASSERT_EQ(0, load_view_text(true, 79));
+  EXPECT_EQ("2:5020/1042.3", text(m.orig));  // the full scan when it is opened
+  EXPECT_EQ("2:5020/1", text(m.dest));
+  ASSERT_EQ(7u, view_text().lines.size());
+  EXPECT_EQ(kLineKludge, view_text().lines[6].kind);
+  EXPECT_EQ(nullptr, collection().stream);  // the file is closed again
+}
+
+TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
+  StoredSpec spec;
+  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
+  write("1.msg", spec);
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ("2:5020/1042.3", text(collection().head->orig));
+  EXPECT_EQ("1:5020/1", text(collection().head->dest));
+}
+
+TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
+  program_state().quick_view = false;
+  StoredSpec spec;
+  spec.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi",
+                "\x01"
+                "FMPT 5"};
+  write("1.msg", spec);
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0, collection().head->preview_count);
+  EXPECT_EQ("2:5020/1042", text(collection().head->orig));
+}
+
+TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
+  write("1.txt");
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0u, collection().message_count);
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(0, open_file(dir.path()));
+  EXPECT_EQ((std::vector<std::string>{"No messages in '" + shorten_path(dir.path(), 50) + "'"}),
+            prompts.errors);
+}
+
+TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
+  EXPECT_EQ(0, load_message_directory(dir.file("gone")));
+  EXPECT_EQ(0u, collection().message_count);
+}
+
+TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
+  StoredSpec spec;
+  spec.attributes = 0x0101;
+  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042",
+                "\x01"
+                "FMPT 3",
+                "Hello there",
+                "",
+                "--- tear",
+                " * Origin: Somewhere (2:5020/1042.3)"};
+  write("42.msg", spec);
+  ASSERT_EQ(0, load_stored_message(dir.file("42.msg")));
+  ASSERT_EQ(1u, collection().message_count);
+  const Message& m = *collection().head;
+  EXPECT_EQ(&m, list_state().current_message);
+  EXPECT_EQ(0, list_state().current_index);
+  EXPECT_EQ(0, m.text_offset);
+  EXPECT_EQ(dir.file("42.msg"), m.location_path);
+  EXPECT_EQ(0x0101, m.attributes);
+  EXPECT_EQ("2:5020/1042.3", text(m.orig));
+  EXPECT_EQ("1:5020/1", text(m.dest));
+  EXPECT_FALSE(view_text().lines.empty());
+  ASSERT_EQ(0, load_view_text(true, 79));  // as wide as the text window of an 80-column screen
+  std::vector<int> kinds;
+  for (const ViewLine& line : view_text().lines) kinds.push_back(line.kind);
+  EXPECT_EQ((std::vector<int>{kLineKludge, kLineKludge, kLineText, kLineText, kLineClosing,
+                              kLineClosing}),
+            kinds);
+  EXPECT_EQ(nullptr, collection().stream);
+}
+
+TEST_F(StoredMessages, SingleMessageFailures) {
+  test_files::write_file(dir.file("1.msg"), std::string(189, 'x'));
+  EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
+  EXPECT_EQ(110, load_stored_message(dir.file("2.msg")));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'",
+                                "Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ(0u, collection().message_count);
+  EXPECT_EQ(nullptr, collection().stream);
+}
+
+// Another program's layout: dates in the zone and point fields, an empty to-name, no NUL.
+TEST_F(StoredMessages, OtherLayoutLoadsWithoutHarm) {
+  std::string original = test_paths::fixture("opus-layout-1.msg");
+  if (original.empty()) GTEST_SKIP() << "shared fixtures absent";
+  test_files::write_file(dir.file("1.msg"), test_files::read_file(original));
+  ASSERT_EQ(0, load_stored_message(dir.file("1.msg")));
+  EXPECT_TRUE(prompts.errors.empty());
+  const Message& single = *collection().head;
+  EXPECT_EQ("", single.to);
+  EXPECT_EQ("Removing link 2:345/678", single.subject);
+  EXPECT_EQ("05 Nov 20  16:27:54", single.date_time);
+  EXPECT_EQ(0x0101, single.attributes);
+  EXPECT_EQ("2:5020/1042", text(single.orig));
+  EXPECT_EQ("2:5020/1042", text(single.dest));
+  EXPECT_FALSE(view_text().lines.empty());
+  EXPECT_EQ(kLineKludge, view_text().lines[0].kind);
+
+  free_view_text();
+  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(1u, collection().message_count);
+  EXPECT_EQ("Removing link 2:345/678", collection().head->subject);
+  EXPECT_EQ("2:5020/1042", text(collection().head->orig));
+}
+
+// A packed message saved under a .msg name: shorter than a stored-message header.
+TEST_F(StoredMessages, PackedMessageUnderAMsgNameIsReported) {
+  std::string original = test_paths::fixture("packed-message-not-stored.msg");
+  if (original.empty()) GTEST_SKIP() << "shared fixtures absent";
+  test_files::write_file(dir.file("1.msg"), test_files::read_file(original));
+  EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ(0u, collection().message_count);
+}
+
+}  // namespace
+}  // namespace satchel
