@@ -15,25 +15,20 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-std::string scratch_path() {
-  static std::string path = [] {
-    char name[] = "/tmp/read_stored_message_fuzz_XXXXXX";
-    int fd = mkstemp(name);
-    check(fd >= 0);
-    close(fd);
-    return std::string(name);
-  }();
-  return path;
+// A fresh file per input, removed again before the input is done.
+std::string scratch_file(const std::uint8_t* data, std::size_t size) {
+  char name[] = "/tmp/read_stored_message_fuzz_XXXXXX";
+  int fd = mkstemp(name);
+  check(fd >= 0);
+  check(write(fd, data, size) == static_cast<ssize_t>(size));
+  close(fd);
+  return name;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = scratch_path();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  check(f != nullptr);
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = scratch_file(data, size);
 
   char *from = nullptr, *to = nullptr, *subject = nullptr, *date = nullptr;
   FidoAddress orig{}, dest{};
@@ -53,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::free(subject);
   std::free(date);
   MLISTFREE(&lines);
+  unlink(path.c_str());
   return 0;
 }

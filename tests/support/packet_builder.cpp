@@ -71,7 +71,7 @@ std::string message_bytes(const MessageSpec& m) {
   return out;
 }
 
-std::string build_packet(const PacketSpec& packet) {
+std::string build_packet(const PacketPlan& packet) {
   std::string out = header_bytes(packet.header);
   for (const MessageSpec& m : packet.messages) out += message_bytes(m);
   if (packet.end_word) out += std::string(2, '\0');

@@ -34,7 +34,7 @@ struct MessageSpec {
   bool text_nul = true;  // the NUL that closes the text
 };
 
-struct PacketSpec {
+struct PacketPlan {
   HeaderSpec header;
   std::vector<MessageSpec> messages;
   bool end_word = true;
@@ -43,7 +43,7 @@ struct PacketSpec {
 
 std::string header_bytes(const HeaderSpec& header);
 std::string message_bytes(const MessageSpec& message);
-std::string build_packet(const PacketSpec& packet);
+std::string build_packet(const PacketPlan& packet);
 
 // The lines, each followed by `line_end`.
 std::string text_of(const std::vector<std::string>& lines, const std::string& line_end = "\r");

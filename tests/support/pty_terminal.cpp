@@ -13,7 +13,7 @@
 #include <cstring>
 #include <map>
 
-#include "paths.h"
+#include "test_paths.h"
 
 extern char** environ;
 

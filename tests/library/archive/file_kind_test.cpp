@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "bramble.h"
-#include "paths.h"
+#include "test_paths.h"
 
 namespace {
 

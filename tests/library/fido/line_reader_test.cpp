@@ -7,7 +7,7 @@
 
 #include "bramble.h"
 #include "fido/line_reader.h"
-#include "paths.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "bramble.h"
 #include "fido/stored_message.h"
-#include "paths.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

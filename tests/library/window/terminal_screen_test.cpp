@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "paths.h"
+#include "test_paths.h"
 #include "pty_terminal.h"
 
 namespace {

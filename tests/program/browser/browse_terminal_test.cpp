@@ -16,7 +16,7 @@
 namespace {
 
 using test_packets::MessageSpec;
-using test_packets::PacketSpec;
+using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
 // Palette index of a PC colour (0-15) as the terminal reads it.
@@ -58,10 +58,10 @@ std::vector<std::string> numbered_lines(int count) {
 
 // Three messages: echomail with quoting and a 100-letter line, netmail with attributes, and
 // echomail long enough to page (68 display lines).
-PacketSpec three_messages() {
-  PacketSpec spec;
-  spec.header.dest_point = 7;
-  spec.header.password = "SECRET";
+PacketPlan three_messages() {
+  PacketPlan plan;
+  plan.header.dest_point = 7;
+  plan.header.password = "SECRET";
   MessageSpec first;
   first.from = "Sysop";
   first.to = "All";
@@ -82,21 +82,21 @@ PacketSpec three_messages() {
   third.subject = "A long message";
   third.text =
       test_packets::echomail_text("FIDO.LONG", "2:5020/1 00000003", numbered_lines(60), "2:5020/1");
-  spec.messages = {first, second, third};
-  return spec;
+  plan.messages = {first, second, third};
+  return plan;
 }
 
 class BrowseTerminal : public ::testing::Test {
  protected:
-  std::string write_packet(const PacketSpec& spec, const std::string& name = "mail.pkt") {
+  std::string write_packet(const PacketPlan& plan, const std::string& name = "mail.pkt") {
     std::string path = dir.file(name);
-    test_files::write_file(path, test_packets::build_packet(spec));
+    test_files::write_file(path, test_packets::build_packet(plan));
     return path;
   }
 
   // Starts satchel on the packet without a configuration file and waits for the list.
-  void open(const PacketSpec& spec, std::vector<std::string> switches = {}) {
-    path = write_packet(spec);
+  void open(const PacketPlan& plan, std::vector<std::string> switches = {}) {
+    path = write_packet(plan);
     std::vector<std::string> args = {path, "-c"};
     args.insert(args.end(), switches.begin(), switches.end());
     ASSERT_TRUE(term.start("satchel", args));
@@ -206,9 +206,9 @@ TEST_F(BrowseTerminal, ViewerShowsHeaderColoursAndWrappedRows) {
   EXPECT_EQ(term.row_text(2), " From: " + pad("Sysop", 40) + "2:5020/1");
   EXPECT_EQ(term.row_text(3), " To  : " + pad("All", 40) + "2:5020/2.7");
   EXPECT_EQ(term.row_text(4), " Subj: First message");
-  const PacketSpec spec = three_messages();
-  const std::string first_size = std::to_string(spec.messages[0].text.size());
-  const std::string second_size = std::to_string(spec.messages[1].text.size());
+  const PacketPlan plan = three_messages();
+  const std::string first_size = std::to_string(plan.messages[0].text.size());
+  const std::string second_size = std::to_string(plan.messages[1].text.size());
   EXPECT_EQ(cells(term, 5, 0, 11), " ═════ " + first_size + " ");
   EXPECT_EQ(term.cell(3, 47).fg, pc(0x17 & 0xF));  // an echomail destination in colour 7
 
@@ -425,7 +425,7 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
 }
 
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
-  open(PacketSpec{});
+  open(PacketPlan{});
   EXPECT_EQ(term.row_text(4), "");
   EXPECT_EQ(term.row_text(17), " Subj:");
   press(VTERM_KEY_ENTER);
@@ -439,9 +439,9 @@ TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
 }
 
 TEST_F(BrowseTerminal, OneMessageStaysPut) {
-  PacketSpec spec;
-  spec.messages = {MessageSpec{}};
-  open(spec);
+  PacketPlan plan;
+  plan.messages = {MessageSpec{}};
+  open(plan);
   EXPECT_EQ(term.row_text(4), list_row(1, ' ', "Sysop", "All", "<Netmail>"));
   term.type("s+-*");
   settle();
@@ -461,10 +461,10 @@ TEST_F(BrowseTerminal, OneMessageStaysPut) {
 }
 
 TEST_F(BrowseTerminal, DamagedPacketIsReportedAndMarked) {
-  PacketSpec spec = three_messages();
-  spec.end_word = false;
-  spec.messages.pop_back();
-  std::string bytes = test_packets::build_packet(spec);
+  PacketPlan plan = three_messages();
+  plan.end_word = false;
+  plan.messages.pop_back();
+  std::string bytes = test_packets::build_packet(plan);
   path = dir.file("mail.pkt");
   test_files::write_file(path, bytes + std::string("\x02\x00\x01", 3));  // a cut-off message
   ASSERT_TRUE(term.start("satchel", {path, "-c"}));

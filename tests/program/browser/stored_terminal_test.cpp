@@ -30,8 +30,8 @@ std::string list_row(int number, const std::string& from, const std::string& to,
 
 class StoredTerminal : public ::testing::Test {
  protected:
-  void write(const std::string& name, const StoredSpec& spec) {
-    test_files::write_file(dir.file(name), stored_message(spec));
+  void write(const std::string& name, const StoredSpec& plan) {
+    test_files::write_file(dir.file(name), stored_message(plan));
   }
   bool row_is(int row, const std::string& text) {
     return term.wait_until([&] { return term.row_text(row) == text; });
@@ -49,14 +49,14 @@ class StoredTerminal : public ::testing::Test {
 };
 
 TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
-  StoredSpec spec;
-  spec.from = "Sysop";
-  spec.to = "Jane Roe";
-  spec.subject = "Stored netmail";
-  spec.attributes = 0x0101;
-  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hello Jane,",
+  StoredSpec plan;
+  plan.from = "Sysop";
+  plan.to = "Jane Roe";
+  plan.subject = "Stored netmail";
+  plan.attributes = 0x0101;
+  plan.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hello Jane,",
                 "", "--- tear"};
-  write("42.msg", spec);
+  write("42.msg", plan);
   ASSERT_TRUE(term.start("satchel", {dir.file("42.msg"), "-c"}));
   ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
   EXPECT_EQ(term.row_text(1),
@@ -75,14 +75,14 @@ TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
 
 TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   for (int number : {1, 10, 2}) {
-    StoredSpec spec;
-    spec.subject = "Message " + std::to_string(number);
+    StoredSpec plan;
+    plan.subject = "Message " + std::to_string(number);
     if (number == 10) {
-      spec.from = "Late Kludge";
-      spec.lines = {
+      plan.from = "Late Kludge";
+      plan.lines = {
           "one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/77.4 1234abcd"};
     }
-    write(std::to_string(number) + ".msg", spec);
+    write(std::to_string(number) + ".msg", plan);
   }
   ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
   ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();

@@ -15,7 +15,7 @@ namespace satchel {
 namespace {
 
 using test_packets::MessageSpec;
-using test_packets::PacketSpec;
+using test_packets::PacketPlan;
 using Lines = std::vector<std::pair<std::string, int>>;
 
 class ViewText : public PacketFixture {
@@ -27,8 +27,8 @@ class ViewText : public PacketFixture {
   }
 
   // Loads the packet and builds the display lines of message `index` at width `width`.
-  Lines view(const PacketSpec& spec, int index, int width, bool scan = false) {
-    EXPECT_EQ(load(spec), 0);
+  Lines view(const PacketPlan& plan, int index, int width, bool scan = false) {
+    EXPECT_EQ(load(plan), 0);
     refresh_list_rows();
     list_state().current_index = index;
     list_state().current_message = message_at(index);
@@ -40,14 +40,14 @@ class ViewText : public PacketFixture {
 };
 
 TEST_F(ViewText, WrapsEachLineAndKeepsItsKind) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   const std::string pid = "\x01PID: " + std::string(90, 'k');
   m.text = test_packets::text_of({"AREA:TEST.AREA", "\x01MSGID: 2:5020/7 12345678", pid,
                                   "Hello there", "", " JD> a quoted line", std::string(100, 'x'),
                                   "--- tear", " * Origin: Test (2:5020/7)", "SEEN-BY: 5020/1 2"});
-  spec.messages = {m};
-  Lines lines = view(spec, 0, 79);
+  plan.messages = {m};
+  Lines lines = view(plan, 0, 79);
   Lines expected = {
       {"AREA:TEST.AREA", kLineArea},
       {"\x01MSGID: 2:5020/7 12345678", kLineKludge},
@@ -69,11 +69,11 @@ TEST_F(ViewText, WrapsEachLineAndKeepsItsKind) {
 }
 
 TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.text = "";
-  spec.messages = {m};
-  EXPECT_EQ(view(spec, 0, 79), (Lines{{"", kLineText}}));
+  plan.messages = {m};
+  EXPECT_EQ(view(plan, 0, 79), (Lines{{"", kLineText}}));
 
   free_view_text();
   list_state().current_message = nullptr;
@@ -82,21 +82,21 @@ TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
 }
 
 TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec first, second;
   first.text = test_packets::text_of({"first body"});
   second.text = test_packets::text_of({"second body", "more"});
-  spec.messages = {first, second};
-  EXPECT_EQ(view(spec, 1, 79),
+  plan.messages = {first, second};
+  EXPECT_EQ(view(plan, 1, 79),
             (Lines{{"second body", kLineText}, {"more", kLineText}, {"", kLineText}}));
 }
 
 TEST_F(ViewText, ScanningAgainCompletesTheAddresses) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.text = test_packets::text_of({"\x01MSGID: 3:633/280.5 0badcafe", "Hi"});
-  spec.messages = {m};
-  ASSERT_EQ(load(spec), 0);
+  plan.messages = {m};
+  ASSERT_EQ(load(plan), 0);
   refresh_list_rows();
   Message* message = message_at(0);
   ASSERT_NE(message, nullptr);

@@ -12,7 +12,7 @@ using namespace std::string_literals;
 
 using namespace satchel;
 using test_packets::MessageSpec;
-using test_packets::PacketSpec;
+using test_packets::PacketPlan;
 
 namespace {
 
@@ -247,14 +247,14 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    PacketSpec spec;
-    spec.header.orig_zone = 7;
-    spec.header.dest_zone = 8;
-    spec.header.dest_point = 4;
+    PacketPlan plan;
+    plan.header.orig_zone = 7;
+    plan.header.dest_zone = 8;
+    plan.header.dest_point = 4;
     MessageSpec m;
     m.text = test_packets::text_of(row.lines);
-    spec.messages = {m, m};  // the scanner starts afresh for the second
-    ASSERT_EQ(0, load(spec));
+    plan.messages = {m, m};  // the scanner starts afresh for the second
+    ASSERT_EQ(0, load(plan));
     for (const Message* message : messages()) {
       EXPECT_EQ(row.orig, text(message->orig));
       EXPECT_EQ(row.dest, text(message->dest));
@@ -269,24 +269,24 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
 }
 
 TEST_F(PacketFixture, AreaTagKeepsSixtyFourCharacters) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.text = test_packets::text_of({"AREA:" + std::string(70, 'A')});
-  spec.messages = {m};
-  ASSERT_EQ(0, load(spec));
+  plan.messages = {m};
+  ASSERT_EQ(0, load(plan));
   EXPECT_EQ(std::string(64, 'A'), collection().head->area.value_or(""));
 }
 
 // The packet's originating point uses the auxiliary net when its net is 0xFFFF.
 TEST(PacketHeaderValues, AddressesProductAndType) {
-  test_packets::HeaderSpec spec;
-  spec.orig_point = 3;
-  spec.orig_net = 0xFFFF;
-  spec.aux_net = 5020;
-  spec.product_high = 0x12;
-  spec.product_low = 0x34;
-  spec.password = "SECRETPW";
-  std::string bytes = test_packets::header_bytes(spec);
+  test_packets::HeaderSpec plan;
+  plan.orig_point = 3;
+  plan.orig_net = 0xFFFF;
+  plan.aux_net = 5020;
+  plan.product_high = 0x12;
+  plan.product_low = 0x34;
+  plan.password = "SECRETPW";
+  std::string bytes = test_packets::header_bytes(plan);
   PacketHeader header;
   std::memcpy(header.bytes.data(), bytes.data(), kPacketHeaderSize);
   EXPECT_EQ("2:5020/1.3", text(packet_orig_address(header)));
@@ -296,10 +296,10 @@ TEST(PacketHeaderValues, AddressesProductAndType) {
   EXPECT_STREQ("Type 2+ (FSC-0048)", packet_type_name(header));
   EXPECT_TRUE(packet_capability_valid(header));
 
-  spec.orig_net = 100;  // a point without 0xFFFF keeps its own net
-  spec.orig_zone_copy = 0;
-  spec.capability_copy = 0x0001;
-  bytes = test_packets::header_bytes(spec);
+  plan.orig_net = 100;  // a point without 0xFFFF keeps its own net
+  plan.orig_zone_copy = 0;
+  plan.capability_copy = 0x0001;
+  bytes = test_packets::header_bytes(plan);
   std::memcpy(header.bytes.data(), bytes.data(), kPacketHeaderSize);
   EXPECT_EQ("2:100/1.3", text(packet_orig_address(header)));
   EXPECT_STREQ("Type 2 (FSC-0039)", packet_type_name(header));

@@ -7,7 +7,7 @@
 
 #include "model/control_lines.h"
 #include "packet_fixture.h"
-#include "paths.h"
+#include "test_paths.h"
 
 using namespace satchel;
 

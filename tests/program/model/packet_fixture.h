@@ -34,7 +34,7 @@ class PacketFixture : public ::testing::Test {
     test_files::write_file(path, bytes);
     return satchel::read_packet(path);
   }
-  int load(const test_packets::PacketSpec& spec) { return load(test_packets::build_packet(spec)); }
+  int load(const test_packets::PacketPlan& plan) { return load(test_packets::build_packet(plan)); }
 
   // The loaded messages in list order.
   std::vector<satchel::Message*> messages() const { return satchel::message_order(); }

@@ -12,14 +12,14 @@
 
 using namespace satchel;
 using test_packets::MessageSpec;
-using test_packets::PacketSpec;
+using test_packets::PacketPlan;
 
 namespace {
 
 constexpr long kFirstMessage = 58;
 
-PacketSpec two_messages() {
-  PacketSpec spec;
+PacketPlan two_messages() {
+  PacketPlan plan;
   MessageSpec first;
   first.to = "Jane Roe";
   first.from = "John Doe";
@@ -34,12 +34,12 @@ PacketSpec two_messages() {
   second.subject = "Second";
   second.date = "01 Jan 96  00:00:00";
   second.text = "";
-  spec.messages = {first, second};
-  return spec;
+  plan.messages = {first, second};
+  return plan;
 }
 
 TEST_F(PacketFixture, HeaderAndEndWordOnlyGiveAnEmptyList) {
-  ASSERT_EQ(0, load(PacketSpec{}));
+  ASSERT_EQ(0, load(PacketPlan{}));
   EXPECT_EQ(60u, test_files::read_file(path).size());
   EXPECT_EQ(0u, collection().message_count);
   EXPECT_EQ(nullptr, collection().head);
@@ -51,8 +51,8 @@ TEST_F(PacketFixture, HeaderAndEndWordOnlyGiveAnEmptyList) {
 }
 
 TEST_F(PacketFixture, MessagesKeepTheirFieldsAndOffsets) {
-  PacketSpec spec = two_messages();
-  ASSERT_EQ(0, load(spec));
+  PacketPlan plan = two_messages();
+  ASSERT_EQ(0, load(plan));
   EXPECT_TRUE(prompts.errors.empty());
   std::vector<Message*> list = messages();
   ASSERT_EQ(2u, list.size());
@@ -72,17 +72,17 @@ TEST_F(PacketFixture, MessagesKeepTheirFieldsAndOffsets) {
   EXPECT_FALSE(a.area.has_value());
   EXPECT_EQ(kFirstMessage + 2, a.location);
   EXPECT_EQ(kFirstMessage + 34 + 9 + 9 + 6, a.text_offset);
-  EXPECT_EQ(static_cast<long>(spec.messages[0].text.size()), a.text_length);
+  EXPECT_EQ(static_cast<long>(plan.messages[0].text.size()), a.text_length);
 
   const Message& b = *list[1];
   long second_start =
-      kFirstMessage + static_cast<long>(test_packets::message_bytes(spec.messages[0]).size());
+      kFirstMessage + static_cast<long>(test_packets::message_bytes(plan.messages[0]).size());
   EXPECT_EQ(second_start + 2, b.location);
   EXPECT_EQ(0, b.text_length);
   EXPECT_EQ("01 Jan 96  00:00:00", b.date_time);
   // The text is where the offsets say.
   std::string bytes = test_files::read_file(path);
-  EXPECT_EQ(spec.messages[0].text, bytes.substr(a.text_offset, a.text_length));
+  EXPECT_EQ(plan.messages[0].text, bytes.substr(a.text_offset, a.text_length));
   EXPECT_EQ('\0', bytes[a.text_offset + a.text_length]);
 }
 
@@ -93,38 +93,38 @@ std::string with_offset(const char* format, long offset) {
 }
 
 TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
-  const PacketSpec base = two_messages();
+  const PacketPlan base = two_messages();
   const long whole = static_cast<long>(test_packets::build_packet(base).size());
   const long second =
       kFirstMessage + static_cast<long>(test_packets::message_bytes(base.messages[0]).size());
   struct Row {
     const char* name;
-    void (*change)(PacketSpec&);
+    void (*change)(PacketPlan&);
     size_t messages;
     std::string problem;  // "" when the packet is whole
   };
   const Row rows[] = {
-      {"whole", [](PacketSpec&) {}, 2, ""},
-      {"no end word", [](PacketSpec& s) { s.end_word = false; }, 2, "Incomplete pkt."},
+      {"whole", [](PacketPlan&) {}, 2, ""},
+      {"no end word", [](PacketPlan& s) { s.end_word = false; }, 2, "Incomplete pkt."},
       {"half an end word",
-       [](PacketSpec& s) {
+       [](PacketPlan& s) {
          s.end_word = false;
          s.trailing = std::string(1, '\0');
        },
        2, "Incomplete pkt."},
-      {"one byte after the end word", [](PacketSpec& s) { s.trailing = "x"; }, 2,
+      {"one byte after the end word", [](PacketPlan& s) { s.trailing = "x"; }, 2,
        with_offset("Found more data, offset: 0x%08lX.", whole)},
-      {"separator 1 on the second message", [](PacketSpec& s) { s.messages[1].separator = 1; }, 1,
+      {"separator 1 on the second message", [](PacketPlan& s) { s.messages[1].separator = 1; }, 1,
        with_offset("Error separator: 0x01, offset: 0x%08lX.", second)},
-      {"separator 0x1234", [](PacketSpec& s) { s.messages[1].separator = 0x1234; }, 1,
+      {"separator 0x1234", [](PacketPlan& s) { s.messages[1].separator = 0x1234; }, 1,
        with_offset("Error separator: 0x1234, offset: 0x%08lX.", second)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     prompts.errors.clear();
-    PacketSpec spec = base;
-    row.change(spec);
-    ASSERT_EQ(0, load(spec));
+    PacketPlan plan = base;
+    row.change(plan);
+    ASSERT_EQ(0, load(plan));
     EXPECT_EQ(row.messages, collection().message_count);
     if (row.problem.empty()) {
       EXPECT_TRUE(prompts.errors.empty());
@@ -206,14 +206,14 @@ TEST_F(PacketFixture, FilesThatAreNoPacket) {
 }
 
 TEST_F(PacketFixture, LongNamesAreCutAndTheDateKeepsTwentyBytes) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.to = std::string(40, 't');
   m.from = std::string(37, 'f');
   m.subject = std::string(80, 's');
   m.date = "12345678901234567890";  // all 20 bytes used, no NUL among them
-  spec.messages = {m, MessageSpec{}};
-  ASSERT_EQ(0, load(spec));
+  plan.messages = {m, MessageSpec{}};
+  ASSERT_EQ(0, load(plan));
   ASSERT_EQ(2u, collection().message_count);
   const Message& a = *collection().head;
   EXPECT_EQ(std::string(36, 't'), a.to);
@@ -224,12 +224,12 @@ TEST_F(PacketFixture, LongNamesAreCutAndTheDateKeepsTwentyBytes) {
 }
 
 TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.text = test_packets::text_of({"AREA:TEST", "\x01MSGID: 2:5020/1 1234", "First line", "  \t ",
                                   "", "> quoted", "second", "SEEN-BY: 1/2", "third", "fourth"});
-  spec.messages = {m};
-  ASSERT_EQ(0, load(spec));
+  plan.messages = {m};
+  ASSERT_EQ(0, load(plan));
   const Message& a = *collection().head;
   ASSERT_EQ(5, a.preview_count);
   const char* lines[] = {"First line", "> quoted", "second", "SEEN-BY: 1/2", "third"};
@@ -242,19 +242,19 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   // Index 0 is never a preview line, even when it is ordinary text.
   close_message_file();
   reset_file_state();
-  spec.messages[0].text = test_packets::text_of({"Dear all,", "AREA:not first", "text"});
-  ASSERT_EQ(0, load(spec));
+  plan.messages[0].text = test_packets::text_of({"Dear all,", "AREA:not first", "text"});
+  ASSERT_EQ(0, load(plan));
   ASSERT_EQ(1, collection().head->preview_count);
   EXPECT_EQ("text", collection().head->preview_lines[0]);
 }
 
 TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
   program_state().quick_view = false;
-  PacketSpec spec;
+  PacketPlan plan;
   MessageSpec m;
   m.text = test_packets::echomail_text("TEST", "2:5020/1 1", {"one", "two"}, "2:5020/1");
-  spec.messages = {m};
-  ASSERT_EQ(0, load(spec));
+  plan.messages = {m};
+  ASSERT_EQ(0, load(plan));
   EXPECT_EQ(0, collection().head->preview_count);
   EXPECT_EQ("TEST", collection().head->area.value_or(""));
 }
@@ -272,7 +272,7 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
   for (const auto& lines : endings) {
     SCOPED_TRACE(lines.back());
     prompts.errors.clear();
-    PacketSpec spec;
+    PacketPlan plan;
     MessageSpec m;
     std::string text = test_packets::text_of(lines);
     text.pop_back();  // the last line ends with the NUL itself
@@ -280,8 +280,8 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
     MessageSpec next;
     next.to = "Second";
     next.text = "Second text\r";
-    spec.messages = {m, next, next};
-    ASSERT_EQ(0, load(spec));
+    plan.messages = {m, next, next};
+    ASSERT_EQ(0, load(plan));
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_FALSE(collection().packet_damaged);
     std::vector<Message*> list = messages();
@@ -301,7 +301,7 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
 // Many messages with every kind of ending: each record must match what was built, whatever
 // falls on the reader's block boundaries.
 TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
-  PacketSpec spec;
+  PacketPlan plan;
   const std::string line_ends[] = {"\r", "\n", "\r\n", "\n\r"};
   for (int i = 0; i < 400; ++i) {
     MessageSpec m;
@@ -318,18 +318,18 @@ TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
     if (i % 2) lines.push_back("SEEN-BY: 5020/1");
     m.text = test_packets::text_of(lines, eol);
     if (i % 5 == 0) m.text.resize(m.text.size() - eol.size());  // last line ends with the NUL
-    spec.messages.push_back(m);
+    plan.messages.push_back(m);
   }
-  ASSERT_EQ(0, load(spec));
+  ASSERT_EQ(0, load(plan));
   EXPECT_TRUE(prompts.errors.empty());
   std::vector<Message*> list = messages();
-  ASSERT_EQ(spec.messages.size(), list.size());
+  ASSERT_EQ(plan.messages.size(), list.size());
   std::string bytes = test_files::read_file(path);
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(spec.messages[i].to, list[i]->to);
-    EXPECT_EQ(spec.messages[i].subject.substr(0, 72), list[i]->subject);
-    EXPECT_EQ(spec.messages[i].text, bytes.substr(list[i]->text_offset, list[i]->text_length));
+    EXPECT_EQ(plan.messages[i].to, list[i]->to);
+    EXPECT_EQ(plan.messages[i].subject.substr(0, 72), list[i]->subject);
+    EXPECT_EQ(plan.messages[i].text, bytes.substr(list[i]->text_offset, list[i]->text_length));
     EXPECT_EQ(static_cast<uint16_t>(i), list[i]->orig.node);  // from the origin line
   }
   // The scanning window counted 1, 5, 10, ...
@@ -371,13 +371,13 @@ TEST(SortChoice, InitialChoiceFromTheConfiguredOrder) {
 TEST_F(PacketFixture, SortAtLoadKeepsTheFileOrderForNow) {
   live_config().message_sort = 2;
   set_initial_sort_choice(2);
-  PacketSpec spec;
+  PacketPlan plan;
   for (const char* to : {"Zed", "Amy", "Mia"}) {
     MessageSpec m;
     m.to = to;
-    spec.messages.push_back(m);
+    plan.messages.push_back(m);
   }
-  ASSERT_EQ(0, load(spec));
+  ASSERT_EQ(0, load(plan));
   std::vector<Message*> list = messages();
   ASSERT_EQ(3u, list.size());
   EXPECT_EQ("Zed", list[0]->to);

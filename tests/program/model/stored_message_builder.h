@@ -21,18 +21,18 @@ inline void put16(std::string& bytes, size_t at, uint16_t value) {
   bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-inline std::string stored_message(const StoredSpec& spec) {
+inline std::string stored_message(const StoredSpec& plan) {
   std::string bytes(190, '\0');
-  bytes.replace(0, spec.from.size(), spec.from);
-  bytes.replace(36, spec.to.size(), spec.to);
-  bytes.replace(72, spec.subject.size(), spec.subject);
-  bytes.replace(144, spec.date.size(), spec.date);
-  put16(bytes, 166, spec.dest_node);
-  put16(bytes, 168, spec.orig_node);
-  put16(bytes, 172, spec.orig_net);
-  put16(bytes, 174, spec.dest_net);
-  put16(bytes, 186, spec.attributes);
-  for (const std::string& line : spec.lines) bytes += line + "\r";
+  bytes.replace(0, plan.from.size(), plan.from);
+  bytes.replace(36, plan.to.size(), plan.to);
+  bytes.replace(72, plan.subject.size(), plan.subject);
+  bytes.replace(144, plan.date.size(), plan.date);
+  put16(bytes, 166, plan.dest_node);
+  put16(bytes, 168, plan.orig_node);
+  put16(bytes, 172, plan.orig_net);
+  put16(bytes, 174, plan.dest_net);
+  put16(bytes, 186, plan.attributes);
+  for (const std::string& line : plan.lines) bytes += line + "\r";
   bytes.push_back('\0');
   return bytes;
 }

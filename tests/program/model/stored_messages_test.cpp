@@ -14,7 +14,7 @@
 #include "browser/view_text.h"
 #include "model/control_lines.h"
 #include "packet_fixture.h"
-#include "paths.h"
+#include "test_paths.h"
 #include "startup/shorten_path.h"
 #include "stored_message_builder.h"
 
@@ -36,8 +36,8 @@ class StoredMessages : public PacketFixture {
     list_state() = ListState{};
     PacketFixture::TearDown();
   }
-  void write(const std::string& name, const StoredSpec& spec = {}) {
-    test_files::write_file(dir.file(name), stored_message(spec));
+  void write(const std::string& name, const StoredSpec& plan = {}) {
+    test_files::write_file(dir.file(name), stored_message(plan));
   }
   std::vector<long> numbers() const {
     std::vector<long> out;
@@ -57,9 +57,9 @@ TEST(StoredMessageNumber, LeadingDigitsOfTheName) {
 
 TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   for (const char* name : {"1.msg", "10.msg", "2.msg", "notes.msg", "7.MSG"}) {
-    StoredSpec spec;
-    spec.subject = std::string("Subject of ") + name;
-    write(name, spec);
+    StoredSpec plan;
+    plan.subject = std::string("Subject of ") + name;
+    write(name, plan);
   }
   write("3.txt");
   std::filesystem::create_directory(dir.file("5.msg"));  // a directory is no message
@@ -95,12 +95,12 @@ TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrderWithoutFileOrder) {
 }
 
 TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
-  StoredSpec spec;
-  spec.from = std::string(36, 'F');
-  spec.to = std::string(36, 'T');
-  spec.subject = std::string(72, 'S');
-  spec.date = std::string(20, 'D');
-  write("1.msg", spec);
+  StoredSpec plan;
+  plan.from = std::string(36, 'F');
+  plan.to = std::string(36, 'T');
+  plan.subject = std::string(72, 'S');
+  plan.date = std::string(20, 'D');
+  write("1.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
   const Message& m = *collection().head;
   EXPECT_EQ(std::string(36, 'F'), m.from);
@@ -137,9 +137,9 @@ TEST_F(StoredMessages, ShortFileLoadsWithoutHarm) {
 }
 
 TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
-  StoredSpec spec;
-  spec.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
-  write("4.msg", spec);
+  StoredSpec plan;
+  plan.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
+  write("4.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
   Message& m = *collection().head;
   ASSERT_EQ(5, m.preview_count);
@@ -159,9 +159,9 @@ TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
 }
 
 TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
-  StoredSpec spec;
-  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
-  write("1.msg", spec);
+  StoredSpec plan;
+  plan.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
+  write("1.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
   EXPECT_EQ("2:5020/1042.3", text(collection().head->orig));
   EXPECT_EQ("1:5020/1", text(collection().head->dest));
@@ -169,11 +169,11 @@ TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
 
 TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
   program_state().quick_view = false;
-  StoredSpec spec;
-  spec.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi",
+  StoredSpec plan;
+  plan.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi",
                 "\x01"
                 "FMPT 5"};
-  write("1.msg", spec);
+  write("1.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
   EXPECT_EQ(0, collection().head->preview_count);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
@@ -195,16 +195,16 @@ TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
 }
 
 TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
-  StoredSpec spec;
-  spec.attributes = 0x0101;
-  spec.lines = {"\x01INTL 1:5020/1 2:5020/1042",
+  StoredSpec plan;
+  plan.attributes = 0x0101;
+  plan.lines = {"\x01INTL 1:5020/1 2:5020/1042",
                 "\x01"
                 "FMPT 3",
                 "Hello there",
                 "",
                 "--- tear",
                 " * Origin: Somewhere (2:5020/1042.3)"};
-  write("42.msg", spec);
+  write("42.msg", plan);
   ASSERT_EQ(0, load_stored_message(dir.file("42.msg")));
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;

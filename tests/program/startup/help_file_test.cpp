@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "paths.h"
+#include "test_paths.h"
 #include "startup/help_file.h"
 
 namespace satchel {

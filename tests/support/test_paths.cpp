@@ -1,5 +1,5 @@
 // Where tests find the built program, the source tree and the shared fixtures.
-#include "paths.h"
+#include "test_paths.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
