@@ -17,6 +17,7 @@
 #include "model/control_lines.h"
 #include "model/le.h"
 #include "model/message.h"
+#include "model/preview_lines.h"
 #include "model/message_file.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
@@ -31,15 +32,6 @@ constexpr size_t kFixedSize = 32;  // a packed message after its separator, up t
 constexpr int kLineBufferSize = 8192;
 constexpr size_t kDateAt = 12;
 
-bool starts_with(const char* line, const char* prefix) {
-  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
-bool has_visible_character(const char* line) {
-  for (; *line != '\0'; ++line)
-    if (*line != ' ' && *line != '\t') return true;
-  return false;
-}
 
 std::string read_field(char* buffer, std::FILE* stream, size_t keep) {
   char terminator = 0;
@@ -76,13 +68,7 @@ bool read_text(Message& message, char* buffer, std::FILE* stream) {
     if (line == nullptr) break;
     bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
     scan_control_line(buffer, index, message);
-    if (keep_preview && index >= 1 && message.preview_count < kPreviewLines &&
-        !starts_with(buffer, "AREA:") && buffer[0] != '\x01' && has_visible_character(buffer)) {
-      LinePlace place{stream, line_start, last};
-      message.preview_kinds[message.preview_count] = line_kind(index, buffer, place);
-      message.preview_lines[message.preview_count] = buffer;
-      ++message.preview_count;
-    }
+    if (keep_preview) keep_preview_line(message, index, buffer, {stream, line_start, last});
     if (last) break;
     line_start = FIDOMSGGETSTRTELL();
   }

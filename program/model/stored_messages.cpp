@@ -19,6 +19,7 @@
 #include "model/control_lines.h"
 #include "model/le.h"
 #include "model/message.h"
+#include "model/preview_lines.h"
 #include "model/message_file.h"
 #include "startup/browse_loop.h"
 #include "startup/config.h"
@@ -93,15 +94,6 @@ std::vector<std::string> find_message_files(const std::string& directory) {
   return names;
 }
 
-bool starts_with(const char* line, const char* prefix) {
-  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
-bool has_visible_character(const char* line) {
-  for (; *line != '\0'; ++line)
-    if (*line != ' ' && *line != '\t') return true;
-  return false;
-}
 
 // Reads the first lines of the text from the reader's position: the control-line scan sees
 // them, and up to five become the quick-view lines (only the first line without quick view).
@@ -115,13 +107,7 @@ void read_preview(Message& message, char* buffer, std::FILE* stream) {
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
     scan_control_line(buffer, index, message);
     if (!keep_preview) break;
-    if (index >= 1 && !starts_with(buffer, "AREA:") && buffer[0] != '\x01' &&
-        has_visible_character(buffer)) {
-      LinePlace place{stream, line_start, last};
-      message.preview_kinds[message.preview_count] = line_kind(index, buffer, place);
-      message.preview_lines[message.preview_count] = buffer;
-      ++message.preview_count;
-    }
+    keep_preview_line(message, index, buffer, {stream, line_start, last});
     if (last || message.preview_count == kPreviewLines) break;
     line_start = FIDOMSGGETSTRTELL();
   }
