@@ -17,8 +17,8 @@
 #include "model/control_lines.h"
 #include "model/le.h"
 #include "model/message.h"
-#include "model/preview_lines.h"
 #include "model/message_file.h"
+#include "model/preview_lines.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr size_t kFixedSize = 32;  // a packed message after its separator, up to the names
 constexpr int kLineBufferSize = 8192;
 constexpr size_t kDateAt = 12;
-
 
 std::string read_field(char* buffer, std::FILE* stream, size_t keep) {
   char terminator = 0;
