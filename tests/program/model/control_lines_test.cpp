@@ -148,11 +148,6 @@ TEST(LineKind, ALineEndingTheTextIsNotReadPast) {
   }
 }
 
-std::string text(const FidoAddress& address) {
-  char buffer[64];
-  return FIDOADDR2STR(&address, buffer);
-}
-
 // Each row is one message in a packet from 7:5020/1 to 8:5020/2.4; the packed message itself
 // says 5020/1 -> 5020/2.
 TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
@@ -256,8 +251,8 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
     plan.messages = {m, m};  // the scanner starts afresh for the second
     ASSERT_EQ(0, load(plan));
     for (const Message* message : messages()) {
-      EXPECT_EQ(row.orig, text(message->orig));
-      EXPECT_EQ(row.dest, text(message->dest));
+      EXPECT_EQ(row.orig, address_text(message->orig));
+      EXPECT_EQ(row.dest, address_text(message->dest));
       EXPECT_EQ(row.area != nullptr, message->area.has_value());
       if (row.area) {
         EXPECT_EQ(row.area, message->area.value_or(""));
@@ -289,8 +284,8 @@ TEST(PacketHeaderValues, AddressesProductAndType) {
   std::string bytes = test_packets::header_bytes(plan);
   PacketHeader header;
   std::memcpy(header.bytes.data(), bytes.data(), kPacketHeaderSize);
-  EXPECT_EQ("2:5020/1.3", text(packet_orig_address(header)));
-  EXPECT_EQ("2:5020/2", text(packet_dest_address(header)));
+  EXPECT_EQ("2:5020/1.3", address_text(packet_orig_address(header)));
+  EXPECT_EQ("2:5020/2", address_text(packet_dest_address(header)));
   EXPECT_EQ(0x1234u, packet_product_code(header));
   EXPECT_EQ("SECRETPW", packet_password(header));
   EXPECT_STREQ("Type 2+ (FSC-0048)", packet_type_name(header));
@@ -301,7 +296,7 @@ TEST(PacketHeaderValues, AddressesProductAndType) {
   plan.capability_copy = 0x0001;
   bytes = test_packets::header_bytes(plan);
   std::memcpy(header.bytes.data(), bytes.data(), kPacketHeaderSize);
-  EXPECT_EQ("2:100/1.3", text(packet_orig_address(header)));
+  EXPECT_EQ("2:100/1.3", address_text(packet_orig_address(header)));
   EXPECT_STREQ("Type 2 (FSC-0039)", packet_type_name(header));
   EXPECT_FALSE(packet_capability_valid(header));
 }

@@ -13,25 +13,13 @@ using namespace satchel;
 
 namespace {
 
-std::string text(const FidoAddress& address) {
-  char buffer[64];
-  return FIDOADDR2STR(&address, buffer);
-}
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class CrashwriteTest : public PacketFixture {
  protected:
   // Runs crashwrite with the arguments into a fresh directory and returns the packet's path.
   std::string crashwrite(const std::string& name, const std::string& arguments) {
     std::string out = dir.file(name);
     std::filesystem::create_directory(out);
-    std::string command = "crashwrite DIR " + shell_quote(out) + " TEXT " +
-                          shell_quote(dir.file("body.txt")) + " " + arguments + " >/dev/null 2>&1";
+    std::string command = crashwrite_command(out, dir.file("body.txt"), arguments);
     EXPECT_EQ(0, std::system(command.c_str())) << command;
     for (const auto& entry : std::filesystem::directory_iterator(out)) return entry.path().string();
     ADD_FAILURE() << "crashwrite made no packet";
@@ -57,8 +45,8 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_FALSE(collection().packet_damaged);
   const PacketHeader& header = collection().header;
-  EXPECT_EQ("2:201/329.7", text(packet_orig_address(header)));
-  EXPECT_EQ("2:201/330", text(packet_dest_address(header)));
+  EXPECT_EQ("2:201/329.7", address_text(packet_orig_address(header)));
+  EXPECT_EQ("2:201/330", address_text(packet_dest_address(header)));
   EXPECT_EQ("secret", packet_password(header));
   EXPECT_STREQ("Type 2+ (FSC-0048)", packet_type_name(header));
 
@@ -69,8 +57,8 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
   EXPECT_EQ("Test subj", m.subject);
   EXPECT_TRUE(std::regex_match(m.date_time, kDate)) << m.date_time;
   EXPECT_EQ("TEST.AREA", m.area.value_or("<none>"));
-  EXPECT_EQ("2:201/329.7", text(m.orig));
-  EXPECT_EQ("2:201/330", text(m.dest));
+  EXPECT_EQ("2:201/329.7", address_text(m.orig));
+  EXPECT_EQ("2:201/330", address_text(m.dest));
   ASSERT_EQ(4, m.preview_count);
   EXPECT_EQ("Hello world", m.preview_lines[0]);
   EXPECT_EQ("Second line", m.preview_lines[1]);
@@ -95,9 +83,9 @@ TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
   const Message& m = *collection().head;
   EXPECT_FALSE(m.area.has_value());
   EXPECT_EQ("Netmail subj", m.subject);
-  EXPECT_EQ(0x0001, m.attributes);         // private
-  EXPECT_EQ("2:201/329.7", text(m.orig));  // MSGID
-  EXPECT_EQ("1:2/3.4", text(m.dest));      // INTL zone, TOPT point
+  EXPECT_EQ(0x0001, m.attributes);                 // private
+  EXPECT_EQ("2:201/329.7", address_text(m.orig));  // MSGID
+  EXPECT_EQ("1:2/3.4", address_text(m.dest));      // INTL zone, TOPT point
   EXPECT_EQ(2, m.preview_count);
 }
 
@@ -122,8 +110,8 @@ TEST_F(FixtureTest, BbsTosserEchomail) {
   LOAD_FIXTURE_OR_SKIP("0d73f767.pkt");
   EXPECT_TRUE(prompts.errors.empty());
   const PacketHeader& header = collection().header;
-  EXPECT_EQ("21:1/2", text(packet_orig_address(header)));
-  EXPECT_EQ("21:1/1", text(packet_dest_address(header)));
+  EXPECT_EQ("21:1/2", address_text(packet_orig_address(header)));
+  EXPECT_EQ("21:1/1", address_text(packet_dest_address(header)));
   EXPECT_EQ("RUSHPKT", packet_password(header));
   EXPECT_EQ(0xFEFEu, packet_product_code(header));
   EXPECT_STREQ("Type 2+ (FSC-0048)", packet_type_name(header));
@@ -135,8 +123,8 @@ TEST_F(FixtureTest, BbsTosserEchomail) {
   EXPECT_EQ("22 Dec 21  15:50:22", m.date_time);
   EXPECT_EQ(0x0100, m.attributes);
   EXPECT_EQ("TEST", m.area.value_or(""));
-  EXPECT_EQ("21:1/2", text(m.orig));
-  EXPECT_EQ("21:1/1", text(m.dest));
+  EXPECT_EQ("21:1/2", address_text(m.orig));
+  EXPECT_EQ("21:1/1", address_text(m.dest));
   const char* lines[] = {"this is test #4.", "Rushfan",
                          "--- Mystic BBS v1.12 A45 2020/02/18 (Windows/64)",
                          " * Origin: My Origin (21:1/2)", "SEEN-BY: 1/1 2"};
@@ -156,7 +144,7 @@ TEST_F(FixtureTest, BbsTosserThreeEchomails) {
   const char* subjects[] = {"test5", "test 6", "test 7"};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(subjects[i], list[i]->subject);
-    EXPECT_EQ("21:1/2", text(list[i]->orig));
+    EXPECT_EQ("21:1/2", address_text(list[i]->orig));
     EXPECT_EQ("TEST", list[i]->area.value_or(""));
   }
   EXPECT_EQ("This", list[2]->preview_lines[0]);
@@ -165,16 +153,16 @@ TEST_F(FixtureTest, BbsTosserThreeEchomails) {
 TEST_F(FixtureTest, LinuxTosserEchomail) {
   LOAD_FIXTURE_OR_SKIP("15bba400.pkt");
   EXPECT_TRUE(prompts.errors.empty());
-  EXPECT_EQ("99:99/99", text(packet_orig_address(collection().header)));
-  EXPECT_EQ("99:99/1", text(packet_dest_address(collection().header)));
+  EXPECT_EQ("99:99/99", address_text(packet_orig_address(collection().header)));
+  EXPECT_EQ("99:99/1", address_text(packet_dest_address(collection().header)));
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;
   EXPECT_EQ("Test Sysop", m.to);
   EXPECT_EQ("Test User", m.from);
   EXPECT_EQ("Dupe check", m.subject);
   EXPECT_EQ("testarea", m.area.value_or(""));
-  EXPECT_EQ("99:99/99", text(m.orig));
-  EXPECT_EQ("99:99/1", text(m.dest));
+  EXPECT_EQ("99:99/99", address_text(m.orig));
+  EXPECT_EQ("99:99/1", address_text(m.dest));
 }
 
 TEST_F(FixtureTest, ZerosAfterTheEndWordMarkThePacketDamaged) {
@@ -188,9 +176,9 @@ TEST_F(FixtureTest, ZerosAfterTheEndWordMarkThePacketDamaged) {
   EXPECT_EQ("Lars", m.from);
   EXPECT_EQ("This is a sample message.", m.subject);
   EXPECT_FALSE(m.area.has_value());
-  EXPECT_EQ("1:322/761", text(m.orig));  // MSGID
-  EXPECT_EQ("99:99/99", text(m.dest));   // zone from INTL
-  EXPECT_EQ("1:322/761", text(packet_orig_address(collection().header)));
+  EXPECT_EQ("1:322/761", address_text(m.orig));  // MSGID
+  EXPECT_EQ("99:99/99", address_text(m.dest));   // zone from INTL
+  EXPECT_EQ("1:322/761", address_text(packet_orig_address(collection().header)));
 }
 
 }  // namespace

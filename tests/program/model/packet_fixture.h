@@ -46,3 +46,24 @@ class PacketFixture : public ::testing::Test {
   test_prompts::RecordingPrompts prompts;
   std::string path;
 };
+
+// zone:net/node.point@domain of an address, for comparing with the text a test expects.
+inline std::string address_text(const FidoAddress& address) {
+  char buffer[64];
+  return FIDOADDR2STR(&address, buffer);
+}
+
+// s in single quotes for the shell, an embedded ' written as '\''.
+inline std::string shell_quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The shell command that has crashwrite write one packet into out_dir, its text taken from
+// body_file; arguments are crashwrite's own (FROMNAME "..." and so on).
+inline std::string crashwrite_command(const std::string& out_dir, const std::string& body_file,
+                                      const std::string& arguments) {
+  return "crashwrite DIR " + shell_quote(out_dir) + " TEXT " + shell_quote(body_file) + " " +
+         arguments + " >/dev/null 2>&1";
+}

@@ -12,17 +12,6 @@
 namespace satchel {
 namespace {
 
-std::string text(const FidoAddress& address) {
-  char buffer[64];
-  return FIDOADDR2STR(&address, buffer);
-}
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 // What a message shows in the list, to compare a packed message with its stored copy.
 struct Seen {
   std::string from, to, date, orig;
@@ -30,7 +19,7 @@ struct Seen {
 };
 
 Seen seen(const Message& m) {
-  Seen s{m.from, m.to, m.date_time, text(m.orig), {}};
+  Seen s{m.from, m.to, m.date_time, address_text(m.orig), {}};
   for (int i = 0; i < m.preview_count; ++i) s.preview.push_back(m.preview_lines[i]);
   return s;
 }
@@ -52,8 +41,7 @@ class CrashmailToss : public PacketFixture {
     const std::string made = dir.file("made");
     std::filesystem::remove_all(made);
     std::filesystem::create_directory(made);
-    std::string command = "crashwrite DIR " + shell_quote(made) + " TEXT " +
-                          shell_quote(dir.file("body.txt")) + " " + arguments + " >/dev/null 2>&1";
+    std::string command = crashwrite_command(made, dir.file("body.txt"), arguments);
     ASSERT_EQ(0, std::system(command.c_str())) << command;
     for (const auto& entry : std::filesystem::directory_iterator(made)) {
       ASSERT_EQ(0, read_packet(entry.path().string()));
@@ -132,8 +120,8 @@ TEST_F(CrashmailToss, TossedAreasLoadAsDirectoriesWithTheSameMessages) {
   EXPECT_EQ(packed["Netmail one"].from, net.from);
   EXPECT_EQ(packed["Netmail one"].date, net.date_time);
   EXPECT_EQ(packed["Netmail one"].preview, seen(net).preview);
-  EXPECT_EQ("2:201/329.7", text(net.orig));  // MSGID
-  EXPECT_EQ("2:201/330", text(net.dest));    // INTL zone, header net and node
+  EXPECT_EQ("2:201/329.7", address_text(net.orig));  // MSGID
+  EXPECT_EQ("2:201/330", address_text(net.dest));    // INTL zone, header net and node
   EXPECT_EQ(0x0001, net.attributes & 0x0001);
 }
 
