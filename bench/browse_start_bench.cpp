@@ -19,14 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SilentPrompts : public satchel::UserPrompts {
- public:
-  void show_error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  int ask_question(const std::string&, const std::string&) override {
-    return satchel::kAnswerCancel;
-  }
-};
-
 bench_packets::BenchPacket& bench_packet() {
   static bench_packets::BenchPacket packet;
   return packet;
@@ -36,8 +28,6 @@ double read_packet_ms = 0;
 double first_list_ms = 0;
 
 void BM_ReadPacketAlone(benchmark::State& state) {
-  static SilentPrompts prompts;
-  satchel::set_user_prompts(&prompts);
   const bench_packets::BenchPacket& packet = bench_packet();
   for (auto _ : state) {
     state.PauseTiming();

@@ -21,14 +21,6 @@
 
 namespace {
 
-class SilentPrompts : public satchel::UserPrompts {
- public:
-  void show_error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  int ask_question(const std::string&, const std::string&) override {
-    return satchel::kAnswerCancel;
-  }
-};
-
 using bench_packets::BenchPacket;
 
 BenchPacket& bench_packet() {
@@ -42,8 +34,6 @@ double heap_per_message = 0;
 double rss_per_message = 0;
 
 void BM_ReadPacket(benchmark::State& state) {
-  static SilentPrompts prompts;
-  satchel::set_user_prompts(&prompts);
   BenchPacket& packet = bench_packet();
   for (auto _ : state) {
     state.PauseTiming();

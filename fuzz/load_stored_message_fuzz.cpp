@@ -20,14 +20,6 @@
 
 namespace {
 
-class SilentPrompts : public satchel::UserPrompts {
- public:
-  void show_error(const std::string&) override {}
-  int ask_question(const std::string&, const std::string&) override {
-    return satchel::kAnswerCancel;
-  }
-};
-
 void check(bool ok) {
   if (!ok) std::abort();
 }
@@ -60,7 +52,7 @@ void check_view_text() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SilentPrompts prompts;
+  static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
   const std::string directory = make_scratch_directory();
   const std::string path = directory + "/17.msg";

@@ -17,14 +17,6 @@
 
 namespace {
 
-class SilentPrompts : public satchel::UserPrompts {
- public:
-  void show_error(const std::string&) override {}
-  int ask_question(const std::string&, const std::string&) override {
-    return satchel::kAnswerCancel;
-  }
-};
-
 // The file the inputs are written to, removed at exit.
 const char* packet_path() {
   static char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
@@ -41,7 +33,7 @@ const char* packet_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SilentPrompts prompts;
+  static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
   const char* path = packet_path();
   std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;

@@ -25,6 +25,13 @@ class UserPrompts {
   virtual void scan_end() {}
 };
 
+// Shows nothing and answers every question with Cancel: for runs with nobody to ask.
+class SilentPrompts : public UserPrompts {
+ public:
+  void show_error(const std::string&) override {}
+  int ask_question(const std::string&, const std::string&) override { return kAnswerCancel; }
+};
+
 // Installs `prompts` (not owned; nullptr brings back the console version) and returns the
 // one it replaces.
 UserPrompts* set_user_prompts(UserPrompts* prompts);
