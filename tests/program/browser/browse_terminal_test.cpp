@@ -424,6 +424,27 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   expect_clean_exit();
 }
 
+TEST_F(BrowseTerminal, CommandKeysWithoutCommandsLeaveScreenAndFilesAlone) {
+  // One configuration path in a missing directory (writing it would put an error on the
+  // screen), one in an existing directory (writing it would create the file).
+  for (const std::string& config : {dir.file("missing/satchel.cfg"), dir.file("satchel.cfg")}) {
+    SCOPED_TRACE(config);
+    PtyTerminal t;
+    path = write_packet(three_messages());
+    ASSERT_TRUE(t.start("satchel", {path, "-c" + config}));
+    ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+    t.pump(std::chrono::milliseconds(150));
+    const std::string before = t.screen_text();
+    for (int f : {4, 5, 6, 8}) t.key(test_terminal::function_key(f));
+    t.key(VTERM_KEY_DEL);
+    t.pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen_text(), before) << t.dump();
+    EXPECT_NE(access(config.c_str(), F_OK), 0);
+    t.key(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(t.wait_exit().code, 0);
+  }
+}
+
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
   open(PacketPlan{});
   EXPECT_EQ(term.row_text(4), "");
