@@ -19,8 +19,8 @@
 #include "model/control_lines.h"
 #include "model/le.h"
 #include "model/message.h"
-#include "model/preview_lines.h"
 #include "model/message_file.h"
+#include "model/preview_lines.h"
 #include "startup/browse_loop.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
@@ -94,13 +94,13 @@ std::vector<std::string> find_message_files(const std::string& directory) {
   return names;
 }
 
-
 // Reads the first lines of the text from the reader's position: the control-line scan sees
 // them, and up to five become the quick-view lines (only the first line without quick view).
 void read_preview(Message& message, char* buffer, std::FILE* stream) {
   const bool keep_preview = program_state().quick_view;
   FIDOMSGGETSTRSEEK(stream, 0, 1);
-  long line_start = FIDOMSGGETSTRTELL();
+  // A seek leaves the reader's tell as it was: the first line starts at the stream's place.
+  long line_start = std::ftell(stream);
   for (int index = 0;; ++index) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;

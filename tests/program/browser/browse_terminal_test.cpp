@@ -445,6 +445,35 @@ TEST_F(BrowseTerminal, CommandKeysWithoutCommandsLeaveScreenAndFilesAlone) {
   }
 }
 
+TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
+  PacketPlan plan = three_messages();
+  plan.messages[1].text = "--- starts with tear\rline two\rline three\r";
+  open(plan);
+  // Reach it from either side: the reader stands elsewhere each time.
+  for (VTermKey key : {VTERM_KEY_LEFT, VTERM_KEY_RIGHT}) {
+    press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+    if (key == VTERM_KEY_LEFT) {
+      press(VTERM_KEY_END);
+      press(VTERM_KEY_ESCAPE);
+      ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+      press(VTERM_KEY_END);
+      press(VTERM_KEY_ENTER);
+      ASSERT_TRUE(viewer_at(3, 3)) << term.dump();
+    }
+    press(key);
+    ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+    settle();
+    EXPECT_EQ(term.row_text(6), "--- starts with tear") << term.dump();
+    EXPECT_EQ(term.row_text(7), "line two");
+    EXPECT_EQ(term.row_text(8), "line three");
+    EXPECT_EQ(term.row_text(9), "");
+    press(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+    press(VTERM_KEY_HOME);
+  }
+}
+
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
   open(PacketPlan{});
   EXPECT_EQ(term.row_text(4), "");
