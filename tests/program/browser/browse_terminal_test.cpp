@@ -474,6 +474,28 @@ TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
   }
 }
 
+TEST_F(BrowseTerminal, LongAreaTagLeavesNothingOnTheNextFrame) {
+  PacketPlan plan = three_messages();
+  const std::string long_area = "A" + std::string(58, 'R') + "EA.LONG";
+  plan.messages[0].text = test_packets::echomail_text(long_area, "2:5020/1 1", {"Hi"}, "2:5020/1");
+  open(plan);
+  // The frame of the second message drawn on a fresh viewer ...
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  const std::string fresh = term.row_text(0);
+  // ... and after the long tag.
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  EXPECT_EQ(cells(term, 0, 6, 62), " " + long_area.substr(0, 60) + " ");
+  press(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  EXPECT_EQ(term.row_text(0), fresh);
+}
+
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
   open(PacketPlan{});
   EXPECT_EQ(term.row_text(4), "");
