@@ -172,7 +172,8 @@ BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char
 /* File kinds: 0 other, 1 stored message, 2 packet, 3 ZIP, 4 ARJ, 5 LHA, 6 RAR. */
 
 /* Kind of the file at `path`, by its ".msg" extension (any case, file not opened)
- * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened. */
+ * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened or
+ * is a FIFO, socket or device (never opened, so the call cannot wait). */
 BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
 
 /* Archive directories. FREADZIP, FREADARJ, FREADLHA and FREADRAR read the headers of an

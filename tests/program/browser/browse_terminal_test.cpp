@@ -376,6 +376,11 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
     ASSERT_TRUE(t.start("satchel", {path, "-c"}));
     ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
     t.key(c.key);
+    if (c.key == test_terminal::function_key(3)) {
+      // Load brings up the file browser, which F10 leaves.
+      ASSERT_TRUE(t.wait_for_text("R/O Sys Hid")) << t.dump();
+      t.key(test_terminal::function_key(10));
+    }
     test_terminal::ExitStatus status = t.wait_exit();
     EXPECT_TRUE(status.ended);
     EXPECT_EQ(status.code, 0);
