@@ -15,6 +15,7 @@
 #include "startup/config.h"
 #include "startup/main_screen.h"
 #include "startup/message_boxes.h"
+#include "startup/open_check.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
 #include "startup/user_prompts.h"
@@ -70,8 +71,8 @@ int run_satchel(int argc, const char* const* argv) {
     std::fputs(usage_text().c_str(), stdout);
     return 0;
   }
-  // A named file that cannot be opened ends the run quietly, before the screen is taken.
-  if (FGETFILETYPE(state.file_name.c_str(), nullptr) != 0) return 0;
+  // A named file that cannot be opened is a failure, told before the screen is taken.
+  if (!check_file_opens(state.file_name)) return 1;
 
   // The library's signal handlers put the terminal back as it was and end with exit code 3.
   MTERMSTART();

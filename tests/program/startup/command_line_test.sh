@@ -46,10 +46,19 @@ out=$(cd "$work/bad" && "$satchel" 2>&1) || fail "bad config exited $?"
 grep -qx "■ Error version config file $work/bad/satchel.cfg" <<<"$out" || fail "current directory's file not read: $out"
 
 # Without a file there is nothing to show yet: the usage, exit 0. A file that cannot be
-# opened ends the run quietly, before the screen is taken. (Packets are shown on the screen;
-# the terminal tests look at them.)
+# opened is told on standard error with the system's reason, exit 1, before the screen is
+# taken. (Packets are shown on the screen; the terminal tests look at them.)
 out=$(cd "$work" && "$satchel" -c 2>&1) || fail "no file exited $?"
 grep -q '^      a: auto view message$' <<<"$out" || fail "no usage without a file: $out"
-out=$("$satchel" -c "$work/none.pkt" 2>&1) || fail "missing packet exited $?"
-[ "$(grep -cv '^$' <<<"$out")" = 1 ] || fail "missing packet printed more than the banner: $out"
+for name in none.pkt none.msg; do
+  rc=0; err=$(cd "$work" && "$satchel" -c "$name" 2>&1 >/dev/null) || rc=$?
+  [ $rc = 1 ] || fail "missing $name exited $rc"
+  [ "$err" = "satchel: cannot open '$name': No such file or directory" ] || fail "missing $name: $err"
+done
+touch "$work/locked.pkt"; chmod 000 "$work/locked.pkt"
+if ! [ -r "$work/locked.pkt" ]; then  # root reads anything
+  rc=0; err=$("$satchel" -c "$work/locked.pkt" 2>&1 >/dev/null) || rc=$?
+  [ $rc = 1 ] && grep -q "cannot open '.*locked.pkt': Permission denied" <<<"$err" \
+    || fail "unreadable file: $rc $err"
+fi
 echo "command line ok"
