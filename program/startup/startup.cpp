@@ -59,11 +59,19 @@ int run_satchel(int argc, const char* const* argv) {
   state.help_file_path = state.program_directory + "satchel.hlp";
   state.product_list_path = state.program_directory + "ftscprod.fe";
   state.start_directory = current_directory();
-  if (!state.config_given)
-    state.config_path = choose_config_path(state.start_directory, state.program_directory);
+  // A file at none of the usual places is no error: the defaults hold, and Shift-F9 writes
+  // the user's own file.
+  bool read_file = state.config_given;
+  if (!state.config_given) {
+    std::string user_config = user_config_path();
+    state.config_path =
+        choose_config_path(state.start_directory, user_config, state.program_directory);
+    read_file = !state.config_path.empty();
+    if (!read_file) state.config_path = user_config;
+  }
 
   load_defaults(live_config());
-  if (!state.config_path.empty()) read_config(state.config_path);
+  if (read_file && !state.config_path.empty()) read_config(state.config_path);
   set_initial_sort_choice(live_config().message_sort);
 
   // Until the file browser exists, a run without a file has nothing to show.

@@ -424,6 +424,19 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   expect_clean_exit();
 }
 
+TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
+  path = write_packet(three_messages());
+  const std::string config = dir.file("config/satchel/satchel.cfg");
+  auto written = [&] { return access(config.c_str(), F_OK) == 0; };
+  ASSERT_TRUE(term.start("satchel", {path}, {"XDG_CONFIG_HOME=" + dir.file("config")}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(term.wait_until(written)) << term.dump();
+  EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
   open(PacketPlan{});
   EXPECT_EQ(term.row_text(4), "");

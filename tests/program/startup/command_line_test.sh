@@ -45,6 +45,21 @@ head -c 800 /dev/zero >>"$work/bad/satchel.cfg"
 out=$(cd "$work/bad" && "$satchel" 2>&1) || fail "bad config exited $?"
 grep -qx "■ Error version config file $work/bad/satchel.cfg" <<<"$out" || fail "current directory's file not read: $out"
 
+# Without any satchel.cfg the defaults hold silently; the user's own file under
+# $XDG_CONFIG_HOME (else ~/.config) is read when the current directory has none.
+mkdir -p "$work/empty" "$work/home" "$work/xdg/satchel"
+out=$(cd "$work/empty" && HOME="$work/home" XDG_CONFIG_HOME= "$satchel" none.pkt 2>&1) || true
+grep -q 'config' <<<"$out" && fail "no configuration anywhere, still reported: $out"
+cp "$work/bad/satchel.cfg" "$work/xdg/satchel/satchel.cfg"
+out=$(cd "$work/empty" && XDG_CONFIG_HOME="$work/xdg" "$satchel" none.pkt 2>&1) || true
+grep -qx "■ Error version config file $work/xdg/satchel/satchel.cfg" <<<"$out" \
+  || fail "user's configuration not read: $out"
+mkdir -p "$work/home/.config/satchel"
+cp "$work/bad/satchel.cfg" "$work/home/.config/satchel/satchel.cfg"
+out=$(cd "$work/empty" && HOME="$work/home" XDG_CONFIG_HOME= "$satchel" none.pkt 2>&1) || true
+grep -qx "■ Error version config file $work/home/.config/satchel/satchel.cfg" <<<"$out" \
+  || fail "~/.config not read: $out"
+
 # Without a file there is nothing to show yet: the usage, exit 0. A file that cannot be
 # opened is told on standard error with the system's reason, exit 1, before the screen is
 # taken. (Packets are shown on the screen; the terminal tests look at them.)
