@@ -393,6 +393,14 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
   expect_clean_exit();
 }
 
+TEST_F(BrowseTerminal, TwoEscsInOneWriteLeaveViewerAndList) {
+  open(three_messages());
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  term.send_raw("\x1b\x1b");
+  expect_clean_exit();
+}
+
 TEST_F(BrowseTerminal, CtrlCEndsWithCodeThree) {
   open(three_messages());
   press(VTERM_KEY_ENTER);
