@@ -398,6 +398,14 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
   expect_clean_exit();
 }
 
+TEST_F(BrowseTerminal, TwoEscsInOneWriteLeaveViewerAndList) {
+  open(three_messages());
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  term.send_raw("\x1b\x1b");
+  expect_clean_exit();
+}
+
 TEST_F(BrowseTerminal, CtrlCEndsWithCodeThree) {
   open(three_messages());
   press(VTERM_KEY_ENTER);
@@ -429,6 +437,7 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   expect_clean_exit();
 }
 
+<<<<<<< HEAD
 TEST_F(BrowseTerminal, CommandKeysWithoutCommandsLeaveScreenAndFilesAlone) {
   // One configuration path in a missing directory (writing it would put an error on the
   // screen), one in an existing directory (writing it would create the file).
@@ -499,6 +508,19 @@ TEST_F(BrowseTerminal, LongAreaTagLeavesNothingOnTheNextFrame) {
   press(VTERM_KEY_RIGHT);
   ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
   EXPECT_EQ(term.row_text(0), fresh);
+=======
+TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
+  path = write_packet(three_messages());
+  const std::string config = dir.file("config/satchel/satchel.cfg");
+  auto written = [&] { return access(config.c_str(), F_OK) == 0; };
+  ASSERT_TRUE(term.start("satchel", {path}, {"XDG_CONFIG_HOME=" + dir.file("config")}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(term.wait_until(written)) << term.dump();
+  EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+>>>>>>> install
 }
 
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
