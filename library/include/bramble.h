@@ -209,6 +209,18 @@ BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
  * 110 the archive cannot be opened or the output file cannot be made (also a name that is
  * refused or too long). On any result but 0 no new file is left behind. */
 BRAMBLE_API int FUNZIP(const char* archive, const char* member, const char* directory);
+/* Moves source to target, replacing a file there (also a read-only one). Within one file
+ * system a rename; across file systems a synced copy beside the target, renamed over it, then
+ * the source is deleted. No failure leaves the target missing or partly written, or the source
+ * gone before the target is complete. 0, or the errno of the step that failed. */
+BRAMBLE_API int FRENFILE(const char* source, const char* target);
+/* Copies source to target (replaced in one step), with the source's permission bits and
+ * modification time. 0, or 1 on any failure; the target is then as it was. */
+BRAMBLE_API int FCOPYFILE(const char* source, const char* target);
+/* Creates every missing directory of path (a trailing '/' is allowed; path is not changed
+ * and the current directory stays). 0, or the errno of the step that failed: ENOTDIR when a
+ * part exists as something other than a directory. Directories made before a failure stay. */
+BRAMBLE_API int FMAKEDIR(char* path);
 
 /* end of files and archives */
 
