@@ -160,7 +160,10 @@ int run_push_button(FormRun& run, int index) {
   int target = -1;
   for (;;) {
     FormKey key = read_form_key(run, index, 0);
-    if (!key.ends(run)) continue;
+    if (!key.ends(run)) {
+      if (key.code == 0) highlight_button(form, field);  // the filter may have repainted
+      continue;
+    }
     target = key.target;
     if (run.result == -1) {
       if (field.action) field.action();

@@ -199,8 +199,9 @@ int LineEditor::run() {
     if (key.reload) {
       position_ = 0;
       column_in_field_ = 0;
-      show();
     }
+    // A handled key may have repainted the form.
+    if (key.reload || key.code == 0) show();
     if (key.code == 0) continue;
     if (key.ends(run_)) {
       target = key.target;

@@ -627,4 +627,60 @@ TEST_F(FormTest, KeyFilterHandlesReplacesAndReloads) {
   EXPECT_STREQ(text, "X");
 }
 
+// ---- Snapshot ---------------------------------------------------------------------------
+
+// F2 stands for a callback that resets the caller's radios and repaints the running form.
+std::uint16_t* reset_radios = nullptr;
+int repaint_form = 0;
+std::int32_t reset_filter(int, std::int32_t key, int*) {
+  if ((key & 0xFFFF) != 0x3C00) return key;
+  for (int i = 0; i < 3; ++i) reset_radios[i] = 0;
+  WFORMSHOW(repaint_form);
+  return 0;
+}
+
+TEST_F(FormTest, CancelBringsBackTheSettledStartOfTheRun) {
+  struct Case {
+    std::uint16_t before[3];
+    std::uint16_t after[3];
+  } cases[] = {{{0, 1, 0}, {0, 1, 0}}, {{1, 1, 0}, {1, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}};
+  for (const Case& c : cases) {
+    std::uint16_t radios[3] = {c.before[0], c.before[1], c.before[2]};
+    char text[5] = "ab";
+    WFORMRELEASE(form, 0);
+    form = WFORMDEFINE(window);
+    WFORMSTRING(form, 0, 0, "T ", text, nullptr, 4, 4, nullptr, -1, 0);
+    for (int i = 0; i < 3; ++i) WFORMRADIO(form, 0, 1 + i, "r", &radios[i], -1, 0);
+    WFORMSETFUNC(form, nullptr, nullptr, reset_filter);
+    reset_radios = radios;
+    repaint_form = form;
+    EXPECT_EQ(run({0x3C00, 'x', kEsc}), -6);
+    EXPECT_EQ(std::vector<std::uint16_t>(radios, radios + 3),
+              std::vector<std::uint16_t>(c.after, c.after + 3));
+    EXPECT_STREQ(text, "ab");
+  }
+}
+
+// ---- Callbacks ----------------------------------------------------------------------------
+
+std::uint16_t* watched = nullptr;
+void record_enter_with_value(int field) {
+  events.push_back("e" + std::to_string(field) + "=" + std::to_string(watched[field]));
+}
+
+TEST_F(FormTest, RadiosAndButtonsAreSetBeforeTheirEnterCallback) {
+  std::uint16_t values[4] = {1, 0, 0, 0};
+  WFORMRADIO(form, 0, 0, "a", &values[0], -1, 0);
+  WFORMRADIO(form, 0, 1, "b", &values[1], -1, 0);
+  WFORMBUTTON(form, 0, 3, "[ Ok ]", &values[2], nullptr, -1, 0);
+  WFORMBUTTON(form, 8, 3, "[ No ]", &values[3], nullptr, -1, 0);
+  watched = values;
+  WFORMSETFUNC(form, record_enter_with_value, record_leave, nullptr);
+  EXPECT_EQ(run({kDown, kTab, kRight, kEnter}), 0);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"e0=1", "l0", "e1=1", "l1", "e2=1", "l2", "e3=1", "l3"}));
+  EXPECT_EQ(std::vector<std::uint16_t>(values, values + 4),
+            (std::vector<std::uint16_t>{0, 1, 0, 1}));
+}
+
 }  // namespace
