@@ -1,9 +1,9 @@
 // File kinds by extension and first bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "bramble.h"
 #include "test_paths.h"
