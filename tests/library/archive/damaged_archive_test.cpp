@@ -1,5 +1,6 @@
 // Real archives with one field made to point past the end, or with a broken header: each
-// reader stops with 11 at once and keeps the entries before the damage.
+// reader stops with 11 at once and keeps the entries before the damage. Also RAR headers
+// patched to tell directories from files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@ struct DamageCase {
   std::string bytes;
   bramble::ArchiveWalker walker;
   std::size_t kept;
+  int result = 11;
 };
 
 // ZIP: the central directory entry of a name; the end record.
@@ -56,7 +58,7 @@ HeaderFinder rar_header(const std::string& name) {
 
 class DamagedArchive : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedArchive, StopsWithElevenKeepingTheEntriesBefore) {
+TEST_P(DamagedArchive, GivesItsResultWithTheEntriesBefore) {
   const DamageCase& c = GetParam();
   if (c.archive.empty()) GTEST_SKIP() << "shared fixtures absent";
   std::string data = read_file(c.archive);
@@ -66,7 +68,7 @@ TEST_P(DamagedArchive, StopsWithElevenKeepingTheEntriesBefore) {
   TempDir dir;
   write_file(dir.file("damaged"), data);
   std::vector<bramble::ArchiveEntry> entries;
-  EXPECT_EQ(bramble::read_directory(dir.file("damaged").c_str(), c.walker, entries), 11);
+  EXPECT_EQ(bramble::read_directory(dir.file("damaged").c_str(), c.walker, entries), c.result);
   EXPECT_EQ(entries.size(), c.kept);
 }
 
@@ -101,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x03\x00", 2), bramble::walk_rar, 1},
         DamageCase{"rar_unknown_block_type", shared("rar2-two-members.rar"), rar_header("b.txt"), 2,
                    std::string("\x99", 1), bramble::walk_rar, 1}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A Unix host's attribute word is a file mode: 0x10 there is group write, not a directory.
+INSTANTIATE_TEST_SUITE_P(
+    RarDirectories, DamagedArchive,
+    ::testing::Values(
+        DamageCase{"unix_mode_0664_is_a_file", shared("rar2-two-members.rar"), rar_header("b.txt"),
+                   28, std::string("\xB4\x81\0\0", 4), bramble::walk_rar, 2, 0},
+        DamageCase{"dos_directory_attribute", shared("rar4-solid.rar"), rar_header("testfile.jpg"),
+                   28, std::string("\x10\0\0\0", 4), bramble::walk_rar, 1, 0},
+        DamageCase{"directory_flags", shared("rar2-two-members.rar"), rar_header("b.txt"), 3,
+                   std::string("\xE0\x80", 2), bramble::walk_rar, 1, 0}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST(DamagedArchive, AnLhaArchiveWithoutItsEndByteListsEveryEntry) {
