@@ -9,11 +9,6 @@
 namespace bramble {
 namespace {
 
-constexpr int kNoForm = -2;
-constexpr int kNoFields = -3;
-constexpr int kNoStart = -5;
-constexpr int kCancelled = -6;
-
 void put_mark(const Form& form, const FormField& field, char mark) {
   const char text[2] = {mark, '\0'};
   WSETCURCOLOR(form.window, kFormLabelColour);
@@ -256,14 +251,14 @@ FormKey read_form_key(FormRun& run, int index, int column) {
 
 int run_form(int number) {
   Form* found = find_form(number);
-  if (!found) return kNoForm;
+  if (!found) return WFORM_NO_FORM;
   Form& form = *found;
-  if (form.fields.empty()) return kNoFields;
+  if (form.fields.empty()) return WFORM_NO_FIELDS;
   // Settled before the snapshot, so a cancel never brings back two set radios.
   settle_groups(form);
   take_snapshot(form);
   int current = start_field(form);
-  if (current < 0) return kNoStart;
+  if (current < 0) return WFORM_NO_START;
 
   const int window = form.window;
   FormRun run{form};
@@ -281,7 +276,7 @@ int run_form(int number) {
       paint_form(form);
     }
   }
-  return run.result == -2 ? kCancelled : 0;
+  return run.result == -2 ? WFORM_CANCELLED : 0;
 }
 
 }  // namespace bramble

@@ -480,8 +480,9 @@ BRAMBLE_API int WMENUPUTITEM(int menu, int value, const char* text);
 #define WFORM_CANCEL 0x08   /* push button: runs its action, then cancels the form */
 #define WFORM_STAY 0x10     /* push button: runs its action, the form keeps running */
 
-/* WFORMGET results */
+/* Result codes */
 #define WFORM_ACCEPTED 0
+#define WFORM_NO_MEMORY (-1)
 #define WFORM_NO_FORM (-2)
 #define WFORM_NO_FIELDS (-3)
 #define WFORM_NOT_SHOWN (-4)
