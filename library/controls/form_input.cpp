@@ -39,8 +39,7 @@ int run_check_box(FormRun& run, int index) {
   const FormField& field = form.fields[index];
   SavedCursor cursor(form.window);
   WSETCURSOR(form.window, kUnderlineStart, kCursorEnd);
-  WSETXY(form.window, field.x + 1, field.y);
-  WSHOWCURSOR(form.window);
+  show_cursor_at(form.window, field.x + 1, field.y);
   const std::uint16_t remembered = *field.value;
   for (;;) {
     FormKey key = read_form_key(run, index, 0);
@@ -53,8 +52,7 @@ int run_check_box(FormRun& run, int index) {
       put_mark(form, field, *field.value ? 'x' : ' ');
       redraw_dependents(form, index);
     }
-    WSETXY(form.window, field.x + 1, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, field.x + 1, field.y);
   }
 }
 
@@ -82,8 +80,7 @@ int run_radio_button(FormRun& run, int index) {
       }
       return key.target;
     }
-    WSETXY(form.window, field.x + 1, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, field.x + 1, field.y);
   }
 }
 
@@ -113,8 +110,7 @@ int run_number(FormRun& run, int index) {
   WSETCURSOR(form.window, kUnderlineStart, kCursorEnd);
   const int last_digit = value_column(field) + number_width(field) - 1;
   WSETCURCOLOR(form.window, kFormValueColour);
-  WSETXY(form.window, last_digit, field.y);
-  WSHOWCURSOR(form.window);
+  show_cursor_at(form.window, last_digit, field.y);
   const std::uint16_t remembered = *field.value;
   for (;;) {
     FormKey key = read_form_key(run, index, 0);
@@ -133,8 +129,7 @@ int run_number(FormRun& run, int index) {
       if ((before == 0) != (after == 0)) redraw_dependents(form, index);
       WSETCURCOLOR(form.window, kFormValueColour);
     }
-    WSETXY(form.window, last_digit, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, last_digit, field.y);
   }
 }
 
