@@ -512,6 +512,81 @@ BRAMBLE_API int WMENUPUTITEM(int menu, int value, const char* text);
 /* Forms and form input                                                   */
 /* ===================================================================== */
 
+/* Forms: fields laid out in a caller's window, edited in place by WFORMGET. A form is named by
+ * its place in the chain of forms, from 0; releasing one renumbers the forms defined after it
+ * (release in the reverse order of definition). A field is named by its index in its form, from
+ * 0. Positions are client columns and rows of the window. The form copies labels; the caller
+ * keeps variables, text buffers and choice arrays alive until the form is released.
+ * Codes: -1 no memory, -2 no such form, -3 no fields, -4 not shown, -5 no field can take the
+ * cursor, -6 cancelled, -7 bad field arguments. */
+
+/* Field flags */
+#define WFORM_INVERT 0x01   /* enabled while the linked field is off instead of on */
+#define WFORM_DISABLED 0x02 /* never takes the cursor; disables the fields linked to it */
+#define WFORM_KEEP 0x04     /* accepted and kept, with no effect */
+#define WFORM_CANCEL 0x08   /* push button: runs its action, then cancels the form */
+#define WFORM_STAY 0x10     /* push button: runs its action, the form keeps running */
+
+/* Result codes */
+#define WFORM_ACCEPTED 0
+#define WFORM_NO_MEMORY (-1)
+#define WFORM_NO_FORM (-2)
+#define WFORM_NO_FIELDS (-3)
+#define WFORM_NOT_SHOWN (-4)
+#define WFORM_NO_START (-5)
+#define WFORM_CANCELLED (-6)
+#define WFORM_BAD_FIELD (-7)
+
+/* The cursor enters or leaves the field with that index. */
+typedef void (*WFORMFIELDFUNC)(int field);
+/* Sees every key first; returns the key to act on (low 16 bits 0: handled, read the next).
+ * Setting *reload to 1 makes a text field show its text again from the start. */
+typedef int32_t (*WFORMKEYFILTER)(int field, int32_t key, int* reload);
+/* A push button's action. */
+typedef void (*WFORMACTION)(void);
+/* Checks a text when the cursor leaves its field: 0 accepts, n rejects and puts the cursor on
+ * character n - 1. */
+typedef int (*WFORMVALIDATE)(const char* text);
+
+/* New empty form over `window`: its number, or -1. */
+BRAMBLE_API int WFORMDEFINE(int window);
+/* Text field: label, then `width` columns showing text (a buffer of max_length + 1 bytes, its
+ * text at most max_length long). choices (NULL-terminated, each at most max_length long; NULL
+ * for a free text) limits the text to one of them, picked with Up and Down. link: index of an
+ * earlier field that enables this one, -1 none. The field's index, -2, -7 or -1. */
+BRAMBLE_API int WFORMSTRING(int form, int x, int y, const char* label, char* text,
+                            const char* const* choices, int max_length, int width,
+                            WFORMVALIDATE validate, int link, int flags);
+/* Check box "[x] label" and radio button "(*) label" over a 0/1 variable. Consecutive radio
+ * buttons form a group with exactly one set. The field's index, -2, -7 or -1. */
+BRAMBLE_API int WFORMCHECK(int form, int x, int y, const char* label, uint16_t* value, int link,
+                           int flags);
+BRAMBLE_API int WFORMRADIO(int form, int x, int y, const char* label, uint16_t* value, int link,
+                           int flags);
+/* Number 0..max (low 16 bits, unsigned), shown zero-padded to the digits of max; Up, Down,
+ * PgUp, PgDn and Space change it. The field's index, -2, -7 or -1. */
+BRAMBLE_API int WFORMNUMBER(int form, int x, int y, const char* label, uint16_t* value, int max,
+                            int link, int flags);
+/* Push button showing its label (brackets included by the caller); *state is 1 on the button
+ * last chosen in its group, so after a run it names the button Enter was pressed on. action
+ * (may be NULL) runs on Enter. The field's index, -2, -7 or -1. */
+BRAMBLE_API int WFORMBUTTON(int form, int x, int y, const char* label, uint16_t* state,
+                            WFORMACTION action, int link, int flags);
+/* Stores the callbacks (each may be NULL): 0 / -2. */
+BRAMBLE_API int WFORMSETFUNC(int form, WFORMFIELDFUNC on_enter, WFORMFIELDFUNC on_leave,
+                             WFORMKEYFILTER key_filter);
+/* Settles the radio groups and draws every field (also to repaint after a callback changed the
+ * variables): 0 / -2. */
+BRAMBLE_API int WFORMSHOW(int form);
+/* Blanks every field: 0, -2 or -4 (not shown). */
+BRAMBLE_API int WFORMHIDE(int form);
+/* Blanks the form unless leave_shown, then frees it (not its window): 0 / -2. */
+BRAMBLE_API int WFORMRELEASE(int form, int leave_shown);
+/* Runs the form: Tab, Shift+Tab, the arrows, Home/End and Ctrl+Home/End move between fields,
+ * Enter accepts (0), Esc cancels (-6) with every variable and buffer put back. -2, -3 or -5
+ * before anything is drawn. */
+BRAMBLE_API int WFORMGET(int form);
+
 /* end of forms */
 
 

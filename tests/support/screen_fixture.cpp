@@ -35,8 +35,8 @@ void ScreenTest::TearDown() {
 void ScreenTest::press(std::initializer_list<std::uint16_t> keys) {
   for (std::uint16_t key : keys) {
     bramble::KeyEvent event;
-    if (key == 0xE00D) {
-      event.ch = 0x0D;
+    if ((key >> 8) == 0xE0) {  // keypad Enter and keypad '/': the character is kept
+      event.ch = static_cast<std::uint8_t>(key & 0xFF);
       event.scan = 0xE0;
       event.status = 0x02;
     } else if ((key & 0xFF) == 0) {
