@@ -463,7 +463,7 @@ TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
     }
     press(key);
     ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
-    settle();
+    row_is(8, "line three");
     EXPECT_EQ(term.row_text(6), "--- starts with tear") << term.dump();
     EXPECT_EQ(term.row_text(7), "line two");
     EXPECT_EQ(term.row_text(8), "line three");
