@@ -372,7 +372,8 @@ BRAMBLE_API int WRESTORE(int restore_mode);
 BRAMBLE_API int WHIDEWINIMAGE(int save, int restore_mode);
 /* Brings the kept window picture back: the result of restarting / 421 (none kept). */
 BRAMBLE_API int WSHOWWINIMAGE(void);
-/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. */
+/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. On a
+ * terminal: 2 when standard input is one, else 4; asking never takes the terminal. */
 BRAMBLE_API int WGETSESTYPE(void);
 
 /* end of windows */
@@ -394,7 +395,8 @@ BRAMBLE_API int WGETSESTYPE(void);
 /* The next key code: a key pushed with MPUTKEY, else one read from the keyboard. flags
  * 0x0001: do not wait (0 when no key is there); 0x8000: a second argument points to a
  * 10-byte raw key record (character, scan code, status, national shift, 16-bit shift state,
- * 32-bit time; may be NULL) that is filled. A failed read pauses 100 ms and returns 0. */
+ * 32-bit time; may be NULL) that is filled. A failed read pauses 100 ms and returns 0;
+ * without a terminal every read fails. */
 BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 
 /* Pushes a key code that MGETKEY returns before any typed key, in pushing order. Returns 0.
@@ -402,7 +404,7 @@ BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 BRAMBLE_API int MPUTKEY(uint32_t key);
 
 /* Empties the key queue and drops the keys typed ahead. 0 on success, else the keyboard's
- * error. */
+ * error (also when there is no terminal). */
 BRAMBLE_API int MFREEKEY(void);
 
 /* Takes the terminal for the screen now (otherwise the first screen or key call does) and
