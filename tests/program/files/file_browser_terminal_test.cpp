@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../model/stored_message_builder.h"
+#include "fixed_time.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
@@ -42,18 +43,6 @@ std::string file_row(const std::string& name, const std::string& size,
 
 std::string directory_row(const std::string& name) {
   return file_row(name, "   <SUB-DIR>");
-}
-
-void set_time(const std::string& path) {
-  struct tm when {};
-  when.tm_year = 101;
-  when.tm_mon = 2;
-  when.tm_mday = 5;
-  when.tm_hour = 14;
-  when.tm_min = 7;
-  when.tm_sec = 9;
-  const timespec times[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
 // Runs the child in a directory of the test's choosing: the working directory is inherited.
@@ -97,7 +86,7 @@ class FileBrowserTerminal : public ::testing::Test {
     }
     for (const char* name : {"alpha", "beta/inner", "beta/a.txt", "beta", "netmail", "mail.pkt",
                              ".hidden", "readonly.txt", "notes.txt", "pipe"}) {
-      set_time(dir.file(name));
+      test_files::set_fixed_time(dir.file(name));
     }
   }
 
