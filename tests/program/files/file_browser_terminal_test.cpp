@@ -228,6 +228,33 @@ TEST_F(FileBrowserTerminal, StoredMessagesOpenOneByOneOrAllWithAltL) {
   expect_clean_exit();
 }
 
+TEST_F(FileBrowserTerminal, VanishedDirectoryIsLeftForItsParent) {
+  start();
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("alpha"), "..")) << term.dump();
+  ASSERT_EQ(rmdir(dir.file("alpha").c_str()), 0);
+  term.send_raw("\x12");  // Ctrl-R reads the directory again
+  ASSERT_TRUE(row_is(kHeaderRow, " " + dir.path())) << term.dump();
+  EXPECT_EQ(term.screen_text().find(" alpha "), std::string::npos) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, UnreadableDirectoryIsReportedAndTheBrowserStays) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  ASSERT_EQ(chmod(dir.file("alpha").c_str(), 0), 0);
+  start();
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Can't enter directory")) << term.dump();
+  term.unichar(U'x');
+  ASSERT_TRUE(browser_at(dir.path(), "alpha")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+  chmod(dir.file("alpha").c_str(), 0755);
+}
+
 TEST_F(FileBrowserTerminal, LoadInAPacketNamedOnTheCommandLineShowsTheBrowser) {
   WorkingDirectory here(dir.path());
   ASSERT_TRUE(term.start("satchel", {"mail.pkt", "-c"}, {"TZ=UTC"}));
