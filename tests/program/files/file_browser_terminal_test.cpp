@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../model/stored_message_builder.h"
+#include "clean_exit.h"
 #include "fixed_time.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
@@ -111,13 +112,7 @@ class FileBrowserTerminal : public ::testing::Test {
   void press(VTermKey key, int times = 1) {
     for (int i = 0; i < times; ++i) term.key(key);
   }
-  void expect_clean_exit() {
-    test_terminal::ExitStatus status = term.wait_exit();
-    EXPECT_TRUE(status.ended);
-    EXPECT_EQ(status.code, 0);
-    EXPECT_TRUE(term.settings_restored());
-    EXPECT_FALSE(term.alt_screen());
-  }
+  void expect_clean_exit() { test_terminal::expect_clean_exit(term); }
 
   test_files::TempDir dir;
   PtyTerminal term;
