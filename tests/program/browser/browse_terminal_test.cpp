@@ -437,7 +437,6 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   expect_clean_exit();
 }
 
-<<<<<<< HEAD
 TEST_F(BrowseTerminal, CommandKeysWithoutCommandsLeaveScreenAndFilesAlone) {
   // One configuration path in a missing directory (writing it would put an error on the
   // screen), one in an existing directory (writing it would create the file).
@@ -508,7 +507,8 @@ TEST_F(BrowseTerminal, LongAreaTagLeavesNothingOnTheNextFrame) {
   press(VTERM_KEY_RIGHT);
   ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
   EXPECT_EQ(term.row_text(0), fresh);
-=======
+}
+
 TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
   path = write_packet(three_messages());
   const std::string config = dir.file("config/satchel/satchel.cfg");
@@ -520,7 +520,6 @@ TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
   EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
   press(VTERM_KEY_ESCAPE);
   expect_clean_exit();
->>>>>>> install
 }
 
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {

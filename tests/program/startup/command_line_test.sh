@@ -45,18 +45,6 @@ head -c 800 /dev/zero >>"$work/bad/satchel.cfg"
 out=$(cd "$work/bad" && "$satchel" none.pkt 2>&1) || fail "bad config exited $?"
 grep -qx "■ Error version config file $work/bad/satchel.cfg" <<<"$out" || fail "current directory's file not read: $out"
 
-<<<<<<< HEAD
-# (The runs above name a file that cannot be opened: they end before the screen is taken.)
-# Without a file the file browser needs the screen: with no terminal, one line on standard
-# error and exit 1. A file that cannot be opened ends the run quietly. (Packets and the file
-# browser are shown on the screen; the terminal tests look at them.)
-status=0
-err=$(cd "$work" && "$satchel" -c 2>&1 >/dev/null </dev/null) || status=$?
-[ "$status" = 1 ] || fail "no file without a terminal exited $status"
-[ "$(grep -c . <<<"$err")" = 1 ] || fail "no file without a terminal: $err"
-out=$("$satchel" -c "$work/none.pkt" 2>&1) || fail "missing packet exited $?"
-[ "$(grep -cv '^$' <<<"$out")" = 1 ] || fail "missing packet printed more than the banner: $out"
-=======
 # Without any satchel.cfg the defaults hold silently; the user's own file under
 # $XDG_CONFIG_HOME (else ~/.config) is read when the current directory has none.
 mkdir -p "$work/empty" "$work/home" "$work/xdg/satchel"
@@ -72,11 +60,16 @@ out=$(cd "$work/empty" && HOME="$work/home" XDG_CONFIG_HOME= "$satchel" none.pkt
 grep -qx "■ Error version config file $work/home/.config/satchel/satchel.cfg" <<<"$out" \
   || fail "~/.config not read: $out"
 
-# Without a file there is nothing to show yet: the usage, exit 0. A file that cannot be
-# opened is told on standard error with the system's reason, exit 1, before the screen is
-# taken. (Packets are shown on the screen; the terminal tests look at them.)
-out=$(cd "$work" && "$satchel" -c 2>&1) || fail "no file exited $?"
-grep -q '^      a: auto view message$' <<<"$out" || fail "no usage without a file: $out"
+# (The runs above name a file that cannot be opened: they end before the screen is taken.)
+# Without a file the file browser needs the screen: with no terminal, one line on standard
+# error and exit 1. (Packets and the file browser are shown on the screen; the terminal
+# tests look at them.)
+status=0
+err=$(cd "$work" && "$satchel" -c 2>&1 >/dev/null </dev/null) || status=$?
+[ "$status" = 1 ] || fail "no file without a terminal exited $status"
+[ "$(grep -c . <<<"$err")" = 1 ] || fail "no file without a terminal: $err"
+# A file that cannot be opened is told on standard error with the system's reason, exit 1,
+# before the screen is taken.
 for name in none.pkt none.msg; do
   rc=0; err=$(cd "$work" && "$satchel" -c "$name" 2>&1 >/dev/null) || rc=$?
   [ $rc = 1 ] || fail "missing $name exited $rc"
@@ -88,5 +81,4 @@ if ! [ -r "$work/locked.pkt" ]; then  # root reads anything
   [ $rc = 1 ] && grep -q "cannot open '.*locked.pkt': Permission denied" <<<"$err" \
     || fail "unreadable file: $rc $err"
 fi
->>>>>>> install
 echo "command line ok"
