@@ -15,6 +15,7 @@
 #include "files/file_roots.h"
 #include "files/file_sort.h"
 #include "fixed_time.h"
+#include "operations/work_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -330,6 +331,16 @@ TEST(MarkStale, ComparesDirectoriesAsFiles) {
     show(c.shown);
     mark_stale_if_shown(c.written);
     EXPECT_EQ(view.directory_stale, c.stale) << c.shown << " " << c.written;
+  }
+  // The writers' work file marks the directory it is committed into.
+  show(dir.path());
+  {
+    WorkFile work;
+    ASSERT_EQ(work.create(dir.file("out.pkt")), 0);
+    ASSERT_EQ(work.finish(), 0);
+    EXPECT_FALSE(view.directory_stale);
+    ASSERT_EQ(work.commit(dir.file("out.pkt")), 0);
+    EXPECT_TRUE(view.directory_stale);
   }
   // A bare name is in the working directory.
   char* old = get_current_dir_name();
