@@ -40,9 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(again == text);
 
   std::vector<char> out(size % 17 + 1);
-  check(CHRSTOUTF8(charset, bytes.data(), bytes.size(), out.data(), out.size()) == text.size());
+  check(CHRSTOUTF8(charset, bytes.data(), bytes.size(), 0, out.data(), out.size()) == text.size());
   const std::string cut(out.data());
   check(text.compare(0, cut.size(), cut) == 0);
+
+  // Visible text holds no control code at all.
+  const std::string shown = bramble::decode_to_utf8(charset, bytes, true);
+  std::vector<std::uint32_t> shown_points(
+      CHRSTOUCS(bramble::kCharsetUtf8, shown.data(), shown.size(), nullptr, 0));
+  CHRSTOUCS(bramble::kCharsetUtf8, shown.data(), shown.size(), shown_points.data(),
+            shown_points.size());
+  for (std::uint32_t c : shown_points) check(c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F));
 
   const int declared = CHRSOFTEXT(bytes.data(), bytes.size(), 437);
   check(declared == 437 || bramble::charset_from_name(std::to_string(declared)) != 0 ||

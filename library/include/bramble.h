@@ -99,14 +99,19 @@ BRAMBLE_API int CHRSNAME(const char* name);
  * ^ACHARSET:) control line, else its first known ^ACODEPAGE: line; `fallback` without one. */
 BRAMBLE_API int CHRSOFTEXT(const char* text, size_t length, int fallback);
 /* Decodes `length` bytes into `out` as UTF-8: at most size - 1 bytes, never part of a
- * character, and a NUL (when size > 0). Returns the length of the whole conversion, so a
- * result >= size means it was cut. */
-BRAMBLE_API size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, char* out,
-                              size_t size);
+ * character, and a NUL (when size > 0). With `visible` not 0, every character passes
+ * CHRSVISIBLE first, so the text can go to a terminal as it is. Returns the length of the
+ * whole conversion, so a result >= size means it was cut. */
+BRAMBLE_API size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, int visible,
+                              char* out, size_t size);
 /* Decodes `length` bytes into at most `count` code points at `out`; returns how many the
  * whole text gives. */
 BRAMBLE_API size_t CHRSTOUCS(int charset, const char* bytes, size_t length, uint32_t* out,
                              size_t count);
+/* A character safe to show on a terminal: control codes 0x00-0x1F and 0x7F become their
+ * code page 437 glyphs (0x01 is U+263A, 0x1B U+2190), C1 controls 0x80-0x9F become U+FFFD,
+ * any other character stays. */
+BRAMBLE_API uint32_t CHRSVISIBLE(uint32_t c);
 
 
 

@@ -195,7 +195,7 @@ std::size_t decode_char(int charset, const unsigned char* bytes, std::size_t len
   return 1;
 }
 
-std::string decode_to_utf8(int charset, std::string_view bytes) {
+std::string decode_to_utf8(int charset, std::string_view bytes, bool visible) {
   std::string out;
   out.reserve(bytes.size());
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -203,7 +203,7 @@ std::string decode_to_utf8(int charset, std::string_view bytes) {
   while (left > 0) {
     char32_t c = 0;
     std::size_t used = decode_char(charset, p, left, c);
-    append_utf8(out, c);
+    append_utf8(out, visible ? visible_char(c) : c);
     p += used;
     left -= used;
   }

@@ -40,8 +40,8 @@ int charset_of_text(std::string_view text, int fallback);
 // number that names no set decodes as 437.
 std::size_t decode_char(int charset, const unsigned char* bytes, std::size_t length, char32_t& c);
 
-// The whole text decoded, as UTF-8.
-std::string decode_to_utf8(int charset, std::string_view bytes);
+// The whole text decoded, as UTF-8; with `visible`, every character passes visible_char().
+std::string decode_to_utf8(int charset, std::string_view bytes, bool visible = false);
 
 // Appends `c` to `out` in UTF-8 (U+FFFD for a value that is no character).
 void append_utf8(std::string& out, char32_t c);

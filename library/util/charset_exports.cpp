@@ -16,9 +16,11 @@ int CHRSOFTEXT(const char* text, size_t length, int fallback) {
   return bramble::charset_of_text(std::string_view(text, length), fallback);
 }
 
-size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, char* out, size_t size) {
+size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, int visible, char* out,
+                  size_t size) {
   std::string text =
-      bytes ? bramble::decode_to_utf8(charset, std::string_view(bytes, length)) : std::string();
+      bytes ? bramble::decode_to_utf8(charset, std::string_view(bytes, length), visible != 0)
+            : std::string();
   if (out != nullptr && size > 0) {
     size_t keep = text.size() < size ? text.size() : size - 1;
     // Never cut a character: step back over continuation bytes to a character's start.
@@ -44,6 +46,10 @@ size_t CHRSTOUCS(int charset, const char* bytes, size_t length, uint32_t* out, s
     length -= used;
   }
   return total;
+}
+
+uint32_t CHRSVISIBLE(uint32_t c) {
+  return bramble::visible_char(c);
 }
 
 }  // extern "C"

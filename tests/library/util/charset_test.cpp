@@ -112,7 +112,7 @@ TEST(Charset, EverySetDecodesItsLetters) {
     EXPECT_EQ(c.utf8, decode_to_utf8(c.charset, c.bytes)) << c.charset;
     char out[64];
     EXPECT_EQ(std::string(c.utf8).size(),
-              CHRSTOUTF8(c.charset, c.bytes, std::strlen(c.bytes), out, sizeof out));
+              CHRSTOUTF8(c.charset, c.bytes, std::strlen(c.bytes), 0, out, sizeof out));
     EXPECT_STREQ(c.utf8, out);
   }
 }
@@ -147,11 +147,11 @@ TEST(Charset, BadUtf8GivesOneReplacementPerByteAndGoesOn) {
 TEST(Charset, CutOutputNeverSplitsACharacter) {
   const char* bytes = "\x8F\xE0\xA8";  // "При", two bytes each in UTF-8
   char out[4];
-  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, out, sizeof out));
+  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, 0, out, sizeof out));
   EXPECT_STREQ("П", out);
-  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, out, 1));
+  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, 0, out, 1));
   EXPECT_STREQ("", out);
-  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, nullptr, 0));
+  EXPECT_EQ(6u, CHRSTOUTF8(kCharsetCp866, bytes, 3, 0, nullptr, 0));
   std::uint32_t one[1];
   EXPECT_EQ(3u, CHRSTOUCS(kCharsetCp866, bytes, 3, one, 1));
   EXPECT_EQ(0x041Fu, one[0]);
@@ -165,7 +165,20 @@ TEST(Charset, ControlCodesBecomeVisible) {
       {0x01, 0x263A}, {0x1B, 0x2190}, {0x7F, 0x2302}, {0x85, 0xFFFD},
       {0x9B, 0xFFFD}, {'A', 'A'},     {0xA0, 0xA0},   {0x1F600, 0x1F600},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.shown, visible_char(c.c)) << std::hex << static_cast<std::uint32_t>(c.c);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.shown, CHRSVISIBLE(c.c)) << std::hex << static_cast<std::uint32_t>(c.c);
+  // Decoded as visible text, control codes of any set never reach a terminal as controls.
+  char out[64];
+  CHRSTOUTF8(kCharsetLatin1,
+             "\x1B[2J\x9B"
+             "1m",
+             7, 1, out, sizeof out);
+  EXPECT_STREQ(
+      "←[2J\uFFFD"
+      "1m",
+      out);
+  CHRSTOUTF8(kCharsetUtf8, "\x07\xC2\x85", 3, 1, out, sizeof out);
+  EXPECT_STREQ("•\uFFFD", out);
 }
 
 }  // namespace
