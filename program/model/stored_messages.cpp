@@ -19,8 +19,8 @@
 #include "model/control_lines.h"
 #include "model/le.h"
 #include "model/message.h"
-#include "model/preview_lines.h"
 #include "model/message_file.h"
+#include "model/preview_lines.h"
 #include "startup/browse_loop.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
@@ -93,7 +93,6 @@ std::vector<std::string> find_message_files(const std::string& directory) {
   closedir(dir);
   return names;
 }
-
 
 // Reads the first lines of the text from the reader's position: the control-line scan sees
 // them, and up to five become the quick-view lines (only the first line without quick view).
@@ -213,6 +212,26 @@ int load_stored_message(const std::string& path) {
   list.current_message = message;
   close_message_file();
   return load_view_text(true);
+}
+
+int load_stored_message_entry(const std::string& path) {
+  program_state().current_kind = FileKind::kStoredMessage;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
+  if (!buffer) return 8;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const unsigned count = collection().message_count;
+  int result = 0;
+  try {
+    result = load_directory_entry(path, name, buffer.get()) ? 0 : 8;
+  } catch (const std::bad_alloc&) {
+    close_message_file();
+    result = 8;
+  }
+  reset_control_line_scan();
+  collection().read_only = false;
+  if (result == 0 && collection().message_count == count) result = 110;  // not opened
+  return result;
 }
 
 int load_message_directory(const std::string& directory) {
