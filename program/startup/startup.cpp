@@ -64,9 +64,11 @@ int run_satchel(int argc, const char* const* argv) {
   tzset();  // message dates are local times
 
   state.program_directory = find_program_directory(argc > 0 ? argv[0] : nullptr);
-  state.temp_file_path = state.program_directory + "satchel.tmp";
-  state.help_file_path = state.program_directory + "satchel.hlp";
-  state.product_list_path = state.program_directory + "ftscprod.fe";
+  // An installed program keeps its data under ../share/satchel and never writes there.
+  const std::string data_directory = find_data_directory(state.program_directory);
+  state.temp_file_path = user_cache_directory() + "satchel.tmp";
+  state.help_file_path = data_directory + "satchel.hlp";
+  state.product_list_path = data_directory + "ftscprod.fe";
   state.start_directory = current_directory();
   // A file at none of the usual places is no error: the defaults hold, and Shift-F9 writes
   // the user's own file.
