@@ -241,14 +241,14 @@ std::int32_t list_key_filter(std::int32_t key) {
     case keys::kAltX:
       state.quit_requested = true;
       return keys::kEsc;
+    case keys::kShiftF9:
+      save_configuration();
+      return keys::kHandled;
     case keys::kF4:
     case keys::kF5:
     case keys::kF6:
     case keys::kF8:
     case keys::kDel:
-    case keys::kShiftF9:
-      save_configuration();
-      return keys::kHandled;
     case keys::kF9:
     case keys::kAltS:
     case 's':

@@ -1,6 +1,7 @@
-// Sorting of the message list: the sort choice and the relinking of the list.
+// Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "model/message.h"
 
@@ -14,11 +15,36 @@ SortChoice& current_sort_choice();
 // From the configuration's default order: 1 to 6 choose From ... Size, anything else Unsorted.
 void set_initial_sort_choice(uint16_t message_sort);
 
-// Negative, 0 or positive as `a` sorts before, with or after `b` under `choice`.
+// Texts compared with ASCII letters folded to lower case: the difference of the first
+// differing folded bytes.
+int compare_folded(const char* a, const char* b);
+
+// Negative, 0 or positive as `a` sorts before, with or after `b` under `choice`: From, To
+// and Subj by their texts without regard to case; Area with netmail first, then the tags
+// without regard to case; Date & Time by calendar time (-1 when the date cannot be read);
+// Size by text length. Unsorted finds every pair equal.
 int compare_messages(SortChoice choice, const Message& a, const Message& b);
 
-// Sorts the list by `choice` and relinks it; Unsorted brings back the file order when the
-// file-order index exists.
-void sort_messages(SortChoice choice);
+// A message with the key it is sorted by, worked out once before a sort.
+struct SortRecord {
+  std::int64_t number = 0;     // Date & Time: calendar time; Size: text length
+  const char* text = nullptr;  // From, To, Subj, Area (nullptr for netmail)
+  std::size_t index = 0;       // the message's place in the order being sorted
+};
+
+// The key of `message` under `choice` (index 0).
+SortRecord sort_record(SortChoice choice, const Message& message);
+// The comparison of two SortRecords under `choice`, in the form the Shell sort takes.
+using RecordCompare = int (*)(const void* a, const void* b);
+RecordCompare record_comparison(SortChoice choice);
+
+// Sorts `order` by `choice` with the library's Shell sort (not stable); each message's key is
+// computed once. 0, or 8 when memory ran out (`order` is then unchanged).
+int sort_message_order(SortChoice choice, std::vector<Message*>& order);
+
+// Sorts the list by `choice` and relinks it, starting from the file order when the file-order
+// index exists (so Unsorted brings the file order back). 0, or 8 when memory ran out (the list
+// is then unchanged).
+int sort_messages(SortChoice choice);
 
 }  // namespace satchel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "browser/attribute_editor.h"
 #include "browser/key_codes.h"
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
@@ -25,6 +26,7 @@ constexpr char kSingleHorizontal = '\xC4';  // ─
 constexpr char kDoubleHorizontal = '\xCD';  // ═
 constexpr char kDoubleRightTee = '\xB5';    // ╡
 constexpr char kDoubleLeftTee = '\xC6';     // ╞
+constexpr int kAreaTagWidth = 60;           // characters of the area tag on the top frame
 
 std::string address_text(const FidoAddress& address) {
   char buffer[48];
@@ -58,16 +60,16 @@ void show_header(const std::string& path) {
   std::string area = " Netmail ";
   if (message.area) {
     area.assign(1, ' ');
-    area.append(*message.area, 0, 60);
+    area.append(*message.area, 0, kAreaTagWidth);
     area.push_back(' ');
   }
-  put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, 60);
+  // The whole field, blanks around the tag included, so a long tag leaves nothing behind.
+  put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, kAreaTagWidth + 2);
   put_file_markers(header, e);
 
   show_mark_marker(message);
   put_frame_text(header, 2, 6, 4, size_field(message.text_length), kDoubleHorizontal, 9);
-  std::string attributes = attribute_abbreviations(message.attributes).substr(0, 62);
-  put_frame_text(header, 2, 17, 4, attributes, kDoubleHorizontal, 62);
+  show_attributes();
 }
 
 void paint_row(int row) {
@@ -183,6 +185,10 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
     case keys::kShiftF9:
       save_configuration();
       break;
+    case keys::kAltC:
+      edit_attributes();
+      show_key_bar(viewer_keys);
+      break;
     case keys::kAltX:
       program_state().quit_requested = true;
       result = kClose;
@@ -195,13 +201,20 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       result = kClose;
       return true;
     default:
-      // Alt-C, F5, F6, Del, F8, F9 and Alt-I come with the commands on messages.
+      // F5, F6, Del, F8, F9 and Alt-I come with the commands on messages.
       break;
   }
   return false;
 }
 
 }  // namespace
+
+void show_attributes() {
+  const Message* message = list_state().current_message;
+  if (message == nullptr) return;
+  std::string attributes = attribute_abbreviations(message->attributes).substr(0, 62);
+  put_frame_text(main_screen().viewer_header.handle, 2, 17, 4, attributes, kDoubleHorizontal, 62);
+}
 
 std::string viewer_position_text(int index, unsigned count, const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

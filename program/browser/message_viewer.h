@@ -15,6 +15,9 @@ std::uint32_t run_viewer(const std::string& path);
 // characters; a leading 0x01 is not shown.
 void paint_line(int window, int row, int width, const std::string& text, int kind);
 
+// The current message's attribute abbreviations on the viewer header's bottom frame.
+void show_attributes();
+
 // The first line of the viewer header: "1 - 12  (name.pkt)" padded to 30 characters.
 std::string viewer_position_text(int index, unsigned count, const std::string& path);
 

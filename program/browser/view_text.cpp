@@ -47,7 +47,9 @@ void read_lines(Message& message, bool scan, int width, char* buffer) {
   std::FILE* stream = collection().stream;
   std::vector<ViewLine>& lines = view_text().lines;
   reset_control_line_scan();
-  long line_start = FIDOMSGGETSTRTELL();
+  // The reader's block is empty after the seek, so the stream stands at the first line; the
+  // reader's tell still names wherever its last line ended.
+  long line_start = std::ftell(stream);
   for (int index = 0;; ++index) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;

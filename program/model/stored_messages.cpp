@@ -75,9 +75,13 @@ bool has_msg_extension(const char* name) {
   return length >= 4 && strcasecmp(name + length - 4, ".msg") == 0;
 }
 
-bool is_regular_file(const std::string& path) {
+// FIFOs and devices would block or misbehave when opened; directories are no messages.
+// A name that cannot be followed at all (a link to nowhere) is kept: opening it fails and
+// is reported like any unreadable file.
+bool may_hold_message(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (stat(path.c_str(), &info) != 0) return true;
+  return S_ISREG(info.st_mode);
 }
 
 // The names of the directory's *.msg regular files, in the order the system lists them.
@@ -87,8 +91,7 @@ std::vector<std::string> find_message_files(const std::string& directory) {
   if (dir == nullptr) return names;
   while (const dirent* entry = readdir(dir)) {
     if (!has_msg_extension(entry->d_name)) continue;
-    // FIFOs and devices would block or misbehave when opened; directories are no messages.
-    if (is_regular_file(directory + entry->d_name)) names.emplace_back(entry->d_name);
+    if (may_hold_message(directory + entry->d_name)) names.emplace_back(entry->d_name);
   }
   closedir(dir);
   return names;
@@ -99,7 +102,8 @@ std::vector<std::string> find_message_files(const std::string& directory) {
 void read_preview(Message& message, char* buffer, std::FILE* stream) {
   const bool keep_preview = program_state().quick_view;
   FIDOMSGGETSTRSEEK(stream, 0, 1);
-  long line_start = FIDOMSGGETSTRTELL();
+  // A seek leaves the reader's tell as it was: the first line starts at the stream's place.
+  long line_start = std::ftell(stream);
   for (int index = 0;; ++index) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;

@@ -85,13 +85,9 @@ int run_satchel(int argc, const char* const* argv) {
   if (read_file && !state.config_path.empty()) read_config(state.config_path);
   set_initial_sort_choice(live_config().message_sort);
 
-  // Until the file browser exists, a run without a file has nothing to show.
-  if (state.file_name.empty()) {
-    std::fputs(usage_text().c_str(), stdout);
-    return 0;
-  }
-  // A named file that cannot be opened is a failure, told before the screen is taken.
-  if (!check_file_opens(state.file_name)) return 1;
+  // A named file that cannot be opened is a failure, told before the screen is taken;
+  // without a name the file browser starts.
+  if (!state.file_name.empty() && !check_file_opens(state.file_name)) return 1;
 
   // The library's signal handlers put the terminal back as it was and end with exit code 3.
   MTERMSTART();

@@ -376,6 +376,11 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
     ASSERT_TRUE(t.start("satchel", {path, "-c"}));
     ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
     t.key(c.key);
+    if (c.key == test_terminal::function_key(3)) {
+      // Load brings up the file browser, which F10 leaves.
+      ASSERT_TRUE(t.wait_for_text("R/O Sys Hid")) << t.dump();
+      t.key(test_terminal::function_key(10));
+    }
     test_terminal::ExitStatus status = t.wait_exit();
     EXPECT_TRUE(status.ended);
     EXPECT_EQ(status.code, 0);
@@ -430,6 +435,78 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
   press(VTERM_KEY_ESCAPE);
   expect_clean_exit();
+}
+
+TEST_F(BrowseTerminal, CommandKeysWithoutCommandsLeaveScreenAndFilesAlone) {
+  // One configuration path in a missing directory (writing it would put an error on the
+  // screen), one in an existing directory (writing it would create the file).
+  for (const std::string& config : {dir.file("missing/satchel.cfg"), dir.file("satchel.cfg")}) {
+    SCOPED_TRACE(config);
+    PtyTerminal t;
+    path = write_packet(three_messages());
+    ASSERT_TRUE(t.start("satchel", {path, "-c" + config}));
+    ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+    t.pump(std::chrono::milliseconds(150));
+    const std::string before = t.screen_text();
+    for (int f : {4, 5, 6, 8}) t.key(test_terminal::function_key(f));
+    t.key(VTERM_KEY_DEL);
+    t.pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen_text(), before) << t.dump();
+    EXPECT_NE(access(config.c_str(), F_OK), 0);
+    t.key(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(t.wait_exit().code, 0);
+  }
+}
+
+TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
+  PacketPlan plan = three_messages();
+  plan.messages[1].text = "--- starts with tear\rline two\rline three\r";
+  open(plan);
+  // Reach it from either side: the reader stands elsewhere each time.
+  for (VTermKey key : {VTERM_KEY_LEFT, VTERM_KEY_RIGHT}) {
+    press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+    if (key == VTERM_KEY_LEFT) {
+      press(VTERM_KEY_END);
+      press(VTERM_KEY_ESCAPE);
+      ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+      press(VTERM_KEY_END);
+      press(VTERM_KEY_ENTER);
+      ASSERT_TRUE(viewer_at(3, 3)) << term.dump();
+    }
+    press(key);
+    ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+    settle();
+    EXPECT_EQ(term.row_text(6), "--- starts with tear") << term.dump();
+    EXPECT_EQ(term.row_text(7), "line two");
+    EXPECT_EQ(term.row_text(8), "line three");
+    EXPECT_EQ(term.row_text(9), "");
+    press(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+    press(VTERM_KEY_HOME);
+  }
+}
+
+TEST_F(BrowseTerminal, LongAreaTagLeavesNothingOnTheNextFrame) {
+  PacketPlan plan = three_messages();
+  const std::string long_area = "A" + std::string(58, 'R') + "EA.LONG";
+  plan.messages[0].text = test_packets::echomail_text(long_area, "2:5020/1 1", {"Hi"}, "2:5020/1");
+  open(plan);
+  // The frame of the second message drawn on a fresh viewer ...
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  const std::string fresh = term.row_text(0);
+  // ... and after the long tag.
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  EXPECT_EQ(cells(term, 0, 6, 62), " " + long_area.substr(0, 60) + " ");
+  press(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  EXPECT_EQ(term.row_text(0), fresh);
 }
 
 TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {

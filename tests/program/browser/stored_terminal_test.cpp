@@ -120,6 +120,40 @@ TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   expect_clean_exit();
 }
 
+TEST_F(StoredTerminal, TextStartingWithATearLineIsShownWhole) {
+  StoredSpec tear_first;
+  tear_first.subject = "Tear first";
+  tear_first.lines = {"--- starts with tear", "line two", "line three"};
+  StoredSpec other;
+  other.lines = {"other one", "other two", "other three", "other four"};
+  write("1.msg", tear_first);
+  write("2.msg", other);
+  auto shows_whole = [](const PtyTerminal& t) {
+    EXPECT_EQ(t.row_text(6), "--- starts with tear") << t.dump();
+    EXPECT_EQ(t.row_text(7), "line two");
+    EXPECT_EQ(t.row_text(8), "line three");
+    EXPECT_EQ(t.row_text(9), "");
+  };
+  // The file on its own.
+  ASSERT_TRUE(term.start("satchel", {dir.file("1.msg"), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  shows_whole(term);
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+
+  // In the directory, stepping back onto it from the next message.
+  PtyTerminal list;
+  ASSERT_TRUE(list.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(list.wait_for_text("Packet from:")) << list.dump();
+  list.key(VTERM_KEY_END);
+  list.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(list.wait_for_text("other four")) << list.dump();
+  list.key(VTERM_KEY_LEFT);
+  ASSERT_TRUE(list.wait_for_text("Subj: Tear first")) << list.dump();
+  list.pump(std::chrono::milliseconds(150));
+  shows_whole(list);
+}
+
 TEST_F(StoredTerminal, DirectoryWithoutMessagesIsReportedAndTheRunEnds) {
   test_files::write_file(dir.file("readme.txt"), "no mail here\n");
   ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));

@@ -367,12 +367,12 @@ TEST(SortChoice, InitialChoiceFromTheConfiguredOrder) {
   set_initial_sort_choice(0);
 }
 
-// Until the comparisons exist every order is the file order.
-TEST_F(PacketFixture, SortAtLoadKeepsTheFileOrderForNow) {
+// The configured order is applied at load; the file-order index keeps the file's order.
+TEST_F(PacketFixture, SortAtLoadByTheConfiguredOrder) {
   live_config().message_sort = 2;
   set_initial_sort_choice(2);
   PacketPlan plan;
-  for (const char* to : {"Zed", "Amy", "Mia"}) {
+  for (const char* to : {"Zed", "amy", "Mia"}) {
     MessageSpec m;
     m.to = to;
     plan.messages.push_back(m);
@@ -380,10 +380,13 @@ TEST_F(PacketFixture, SortAtLoadKeepsTheFileOrderForNow) {
   ASSERT_EQ(0, load(plan));
   std::vector<Message*> list = messages();
   ASSERT_EQ(3u, list.size());
-  EXPECT_EQ("Zed", list[0]->to);
-  EXPECT_EQ("Mia", list[2]->to);
-  EXPECT_EQ(list, collection().file_order);
+  EXPECT_EQ("amy", list[0]->to);
+  EXPECT_EQ("Mia", list[1]->to);
+  EXPECT_EQ("Zed", list[2]->to);
   EXPECT_EQ(list[2], collection().tail);
+  ASSERT_EQ(3u, collection().file_order.size());
+  EXPECT_EQ("Zed", collection().file_order[0]->to);
+  EXPECT_EQ("Mia", collection().file_order[2]->to);
   set_initial_sort_choice(0);
 }
 

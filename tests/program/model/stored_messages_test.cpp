@@ -14,9 +14,9 @@
 #include "browser/view_text.h"
 #include "model/control_lines.h"
 #include "packet_fixture.h"
-#include "test_paths.h"
 #include "startup/shorten_path.h"
 #include "stored_message_builder.h"
+#include "test_paths.h"
 
 namespace satchel {
 namespace {
@@ -120,6 +120,20 @@ TEST_F(StoredMessages, UnreadableFileIsReportedAndTheRestLoad) {
   ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
   EXPECT_EQ(0, load_message_directory(dir.path()));
   ::close(fd);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ((std::vector<long>{1, 3}), numbers());
+}
+
+TEST_F(StoredMessages, NamesThatAreNoFilesAreReportedOrSkipped) {
+  for (const char* name : {"1.msg", "3.msg"}) write(name);
+  // A link to nowhere cannot be opened: reported like an unreadable file.
+  ASSERT_EQ(0, symlink(dir.file("gone").c_str(), dir.file("2.msg").c_str()));
+  // A FIFO would block when opened and a directory holds no message: left out silently.
+  ASSERT_EQ(0, mkfifo(dir.file("4.msg").c_str(), 0600));
+  ASSERT_EQ(0, mkdir(dir.file("5.msg").c_str(), 0700));
+  EXPECT_EQ(0, load_message_directory(dir.path()));
   EXPECT_EQ(
       (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
       prompts.errors);

@@ -1,0 +1,89 @@
+// Writing a message's attribute word back into its file.
+#include "model/attribute_write.h"
+
+#include <bramble.h>
+
+#include <cstdio>
+#include <string>
+
+#include "model/le.h"
+#include "model/message_file.h"
+#include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr std::size_t kFixedHeaderSize = 32;  // originating node to the end of the date
+constexpr std::size_t kPackedAttributesAt = 8;
+constexpr std::size_t kStoredHeaderSize = 190;
+constexpr std::size_t kStoredAttributesAt = 186;
+
+int refuse(const char* why, const std::string& path) {
+  show_error("File '%s' %s\nAttributes not written.", shorten_path(path, 50).c_str(), why);
+  return 1;
+}
+
+int read_error(const std::string& path) {
+  show_error("Error read file '%s'", shorten_path(path, 50).c_str());
+  return 30;
+}
+
+int write_error(std::FILE* stream, const std::string& path) {
+  if (stream != nullptr) std::clearerr(stream);
+  show_error("Error write to file '%s'", shorten_path(path, 50).c_str());
+  return 29;
+}
+
+// Reads `size` bytes at `offset`, puts the word at `at` of them and writes them back.
+int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t at,
+                   std::uint16_t attributes, const std::string& path) {
+  unsigned char bytes[kStoredHeaderSize];
+  if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fread(bytes, 1, size, stream) != size)
+    return read_error(path);
+  put_le16(bytes + at, attributes);
+  if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fwrite(bytes, 1, size, stream) != size ||
+      std::fflush(stream) != 0)
+    return write_error(stream, path);
+  return 0;
+}
+
+int write_packed(const Message& message) {
+  MessageCollection& c = collection();
+  if (c.stream == nullptr) return write_error(nullptr, c.path);
+  if (c.read_only) return refuse("is read-only.", c.path);
+  if (c.packet_damaged) return refuse("is damaged.", c.path);
+  return rewrite_header(c.stream, message.location, kFixedHeaderSize, kPackedAttributesAt,
+                        message.attributes, c.path);
+}
+
+int write_stored(const Message& message) {
+  const std::string& path = message.location_path;
+  int result = open_message_file(path);
+  if (result != 0) return result;
+  MessageCollection& c = collection();
+  if (c.read_only) {
+    result = refuse("is read-only.", path);
+  } else {
+    result = rewrite_header(c.stream, 0, kStoredHeaderSize, kStoredAttributesAt, message.attributes,
+                            path);
+  }
+  const bool closed = std::fclose(c.stream) == 0;
+  c.stream = nullptr;
+  if (result == 0 && !closed) {
+    show_error("Error write to file '%s'", shorten_path(path, 50).c_str());
+    result = 29;
+  }
+  return result;
+}
+
+}  // namespace
+
+int write_message_attributes(const Message& message) {
+  if (program_state().current_kind == FileKind::kStoredMessage) return write_stored(message);
+  return write_packed(message);
+}
+
+}  // namespace satchel
