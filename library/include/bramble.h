@@ -85,6 +85,34 @@ BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
 
 /* end of strings, lists and sort */
 
+/* Character sets of message texts, named by code page number: 437, 850, 866, 1251,
+ * 20866 (KOI8-R), 28591 (Latin-1), 65001 (UTF-8); 0 none or unknown. Decoding never
+ * stops: in UTF-8 every byte that does not begin a valid character (overlong, surrogate,
+ * above U+10FFFF, cut short) becomes U+FFFD on its own; single-byte sets map every byte,
+ * bytes below 0x80 as ASCII, and a byte a set leaves undefined gives U+FFFD. A number that
+ * names no set decodes as 437. Control codes are decoded as they are (U+0000-U+001F). */
+
+/* The set a name stands for, in any case: "UTF-8", "CP866", "CP437" or "IBMPC", "CP850",
+ * "CP1251", "KOI8-R", "LATIN-1" or "ISO-8859-1", and a few more spellings; 0 otherwise. */
+BRAMBLE_API int CHRSNAME(const char* name);
+/* The set a message text of `length` bytes declares in its first known ^ACHRS: (or
+ * ^ACHARSET:) control line, else its first known ^ACODEPAGE: line; `fallback` without one. */
+BRAMBLE_API int CHRSOFTEXT(const char* text, size_t length, int fallback);
+/* Decodes `length` bytes into `out` as UTF-8: at most size - 1 bytes, never part of a
+ * character, and a NUL (when size > 0). With `visible` not 0, every character passes
+ * CHRSVISIBLE first, so the text can go to a terminal as it is. Returns the length of the
+ * whole conversion, so a result >= size means it was cut. */
+BRAMBLE_API size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, int visible,
+                              char* out, size_t size);
+/* Decodes `length` bytes into at most `count` code points at `out`; returns how many the
+ * whole text gives. */
+BRAMBLE_API size_t CHRSTOUCS(int charset, const char* bytes, size_t length, uint32_t* out,
+                             size_t count);
+/* A character safe to show on a terminal: control codes 0x00-0x1F and 0x7F become their
+ * code page 437 glyphs (0x01 is U+263A, 0x1B U+2190), C1 controls 0x80-0x9F become U+FFFD,
+ * any other character stays. */
+BRAMBLE_API uint32_t CHRSVISIBLE(uint32_t c);
+
 
 
 /* ===================================================================== */

@@ -5,8 +5,9 @@
 
 namespace bramble {
 
-// Appends the UTF-8 bytes of c (1 to 4) to out.
+// Appends the UTF-8 bytes of c (1 to 4) to out; U+FFFD for a value that is no character.
 inline void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

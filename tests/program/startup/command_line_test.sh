@@ -12,6 +12,8 @@ for switch in '-?' -h -H --help '?'; do
   grep -q '^Satchel/2 v0\.24\.pre-release' <<<"$out" || fail "$switch: no banner"
   grep -q '^satchel \[<filename.ext>\] \[\[-switch\]\[data\]\]$' <<<"$out" || fail "$switch: no usage"
   grep -q '^      s: create config file$' <<<"$out" || fail "$switch: usage cut"
+  grep -q '^satchel --dump <file>' <<<"$out" || fail "$switch: no --dump"
+  grep -q '^satchel --list <file>' <<<"$out" || fail "$switch: no --list"
 done
 out=$("$satchel" --version) || fail "--version exited $?"
 grep -q '^Satchel/2 v0\.24' <<<"$out" || fail "--version: no banner"
