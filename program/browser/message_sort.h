@@ -37,7 +37,8 @@ struct SortRecord {
 // The keys of the messages of an order, one record each, in that order.
 struct SortKeys {
   std::vector<SortRecord> records;
-  std::string texts;  // the folded texts the records point into
+  std::vector<char> texts;  // the folded texts the records point into (a vector keeps its
+                            // storage when moved)
 };
 
 // Builds the keys of `order` under `choice`; throws std::bad_alloc when memory runs out.
