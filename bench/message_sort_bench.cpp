@@ -104,13 +104,14 @@ BENCHMARK(BM_StdSortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShellSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StdSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps the mean real time of each run, for the ratios printed at the end.
+// Keeps the mean CPU time of each run for the ratios printed at the end (CPU time, since the
+// machine may be shared and wall time then says little).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   double shell_subj = 0, std_subj = 0, shell_date = 0, std_date = 0;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const double ms = run.GetAdjustedRealTime();
+      const double ms = run.GetAdjustedCPUTime();
       const std::string name = run.benchmark_name();
       if (name.find("BM_ShellSortSubj") == 0) shell_subj = ms;
       if (name.find("BM_StdSortSubj") == 0) std_subj = ms;
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.std_subj > 0 && reporter.std_date > 0 && reporter.shell_subj > 0)
     std::printf(
-        "%d messages, Shell sort / std::sort: Subj %.1f x (%.0f ms vs %.0f ms), "
+        "%d messages, CPU time of the Shell sort / std::sort: Subj %.1f x (%.0f ms vs %.0f ms), "
         "Date & Time %.1f x (%.0f ms vs %.0f ms); Date & Time / Subj with the Shell sort: "
         "%.2f x\n",
         kMessages, reporter.shell_subj / reporter.std_subj, reporter.shell_subj, reporter.std_subj,
