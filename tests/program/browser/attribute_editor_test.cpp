@@ -11,6 +11,7 @@
 
 #include "../model/packet_fixture.h"
 #include "../model/stored_message_builder.h"
+#include "model/attribute_write.h"
 #include "model/stored_messages.h"
 #include "pty_terminal.h"
 
@@ -46,6 +47,34 @@ TEST(AttributeKeys, ToggleClearAndIgnore) {
       EXPECT_EQ(1u << bit, apply_attribute_key(0, key)) << bit;
     }
   }
+}
+
+// The write itself, on a loaded packet: where it lands, and when it is refused.
+TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
+  PacketPlan plan;
+  plan.messages = {MessageSpec{}, MessageSpec{}};
+  ASSERT_EQ(0, load(plan));
+  const std::string before = test_files::read_file(path);
+  Message& second = *messages()[1];
+  second.attributes = 0x1234;
+  ASSERT_EQ(0, write_message_attributes(second));
+  std::string after = test_files::read_file(path);  // flushed: readable at once
+  EXPECT_EQ('\x34', after[static_cast<std::size_t>(second.location) + 8]);
+  EXPECT_EQ('\x12', after[static_cast<std::size_t>(second.location) + 9]);
+  after.replace(static_cast<std::size_t>(second.location) + 8, 2, before, second.location + 8, 2);
+  EXPECT_EQ(before, after);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  second.attributes = 0;
+  collection().read_only = true;
+  EXPECT_EQ(1, write_message_attributes(second));
+  collection().read_only = false;
+  collection().packet_damaged = true;
+  EXPECT_EQ(1, write_message_attributes(second));
+  ASSERT_EQ(2u, prompts.errors.size());
+  EXPECT_EQ("File '" + path + "' is read-only.\nAttributes not written.", prompts.errors[0]);
+  EXPECT_EQ("File '" + path + "' is damaged.\nAttributes not written.", prompts.errors[1]);
+  EXPECT_EQ(0x12, static_cast<unsigned char>(test_files::read_file(path)[second.location + 9]));
 }
 
 // The real program edits the attributes; the tests read the files afterwards.
