@@ -110,6 +110,14 @@ class AttributeTerminal : public PacketFixture {
     ASSERT_TRUE(term.wait_for_text("Data/Time:")) << term.dump();
   }
   void alt(char letter) { term.unichar(static_cast<char32_t>(letter), VTERM_MOD_ALT); }
+  bool dialog_open() {
+    alt('c');
+    return term.wait_for_text("Attributes");
+  }
+  bool dialog_closed() {
+    return term.wait_until(
+        [&] { return term.screen_text().find("Attributes") == std::string::npos; });
+  }
   bool frame_shows(const std::string& text) {
     return term.wait_until([&] { return term.row_text(5).find(text) != std::string::npos; },
                            std::chrono::milliseconds(10000));
@@ -145,16 +153,13 @@ TEST_F(AttributeTerminal, PrivateIsWrittenIntoThePacket) {
   open_viewer(path, true);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
 
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   EXPECT_NE(std::string::npos, term.screen_text().find("Private             <Alt-P>"));
   EXPECT_NE(std::string::npos, term.screen_text().find("Zap all attribs     <Alt-Z>"));
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   EXPECT_NE(std::string::npos, term.row_text(5).find(" Pvt Loc Res "));
   quit();
 
@@ -169,16 +174,14 @@ TEST_F(AttributeTerminal, EscPutsTheOldWordBackAndTogglingTwiceWritesNothing) {
   test_files::write_file(path, test_packets::build_packet(two_messages()));
   const std::string before = test_files::read_file(path);
   open_viewer(path, true);
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('z');
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(5).find("Loc") == std::string::npos; }))
       << term.dump();
   term.key(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
 
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   alt('p');
@@ -202,8 +205,7 @@ TEST_F(AttributeTerminal, DamagedPacketRefusesTheWrite) {
   ASSERT_TRUE(term.wait_for_text("Subj: Netmail")) << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
@@ -222,14 +224,11 @@ TEST_F(AttributeTerminal, StoredMessageHeaderOnly) {
   const std::string before = test_files::read_file(path);
   open_viewer(path, false);
   ASSERT_TRUE(frame_shows(" Loc ")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('k');
   ASSERT_TRUE(frame_shows(" K/S Loc ")) << term.dump();
   term.key(VTERM_KEY_KP_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   quit();
   const std::string after = test_files::read_file(path);
   EXPECT_EQ((std::vector<std::size_t>{186}), differences(before, after));
@@ -269,14 +268,11 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   ASSERT_TRUE(term.wait_for_text("Subj: Secret")) << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Data/Time:")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   quit();
 
   const std::string d = dir.path();
