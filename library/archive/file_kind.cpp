@@ -1,9 +1,13 @@
 // Telling packets, stored messages and archives apart by name and first bytes.
 #include "archive/file_kind.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "bramble.h"
 #include "util/little_endian.h"
@@ -34,19 +38,34 @@ int kind_from_header(const unsigned char* h, std::size_t n) {
   return kind_other;
 }
 
+// A FIFO, socket or device is never opened: reading one could wait for ever.
+bool is_special_file(const struct stat& info) {
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 int file_kind(const char* path, int& kind) {
+  kind = kind_other;
+  struct stat info {};
+  if (stat(path, &info) == 0 && is_special_file(info)) return 110;
   if (has_msg_extension(path)) {
     kind = kind_stored_message;
     return 0;
   }
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    kind = kind_other;
+  // Opened without waiting, so a FIFO put in its place meanwhile is refused, not read.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 110;
+  if (fstat(fd, &info) != 0 || is_special_file(info)) {
+    close(fd);
     return 110;
   }
   unsigned char head[head_size] = {};
-  std::size_t n = std::fread(head, 1, head_size, f);
-  std::fclose(f);
+  std::size_t n = 0;
+  while (n < head_size) {
+    const ssize_t got = read(fd, head + n, head_size - n);
+    if (got <= 0) break;
+    n += static_cast<std::size_t>(got);
+  }
+  close(fd);
   kind = kind_from_header(head, n);
   return 0;
 }

@@ -1,12 +1,12 @@
 // Stored messages: the 190-byte header of a *.msg file, reading one and writing a new one.
 #include "fido/stored_message.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
-#include <strings.h>
 
 #include "fido/address.h"
 #include "fido/line_reader.h"
@@ -16,7 +16,7 @@
 namespace bramble {
 namespace {
 
-constexpr int kReadLineSize = 4096;
+constexpr int kReadLineSize = 4095;  // keeps lines of up to 4094 characters
 constexpr std::uint16_t kNoZone = 0xFFFF;
 // Message numbers stay below this, so that the next one always has a name.
 constexpr unsigned long kLargestNumber = 0xFFFFFFFEul;
@@ -216,9 +216,14 @@ int write_stored_message(const char* directory, const StoredMessageIn& in, std::
   std::fprintf(f, "\x01INTL %d:%d/%d %d:%d/%d\r", in.dest.zone, in.dest.net, in.dest.node,
                in.orig.zone, in.orig.net, in.orig.node);
   std::fprintf(f, "\x01MSGID: %s %lx\r", orig_text, static_cast<unsigned long>(serial));
-  if (in.orig.point) std::fprintf(f, "\x01" "FMPT %d\r", in.orig.point);
+  if (in.orig.point)
+    std::fprintf(f,
+                 "\x01"
+                 "FMPT %d\r",
+                 in.orig.point);
   if (in.dest.point) std::fprintf(f, "\x01TOPT %d\r", in.dest.point);
-  for (const ListNode* n = in.lines; n; n = n->next) std::fprintf(f, "%s\r", n->text ? n->text : "");
+  for (const ListNode* n = in.lines; n; n = n->next)
+    std::fprintf(f, "%s\r", n->text ? n->text : "");
   if (in.tear)
     std::fprintf(f, "\r--- %s\r", in.tear);
   else

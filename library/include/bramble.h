@@ -172,8 +172,55 @@ BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char
 /* File kinds: 0 other, 1 stored message, 2 packet, 3 ZIP, 4 ARJ, 5 LHA, 6 RAR. */
 
 /* Kind of the file at `path`, by its ".msg" extension (any case, file not opened)
- * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened. */
+ * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened or
+ * is a FIFO, socket or device (never opened, so the call cannot wait). */
 BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
+
+/* Archive directories. FREADZIP, FREADARJ, FREADLHA and FREADRAR read the headers of an
+ * archive (no data) and append one node per stored file to *list, in archive order: kind 0,
+ * the stored name (directories included) as text, and as data a malloc'd display line that
+ * the caller frees (MLISTFREE does not), or NULL when format is NULL. format is a printf
+ * format given, in this order: the unpacked size as text (STRNUM2STR, 9 digits), the packed
+ * size as text (8 digits), the saving in percent (int), day, month, two-digit year, hour,
+ * minute, second (ints) and the name (text), e.g.
+ * "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s". progress (may be NULL) is
+ * called with a running count as headers are read. *list is emptied once the archive is
+ * open. Results: 0 the whole directory was read; 2 the archive cannot be opened (the list is
+ * left as it was); 8 out of memory; 11 a header is damaged, or points backwards or outside
+ * the file (the list keeps the entries before it). Directory entries are listed for ZIP and
+ * LHA, left out for ARJ and RAR. RAR names marked as Unicode are given in UTF-8. */
+typedef void (*FREADPROGRESS)(uint16_t count);
+BRAMBLE_API int FREADZIP(ListNode** list, const char* path, const char* format,
+                         FREADPROGRESS progress);
+BRAMBLE_API int FREADARJ(ListNode** list, const char* path, const char* format,
+                         FREADPROGRESS progress);
+BRAMBLE_API int FREADLHA(ListNode** list, const char* path, const char* format,
+                         FREADPROGRESS progress);
+BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
+                         FREADPROGRESS progress);
+
+/* Extracts the ZIP member whose stored name equals member (ASCII case ignored) into
+ * directory, under the last part of its stored name ('/' and a backslash both separate; an
+ * empty part, "." or ".." is refused), replacing a file of that name only once the member has
+ * been extracted in full, and gives it the member's date and time. Stored and deflated
+ * members. 0 done (CRC-32 and size checked); 1 another method or an encrypted member (use the
+ * outside archiver); 2 no such member, or it is a directory or volume label; 11 damaged
+ * records or data, or more or other data than recorded; 29 writing failed; 30 reading failed;
+ * 110 the archive cannot be opened or the output file cannot be made (also a name that is
+ * refused or too long). On any result but 0 no new file is left behind. */
+BRAMBLE_API int FUNZIP(const char* archive, const char* member, const char* directory);
+/* Moves source to target, replacing a file there (also a read-only one). Within one file
+ * system a rename; across file systems a synced copy beside the target, renamed over it, then
+ * the source is deleted. No failure leaves the target missing or partly written, or the source
+ * gone before the target is complete. 0, or the errno of the step that failed. */
+BRAMBLE_API int FRENFILE(const char* source, const char* target);
+/* Copies source to target (replaced in one step), with the source's permission bits and
+ * modification time. 0, or 1 on any failure; the target is then as it was. */
+BRAMBLE_API int FCOPYFILE(const char* source, const char* target);
+/* Creates every missing directory of path (a trailing '/' is allowed; path is not changed
+ * and the current directory stays). 0, or the errno of the step that failed: ENOTDIR when a
+ * part exists as something other than a directory. Directories made before a failure stay. */
+BRAMBLE_API int FMAKEDIR(char* path);
 
 /* end of files and archives */
 

@@ -296,12 +296,13 @@ bool KeyDecoder::table_lookup(const std::string& seq, bool& is_prefix,
 void KeyDecoder::step_escape() {
   bool alt = held_.size() >= 2 && static_cast<std::uint8_t>(held_[1]) == kEsc;
   std::string seq = alt ? held_.substr(1) : held_;
-  if (alt && seq.size() == 1) return;  // Esc Esc: Alt-Esc or Alt with a sequence
-  if (alt && seq.size() == 2 && static_cast<std::uint8_t>(seq[1]) == kEsc) {
-    // Three Escs: the first two are Alt-Esc, the third starts again.
-    held_.clear();
-    emit_byte(kEsc, true);
-    held_.assign(1, static_cast<char>(kEsc));
+  if (alt && seq.size() == 1) return;  // Esc Esc: two Escs, or Esc and Alt with a sequence
+  if (alt && seq.size() == 2 && seq[1] != '[' && seq[1] != 'O') {
+    // Only a sequence takes Alt from a second Esc: the first Esc is a key of its own, and
+    // what follows it is decoded afresh (Esc Esc Esc: one Esc, two still held).
+    held_.erase(0, 1);
+    emit_byte(kEsc, false);
+    step_escape();
     return;
   }
 
@@ -352,15 +353,19 @@ void KeyDecoder::resolve_held() {
   bool alt = held.size() >= 2 && static_cast<std::uint8_t>(held[1]) == kEsc;
   std::size_t body = held.size() - (alt ? 1 : 0);
   if (body == 1) {
-    emit_byte(kEsc, alt);  // Esc alone, or Alt-Esc
+    // Esc alone, or Esc pressed twice quickly: two Esc keys, as typed.
+    if (alt) emit_byte(kEsc, false);
+    emit_byte(kEsc, false);
   } else if (body == 2) {
     bool is_prefix = false;
     const KeySequence* exact = nullptr;
     std::string seq = alt ? held.substr(1) : held;
     if (table_lookup(seq, is_prefix, exact))
       emit_key(exact->key, static_cast<std::uint8_t>(exact->mods | (alt ? kAltDown : 0)));
-    else
+    else {
+      if (alt) emit_byte(kEsc, false);
       emit_byte(static_cast<std::uint8_t>(held.back()), true);  // Alt-[ or Alt-O typed
+    }
   } else {
     // An unfinished sequence: dropped whole rather than typed as letters.
     bool is_prefix = false;

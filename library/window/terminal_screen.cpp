@@ -299,7 +299,11 @@ void TerminalScreen::handle_events() {
 void TerminalScreen::suspend() {
   if (!screen_ || suspended_) return;
   set_terminal_active(false);
-  std::string leave = terminfo_bytes("sgr0") + terminfo_bytes("cnorm");
+  // Leaving the alternate screen brings back the cursor saved on entering it, but the
+  // terminal library then sends a carriage return; restoring the saved cursor again puts
+  // it back in its column. Without an alternate screen nothing was saved.
+  std::string leave = terminfo_bytes("smcup").empty() ? std::string() : terminfo_bytes("rc");
+  leave += terminfo_bytes("sgr0") + terminfo_bytes("cnorm");
   if (shown_style_ >= 0) leave += terminfo_bytes("Se");
   leave += terminfo_bytes("rmkx");
   endwin();

@@ -26,6 +26,7 @@ constexpr char kSingleHorizontal = '\xC4';  // ─
 constexpr char kDoubleHorizontal = '\xCD';  // ═
 constexpr char kDoubleRightTee = '\xB5';    // ╡
 constexpr char kDoubleLeftTee = '\xC6';     // ╞
+constexpr int kAreaTagWidth = 60;           // characters of the area tag on the top frame
 
 std::string address_text(const FidoAddress& address) {
   char buffer[48];
@@ -59,10 +60,11 @@ void show_header(const std::string& path) {
   std::string area = " Netmail ";
   if (message.area) {
     area.assign(1, ' ');
-    area.append(*message.area, 0, 60);
+    area.append(*message.area, 0, kAreaTagWidth);
     area.push_back(' ');
   }
-  put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, 60);
+  // The whole field, blanks around the tag included, so a long tag leaves nothing behind.
+  put_frame_text(header, 0, 6, 4, area, kSingleHorizontal, kAreaTagWidth + 2);
   put_file_markers(header, e);
 
   show_mark_marker(message);

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "browser/message_list.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
+#include "files/directory_path.h"
+#include "files/file_browser.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
@@ -122,19 +125,29 @@ int run_browse_loop(const std::string& file_name) {
   ProgramState& state = program_state();
   state.choose_file_requested = false;
   state.reload_requested = false;
-  // Without a file name the file browser would run; it is not there yet, so the program
-  // ends (start-up shows the usage before it gets here).
-  if (file_name.empty()) return 0;
+  // Without a file name the file browser comes up after every file until the user leaves.
+  const bool browser_mode = file_name.empty();
+  std::string name = file_name;
   int result = 0;
   while (!state.quit_requested) {
+    if ((browser_mode && !state.reload_requested) || state.choose_file_requested) {
+      reset_file_state();
+      std::vector<char> chosen(kMaxPathLength + 1);
+      result = browse_files(chosen.data(), chosen.size());
+      if (result == kNoMemory) {
+        out_of_memory();
+        continue;
+      }
+      if (result != 0) break;
+      name = chosen.data();
+      state.file_name = name;
+    }
     state.choose_file_requested = false;
     state.reload_requested = false;
     state.header_changed = false;
-    result = open_file(file_name);
+    result = open_file(name);
     if (result == kNoMemory) out_of_memory();
-    // Load (and running out of memory) would bring up the file browser; until it exists,
-    // they end the program like the other ways of leaving.
-    if (!state.reload_requested) break;
+    if (!state.reload_requested && !browser_mode && !state.choose_file_requested) break;
   }
   reset_file_state();
   return result;

@@ -23,6 +23,7 @@
 
 #include "model/le.h"
 #include "startup/config.h"
+#include "startup/program_paths.h"
 
 namespace satchel {
 
@@ -189,7 +190,8 @@ int read_config(const std::string& path) {
 }
 
 int write_config(const std::string& path) {
-  if (!replace_file(path, config_image(live_config()))) {
+  // The user's own file may be the first one under ~/.config.
+  if (!make_parent_directories(path) || !replace_file(path, config_image(live_config()))) {
     print_config_message("create", path);
     return 110;
   }

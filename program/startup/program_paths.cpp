@@ -2,10 +2,13 @@
 #include "startup/program_paths.h"
 
 #include <limits.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace satchel {
@@ -28,14 +31,38 @@ std::string find_program_directory(const char* argv0) {
   return "./";
 }
 
-std::string choose_config_path(const std::string& current_directory,
+std::string user_config_path() {
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  if (config_home != nullptr && config_home[0] == '/')
+    return std::string(config_home) + "/satchel/satchel.cfg";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* entry = getpwuid(getuid());
+    home = entry != nullptr ? entry->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.config/satchel/satchel.cfg";
+}
+
+std::string choose_config_path(const std::string& current_directory, const std::string& user_config,
                                const std::string& program_directory) {
   std::string local = current_directory;
   if (!local.empty() && local.back() != '/') local += '/';
   local += "satchel.cfg";
-  struct stat st;
-  if (stat(local.c_str(), &st) == 0) return local;
-  return program_directory + "satchel.cfg";
+  for (const std::string& path : {local, user_config, program_directory + "satchel.cfg"}) {
+    struct stat st;
+    if (!path.empty() && stat(path.c_str(), &st) == 0) return path;
+  }
+  return "";
+}
+
+bool make_parent_directories(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    std::string directory = path.substr(0, slash);
+    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 std::string current_directory() {

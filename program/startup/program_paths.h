@@ -8,10 +8,18 @@ namespace satchel {
 // /proc/self/exe, else from `argv0`; "./" when neither tells.
 std::string find_program_directory(const char* argv0);
 
-// "satchel.cfg" in `current_directory` when such a file exists there, else in
-// `program_directory` (which ends with '/').
-std::string choose_config_path(const std::string& current_directory,
+// "satchel/satchel.cfg" under $XDG_CONFIG_HOME, or under ~/.config when that is unset or
+// not absolute; "" when neither the variable nor the home directory is known.
+std::string user_config_path();
+
+// The first "satchel.cfg" that exists: in `current_directory`, then `user_config` (a full
+// path, may be ""), then in `program_directory` (which ends with '/'); "" when none does.
+std::string choose_config_path(const std::string& current_directory, const std::string& user_config,
                                const std::string& program_directory);
+
+// Creates the missing directories above the file `path` (mode 0700); false when one could
+// not be made.
+bool make_parent_directories(const std::string& path);
 
 // The current directory, or "" when it cannot be found.
 std::string current_directory();

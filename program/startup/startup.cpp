@@ -15,6 +15,7 @@
 #include "startup/config.h"
 #include "startup/main_screen.h"
 #include "startup/message_boxes.h"
+#include "startup/open_check.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
 #include "startup/user_prompts.h"
@@ -58,20 +59,24 @@ int run_satchel(int argc, const char* const* argv) {
   state.help_file_path = state.program_directory + "satchel.hlp";
   state.product_list_path = state.program_directory + "ftscprod.fe";
   state.start_directory = current_directory();
-  if (!state.config_given)
-    state.config_path = choose_config_path(state.start_directory, state.program_directory);
+  // A file at none of the usual places is no error: the defaults hold, and Shift-F9 writes
+  // the user's own file.
+  bool read_file = state.config_given;
+  if (!state.config_given) {
+    std::string user_config = user_config_path();
+    state.config_path =
+        choose_config_path(state.start_directory, user_config, state.program_directory);
+    read_file = !state.config_path.empty();
+    if (!read_file) state.config_path = user_config;
+  }
 
   load_defaults(live_config());
-  if (!state.config_path.empty()) read_config(state.config_path);
+  if (read_file && !state.config_path.empty()) read_config(state.config_path);
   set_initial_sort_choice(live_config().message_sort);
 
-  // Until the file browser exists, a run without a file has nothing to show.
-  if (state.file_name.empty()) {
-    std::fputs(usage_text().c_str(), stdout);
-    return 0;
-  }
-  // A named file that cannot be opened ends the run quietly, before the screen is taken.
-  if (FGETFILETYPE(state.file_name.c_str(), nullptr) != 0) return 0;
+  // A named file that cannot be opened is a failure, told before the screen is taken;
+  // without a name the file browser starts.
+  if (!state.file_name.empty() && !check_file_opens(state.file_name)) return 1;
 
   // The library's signal handlers put the terminal back as it was and end with exit code 3.
   MTERMSTART();

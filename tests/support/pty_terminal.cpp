@@ -371,7 +371,11 @@ std::string PtyTerminal::dump() const {
   std::string out = "screen (" + std::string(alt_screen_ ? "alternate" : "main") + ", cursor " +
                     std::to_string(c.row) + "," + std::to_string(c.col) +
                     (c.visible ? " visible" : " hidden") + "):\n";
-  for (int row = 0; row < rows_; ++row) out += "|" + row_text(row) + "\n";
+  for (int row = 0; row < rows_; ++row) {
+    out += '|';
+    out += row_text(row);
+    out += '\n';
+  }
   return out;
 }
 

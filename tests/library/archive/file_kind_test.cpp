@@ -1,9 +1,11 @@
 // File kinds by extension and first bytes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "bramble.h"
 #include "test_paths.h"
@@ -66,6 +68,19 @@ TEST(FileKind, MissingFile) {
   EXPECT_EQ(FGETFILETYPE("/nonexistent/1.msg", &kind), 0);
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(FGETFILETYPE("/nonexistent/file.pkt", nullptr), 110);
+}
+
+// A FIFO is refused without being opened (an open would wait for a writer), under any name.
+TEST(FileKind, FifoIsRefusedWithoutWaiting) {
+  for (const char* name : {"fifo.pkt", "fifo.MSG"}) {
+    std::string path = ::testing::TempDir() + "/" + name;
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << name;
+    int32_t kind = -1;
+    EXPECT_EQ(FGETFILETYPE(path.c_str(), &kind), 110) << name;
+    EXPECT_EQ(kind, 0) << name;
+    unlink(path.c_str());
+  }
 }
 
 TEST(FileKind, RealBundleAndPacket) {

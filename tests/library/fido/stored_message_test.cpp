@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bramble.h"
 #include "fido/stored_message.h"
@@ -58,27 +59,31 @@ FidoAddress address(int zone, int net, int node, int point) {
 
 TEST_F(StoredMessage, NumbersFollowTheHighestExistingOne) {
   FidoAddress orig = address(3, 33, 44, 0), dest = address(3, 33, 45, 0);
-  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr),
+            0);
   EXPECT_TRUE(fs::exists(dir_ / "1.msg"));
 
   fs::remove(dir_ / "1.msg");
   std::ofstream(dir_ / "3.msg") << "x";
   std::ofstream(dir_ / "17.MSG") << "x";
   std::ofstream(dir_ / "99.txt") << "x";
-  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr),
+            0);
   EXPECT_TRUE(fs::exists(dir_ / "18.msg"));
 
   // Names that begin with a sign or hold more digits than fit do not stop the numbering.
   fs::remove(dir_ / "18.msg");
   std::ofstream(dir_ / "-1.msg") << "x";
-  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr),
+            0);
   EXPECT_TRUE(fs::exists(dir_ / "18.msg"));
   std::ofstream(dir_ / "99999999999999999999999.msg") << "x";
-  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr),
+            0);
   EXPECT_TRUE(fs::exists(dir_ / "4294967295.msg"));
-  EXPECT_EQ(FIDOWRITEMSG("/nonexistent/dir", "A", "B", &orig, &dest, "s", 0, nullptr, nullptr,
-                         nullptr),
-            1);
+  EXPECT_EQ(
+      FIDOWRITEMSG("/nonexistent/dir", "A", "B", &orig, &dest, "s", 0, nullptr, nullptr, nullptr),
+      1);
 }
 
 TEST(StoredMessageDate, DayMonthYearAndTime) {
@@ -107,16 +112,18 @@ TEST_F(StoredMessage, KludgesTearAndOriginAreWritten) {
   std::string text = read("1.msg").substr(bramble::msg_header::size);
   EXPECT_EQ(text.find("\x01INTL 2:22/11 3:33/44\r"), 0u) << text;
   EXPECT_NE(text.find("\x01MSGID: 3:33/44.5 "), std::string::npos);
-  EXPECT_NE(text.find("\x01" "FMPT 5\r"), std::string::npos);
+  EXPECT_NE(text.find("\x01"
+                      "FMPT 5\r"),
+            std::string::npos);
   EXPECT_EQ(text.find("TOPT"), std::string::npos);
   EXPECT_NE(text.find("Hello there.\r\r--- Tool 1\r * Origin: My station (3:33/44.5)\r"),
             std::string::npos);
   EXPECT_EQ(text.back(), '\0');
 
   // A node gets no FMPT line; no tear text gives a bare tear line.
-  ASSERT_EQ(FIDOWRITEMSG(dir_.c_str(), "Bob", "Alice", &node, &point, "Re", 0, nullptr, nullptr,
-                         nullptr),
-            0);
+  ASSERT_EQ(
+      FIDOWRITEMSG(dir_.c_str(), "Bob", "Alice", &node, &point, "Re", 0, nullptr, nullptr, nullptr),
+      0);
   std::string second = read("2.msg").substr(bramble::msg_header::size);
   EXPECT_EQ(second.find("FMPT"), std::string::npos);
   EXPECT_NE(second.find("\x01TOPT 5\r"), std::string::npos);
@@ -152,9 +159,8 @@ TEST_F(StoredMessage, ReadsBackWhatWasWritten) {
   uint16_t attributes = 0;
   ListNode* read_lines = nullptr;
   std::string path = (dir_ / "1.msg").string();
-  ASSERT_EQ(FIDOREADMSG(path.c_str(), &from, &to, &o, &d, &subject, &date, &attributes,
-                        &read_lines),
-            0);
+  ASSERT_EQ(
+      FIDOREADMSG(path.c_str(), &from, &to, &o, &d, &subject, &date, &attributes, &read_lines), 0);
   EXPECT_STREQ(from, "Alice");
   EXPECT_STREQ(to, "Bob");
   EXPECT_STREQ(subject, "Subject");
@@ -183,21 +189,36 @@ TEST_F(StoredMessage, AddressesFromControlLines) {
       {"Hi\r * Origin: Home (3:33/44.1)\r", "3:33/44.1", "55/66"},
       {"Hi\r * Origin: Home (node 3:33/44)\r", "3:33/44", "55/66"},
       {"\x01MSGID: 4:44/55.6 abcd\r * Origin: Home (3:33/44)\r", "4:44/55.6", "4:55/66"},
-      {"\x01INTL 5:55/66 7:33/44\r\x01" "FMPT 2\r * Origin: x (3:33/44)\r", "7:33/44.2",
-       "5:55/66"},
+      {"\x01INTL 5:55/66 7:33/44\r\x01"
+       "FMPT 2\r * Origin: x (3:33/44)\r",
+       "7:33/44.2", "5:55/66"},
       {"\x01MSGID: garbage\r * Origin: x (3:33/44)\r", "33/44", "55/66"},
       {"Hi\r * Origin: no address\r", "33/44", "55/66"},
   };
   for (const auto& c : cases) {
     std::string path = write_raw("5.msg", c.text);
     FidoAddress o{}, d{};
-    ASSERT_EQ(FIDOREADMSG(path.c_str(), nullptr, nullptr, &o, &d, nullptr, nullptr, nullptr,
-                          nullptr),
-              0);
+    ASSERT_EQ(
+        FIDOREADMSG(path.c_str(), nullptr, nullptr, &o, &d, nullptr, nullptr, nullptr, nullptr), 0);
     char text[40];
     EXPECT_STREQ(FIDOADDR2STR(&o, text), c.orig) << c.text;
     EXPECT_STREQ(FIDOADDR2STR(&d, text), c.dest) << c.text;
   }
+}
+
+TEST_F(StoredMessage, LongLinesKeepTheirFirst4094Characters) {
+  const std::string text =
+      std::string(4094, 'a') + "\r" + std::string(4095, 'b') + "\r" + std::string(5000, 'c');
+  std::string path = write_raw("6.msg", text);
+  ListNode* lines = nullptr;
+  ASSERT_EQ(FIDOREADMSG(path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        &lines),
+            0);
+  std::vector<std::string> got;
+  for (ListNode* n = lines; n; n = n->next) got.push_back(n->text);
+  MLISTFREE(&lines);
+  EXPECT_EQ(got, (std::vector<std::string>{std::string(4094, 'a'), std::string(4094, 'b'),
+                                           std::string(4094, 'c')}));
 }
 
 TEST_F(StoredMessage, OpenAndHeaderFailures) {
@@ -205,8 +226,8 @@ TEST_F(StoredMessage, OpenAndHeaderFailures) {
                         nullptr, nullptr, nullptr),
             12);
   std::ofstream(dir_ / "short.msg") << std::string(189, 'x');
-  EXPECT_EQ(FIDOREADMSG((dir_ / "short.msg").c_str(), nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(FIDOREADMSG((dir_ / "short.msg").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr),
             30);
 }
 

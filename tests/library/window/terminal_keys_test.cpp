@@ -195,6 +195,13 @@ const Row kRows[] = {
      {0x08818100}},
     {kXterm, "\x1b\r", 0x7F, {0x081C1C00}},
     {kXterm, "\x1b\x1b[A", 0x7F, {0x08989800}},
+    // Esc twice (or more) in one write is as many Esc keys; a sequence after the second
+    // Esc takes Alt, any other key after it is decoded on its own
+    {kXterm, "\x1b\x1b", 0x7F, {0x0001001B, 0x0001001B}},
+    {kXterm, "\x1b\x1b\x1b", 0x7F, {0x0001001B, 0x0001001B, 0x0001001B}},
+    {kXterm, "\x1b\x1bx", 0x7F, {0x0001001B, 0x082D2D00}},
+    {kXterm, "\x1b\x1b[", 0x7F, {0x0001001B, 0x081A1A00}},
+    {kLinux, "\x1b\x1b\x1b[A", 0x7F, {0x0001001B, 0x08989800}},
     // Ctrl-R, Ctrl-\, Ctrl-letter, Ctrl-J
     {kXterm, "\x12", 0x7F, {0x04130012}},
     {kXterm, "\x1c", 0x7F, {0x042B001C}},

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "test_paths.h"
 #include "pty_terminal.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -193,6 +193,28 @@ TEST_F(TerminalScreen, ExitPutsTheTerminalBack) {
   EXPECT_TRUE(term.cursor().visible);
   EXPECT_EQ(term.row_text(0), "$ before") << term.dump();
   EXPECT_TRUE(term.settings_restored());
+}
+
+TEST_F(TerminalScreen, CursorGoesBackToItsRowAndColumn) {
+  // A prompt without a line end leaves the cursor in mid-row, as a shell does.
+  for (char key : {'q', 'o'}) {
+    SCOPED_TRACE(key);
+    PtyTerminal t;
+    t.write_main_screen("line one\r\n$ prompt");
+    ASSERT_TRUE(t.start(kProbe));
+    ASSERT_TRUE(t.wait_for_text("Ready")) << t.dump();
+    t.type(std::string(1, key));
+    if (key == 'q') {
+      EXPECT_EQ(t.wait_exit().code, 0);
+      EXPECT_EQ(t.cursor().row, 1) << t.dump();
+      EXPECT_EQ(t.cursor().col, 8);
+    } else {
+      // Handed back for an outside program, whose output goes on after the prompt.
+      ASSERT_TRUE(t.wait_for_text("outside>")) << t.dump();
+      EXPECT_EQ(t.row_text(1), "$ promptoutside>") << t.dump();
+      t.kill_child();
+    }
+  }
 }
 
 TEST_F(TerminalScreen, InterruptPutsTheTerminalBackWithExitCodeThree) {

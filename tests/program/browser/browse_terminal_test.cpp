@@ -376,6 +376,11 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
     ASSERT_TRUE(t.start("satchel", {path, "-c"}));
     ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
     t.key(c.key);
+    if (c.key == test_terminal::function_key(3)) {
+      // Load brings up the file browser, which F10 leaves.
+      ASSERT_TRUE(t.wait_for_text("R/O Sys Hid")) << t.dump();
+      t.key(test_terminal::function_key(10));
+    }
     test_terminal::ExitStatus status = t.wait_exit();
     EXPECT_TRUE(status.ended);
     EXPECT_EQ(status.code, 0);
@@ -390,6 +395,14 @@ TEST_F(BrowseTerminal, EscF10AndLoadLeaveAndRestoreTheTerminal) {
   term.key(test_terminal::function_key(10));
   ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
   term.key(test_terminal::function_key(10));
+  expect_clean_exit();
+}
+
+TEST_F(BrowseTerminal, TwoEscsInOneWriteLeaveViewerAndList) {
+  open(three_messages());
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  term.send_raw("\x1b\x1b");
   expect_clean_exit();
 }
 
@@ -472,6 +485,41 @@ TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
     ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
     press(VTERM_KEY_HOME);
   }
+}
+
+TEST_F(BrowseTerminal, LongAreaTagLeavesNothingOnTheNextFrame) {
+  PacketPlan plan = three_messages();
+  const std::string long_area = "A" + std::string(58, 'R') + "EA.LONG";
+  plan.messages[0].text = test_packets::echomail_text(long_area, "2:5020/1 1", {"Hi"}, "2:5020/1");
+  open(plan);
+  // The frame of the second message drawn on a fresh viewer ...
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  const std::string fresh = term.row_text(0);
+  // ... and after the long tag.
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
+  EXPECT_EQ(cells(term, 0, 6, 62), " " + long_area.substr(0, 60) + " ");
+  press(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
+  EXPECT_EQ(term.row_text(0), fresh);
+}
+
+TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
+  path = write_packet(three_messages());
+  const std::string config = dir.file("config/satchel/satchel.cfg");
+  auto written = [&] { return access(config.c_str(), F_OK) == 0; };
+  ASSERT_TRUE(term.start("satchel", {path}, {"XDG_CONFIG_HOME=" + dir.file("config")}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(term.wait_until(written)) << term.dump();
+  EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
 }
 
 TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {

@@ -27,29 +27,58 @@ cmp -s "$work/a/satchel.cfg" "$work/b/satchel.cfg" || fail "two -s runs differ"
 [ "$(head -c 16 "$work/a/satchel.cfg")" = "Satchel/2 Config" ] || fail "no signature"
 
 # -c reads it back without complaint.
-out=$(cd "$work" && "$satchel" "-c$work/a/satchel.cfg" 2>&1) || fail "-c exited $?"
+out=$(cd "$work" && "$satchel" "-c$work/a/satchel.cfg" none.pkt 2>&1) || fail "-c exited $?"
 grep -q 'Error' <<<"$out" && fail "-c with the written file: $out"
 
 # A missing file is reported and the defaults go on.
-out=$("$satchel" -c/nonexistent 2>&1) || fail "-c/nonexistent exited $?"
+out=$("$satchel" -c/nonexistent "$work/none.pkt" 2>&1) || fail "-c/nonexistent exited $?"
 grep -qx '■ Error open config file /nonexistent' <<<"$out" || fail "no open message: $out"
 
 # -c alone reads no file at all.
-out=$(cd "$work" && "$satchel" -c 2>&1) || fail "-c exited $?"
+out=$(cd "$work" && "$satchel" -c none.pkt 2>&1) || fail "-c exited $?"
 grep -q 'Error.*config file' <<<"$out" && fail "-c alone read a file: $out"
 
 # satchel.cfg in the current directory is the one read.
 mkdir "$work/bad"
 printf 'Satchel/2 Config\003\000\000\000' >"$work/bad/satchel.cfg"
 head -c 800 /dev/zero >>"$work/bad/satchel.cfg"
-out=$(cd "$work/bad" && "$satchel" 2>&1) || fail "bad config exited $?"
+out=$(cd "$work/bad" && "$satchel" none.pkt 2>&1) || fail "bad config exited $?"
 grep -qx "■ Error version config file $work/bad/satchel.cfg" <<<"$out" || fail "current directory's file not read: $out"
 
-# Without a file there is nothing to show yet: the usage, exit 0. A file that cannot be
-# opened ends the run quietly, before the screen is taken. (Packets are shown on the screen;
-# the terminal tests look at them.)
-out=$(cd "$work" && "$satchel" -c 2>&1) || fail "no file exited $?"
-grep -q '^      a: auto view message$' <<<"$out" || fail "no usage without a file: $out"
-out=$("$satchel" -c "$work/none.pkt" 2>&1) || fail "missing packet exited $?"
-[ "$(grep -cv '^$' <<<"$out")" = 1 ] || fail "missing packet printed more than the banner: $out"
+# Without any satchel.cfg the defaults hold silently; the user's own file under
+# $XDG_CONFIG_HOME (else ~/.config) is read when the current directory has none.
+mkdir -p "$work/empty" "$work/home" "$work/xdg/satchel"
+out=$(cd "$work/empty" && HOME="$work/home" XDG_CONFIG_HOME= "$satchel" none.pkt 2>&1) || true
+grep -q 'config' <<<"$out" && fail "no configuration anywhere, still reported: $out"
+cp "$work/bad/satchel.cfg" "$work/xdg/satchel/satchel.cfg"
+out=$(cd "$work/empty" && XDG_CONFIG_HOME="$work/xdg" "$satchel" none.pkt 2>&1) || true
+grep -qx "■ Error version config file $work/xdg/satchel/satchel.cfg" <<<"$out" \
+  || fail "user's configuration not read: $out"
+mkdir -p "$work/home/.config/satchel"
+cp "$work/bad/satchel.cfg" "$work/home/.config/satchel/satchel.cfg"
+out=$(cd "$work/empty" && HOME="$work/home" XDG_CONFIG_HOME= "$satchel" none.pkt 2>&1) || true
+grep -qx "■ Error version config file $work/home/.config/satchel/satchel.cfg" <<<"$out" \
+  || fail "~/.config not read: $out"
+
+# (The runs above name a file that cannot be opened: they end before the screen is taken.)
+# Without a file the file browser needs the screen: with no terminal, one line on standard
+# error and exit 1. (Packets and the file browser are shown on the screen; the terminal
+# tests look at them.)
+status=0
+err=$(cd "$work" && "$satchel" -c 2>&1 >/dev/null </dev/null) || status=$?
+[ "$status" = 1 ] || fail "no file without a terminal exited $status"
+[ "$(grep -c . <<<"$err")" = 1 ] || fail "no file without a terminal: $err"
+# A file that cannot be opened is told on standard error with the system's reason, exit 1,
+# before the screen is taken.
+for name in none.pkt none.msg; do
+  rc=0; err=$(cd "$work" && "$satchel" -c "$name" 2>&1 >/dev/null) || rc=$?
+  [ $rc = 1 ] || fail "missing $name exited $rc"
+  [ "$err" = "satchel: cannot open '$name': No such file or directory" ] || fail "missing $name: $err"
+done
+touch "$work/locked.pkt"; chmod 000 "$work/locked.pkt"
+if ! [ -r "$work/locked.pkt" ]; then  # root reads anything
+  rc=0; err=$("$satchel" -c "$work/locked.pkt" 2>&1 >/dev/null) || rc=$?
+  [ $rc = 1 ] && grep -q "cannot open '.*locked.pkt': Permission denied" <<<"$err" \
+    || fail "unreadable file: $rc $err"
+fi
 echo "command line ok"

@@ -1,0 +1,82 @@
+// One entry of a directory listing and its display line.
+#include "files/file_entry.h"
+
+#include <bramble.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace satchel {
+namespace {
+
+constexpr int kSizeDigits = 9;  // "999.999.999" fills the column's 11 characters
+
+// The two-digit year as a full one: 80-99 are 19yy, 00-79 are 20yy.
+int full_year(int two_digits) {
+  return two_digits >= 80 ? 1900 + two_digits : 2000 + two_digits;
+}
+
+// Years before 1900 count back from 100, so the field never shows a minus sign.
+int two_digit_year(const struct tm& time) {
+  return (time.tm_year % 100 + 100) % 100;
+}
+
+}  // namespace
+
+std::string size_column(bool directory, std::uint64_t size) {
+  if (directory) return "   <SUB-DIR>";
+  char number[32];
+  if (size <= 999999999ULL) {
+    STRNUM2STR(static_cast<unsigned long>(size), kSizeDigits, number);
+    return std::string(number) + " ";
+  }
+  // One digit gives way to the unit letter.
+  static const char kUnits[] = {'K', 'M', 'G', 'T', 'P', 'E'};
+  std::uint64_t value = size;
+  for (char unit : kUnits) {
+    value /= 1024;
+    if (value <= 99999999ULL || unit == 'E') {
+      STRNUM2STR(static_cast<unsigned long>(value), kSizeDigits - 1, number);
+      return std::string(number) + unit + " ";
+    }
+  }
+  return std::string(12, ' ');
+}
+
+std::string display_line(const FileEntry& entry, const struct tm& modified) {
+  const std::string attributes = std::string(entry.read_only ? "R/O " : "    ") +
+                                 (entry.system ? "Sys " : "    ") +
+                                 (entry.hidden ? "Hid " : "    ");
+  char line[512];
+  std::snprintf(line, sizeof line, " %-32.32s %s  %02d-%02d-%02d  %02d:%02d:%02d  %s",
+                entry.name.c_str(), size_column(entry.directory, entry.size).c_str(),
+                modified.tm_mday, modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour,
+                modified.tm_min, modified.tm_sec, attributes.c_str());
+  return line;
+}
+
+FileEntry make_file_entry(const std::string& name, const struct stat& info) {
+  FileEntry entry;
+  entry.name = name;
+  entry.directory = S_ISDIR(info.st_mode);
+  entry.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  entry.read_only = (info.st_mode & S_IWUSR) == 0;
+  entry.system = !entry.directory && !S_ISREG(info.st_mode);
+  entry.hidden = name.size() > 0 && name[0] == '.' && name != "..";
+  struct tm modified {};
+  const time_t when = info.st_mtime;
+  localtime_r(&when, &modified);
+  const int year = full_year(two_digit_year(modified));
+  entry.time_key =
+      ((((static_cast<std::int64_t>(year) * 100 + modified.tm_mon + 1) * 100 + modified.tm_mday) *
+            100 +
+        modified.tm_hour) *
+           100 +
+       modified.tm_min) *
+          100 +
+      modified.tm_sec;
+  entry.line = display_line(entry, modified);
+  return entry;
+}
+
+}  // namespace satchel

@@ -1,0 +1,33 @@
+// One entry of a directory listing and its display line.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+namespace satchel {
+
+struct FileEntry {
+  std::string name;        // the name's bytes as the directory holds them
+  bool directory = false;  // a directory, or a symbolic link to one
+  std::uint64_t size = 0;
+  // The shown date and time as one number, yyyymmddhhmmss, the two-digit year read back as
+  // 19yy for 80-99 and 20yy for 00-79 (the order the Time sort uses).
+  std::int64_t time_key = 0;
+  bool read_only = false;  // the owner may not write it
+  bool system = false;     // neither a regular file nor a directory (device, FIFO, socket)
+  bool hidden = false;     // the name starts with '.'
+  std::string line;        // the row of the listing
+};
+
+// The entry for `name` from its status (symbolic links followed where they lead somewhere).
+FileEntry make_file_entry(const std::string& name, const struct stat& info);
+
+// The 12-character size column: "   <SUB-DIR>" for a directory, else the size with dots
+// between thousands and one blank after it, in K, M or G when the bytes do not fit.
+std::string size_column(bool directory, std::uint64_t size);
+
+// The row of the listing: name (32 characters), size, date, time and "R/O Sys Hid".
+std::string display_line(const FileEntry& entry, const struct tm& modified);
+
+}  // namespace satchel

@@ -1,0 +1,22 @@
+// The orders of the file browser's listing.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "files/file_entry.h"
+
+namespace satchel {
+
+// In the order of the file sort table of the configuration ("Name", "Extension", ...).
+enum class FileSortChoice { kName = 0, kExtension, kTime, kSize, kUnsorted };
+
+// The choice in force for the run (the sort dialog changes it).
+FileSortChoice& current_file_sort();
+// The choice for the configuration's `file_sort` word; an unknown value gives Name.
+FileSortChoice file_sort_from_config(std::uint16_t file_sort);
+
+// Puts `order` in the order `choice` gives: directories first, ".." first of them, then by
+// name, extension, time or size with the name after; Unsorted leaves the order as it is.
+void sort_file_entries(std::vector<const FileEntry*>& order, FileSortChoice choice);
+
+}  // namespace satchel

@@ -1,0 +1,238 @@
+// Copy, Move and Delete of the current or the marked messages.
+#include "operations/message_commands.h"
+
+#include <bramble.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/list_state.h"
+#include "browser/message_list.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "model/packet_header.h"
+#include "operations/message_text.h"
+#include "operations/msg_target.h"
+#include "operations/new_packet_settings.h"
+#include "operations/packet_writer.h"
+#include "operations/save_dialogs.h"
+#include "operations/target_paths.h"
+#include "operations/text_target.h"
+#include "startup/main_screen.h"
+#include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+unsigned count_marked() {
+  unsigned count = 0;
+  for (const Message* m = collection().head; m != nullptr; m = m->next)
+    if (m->mark != ' ') ++count;
+  return count;
+}
+
+void redraw_list() {
+  if (list_state().list_id != 0) WPSHOW(list_state().list_id, 0, 1, -1, -1);
+}
+
+void show_marks() {
+  if (main_screen().subject.handle != 0) show_marked_count();
+}
+
+void blank_key_bar() {
+  if (main_screen().key_bar.handle != 0) show_key_bar(dialog_keys);
+}
+
+// Keeps the user's marks in saved_mark; for the current-message source only that message is
+// chosen (mark '>').
+void choose_messages(int source) {
+  for (Message* m = collection().head; m != nullptr; m = m->next) m->saved_mark = m->mark;
+  if (source != kSourceCurrent) return;
+  for (Message* m = collection().head; m != nullptr; m = m->next) m->mark = ' ';
+  if (list_state().current_message != nullptr) list_state().current_message->mark = '>';
+  list_state().marked_count = 1;
+  show_marks();
+}
+
+void restore_marks() {
+  for (Message* m = collection().head; m != nullptr; m = m->next) m->mark = m->saved_mark;
+  list_state().marked_count = count_marked();
+}
+
+void clear_marks() {
+  for (Message* m = collection().head; m != nullptr; m = m->next) m->mark = ' ';
+  list_state().marked_count = 0;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// The directory the default target goes to: the open file's, or that of the message
+// directory shown.
+std::string default_directory_source(const std::string& open_path) {
+  if (!open_path.empty() || source_is_packet()) return open_path;
+  const Message* m = list_state().current_message;
+  if (m == nullptr) m = collection().head;
+  return m != nullptr ? m->location_path : std::string();
+}
+
+// Asks for the source when messages are marked: kSourceMarked, kSourceCurrent or negative.
+int ask_source(const char* heading) {
+  if (count_marked() == 0) return kSourceCurrent;
+  return save_dialogs().choose_source(heading);
+}
+
+// A target that is the file being read (or one of the loaded messages) is refused.
+bool refuse_loaded_target(const std::string& target) {
+  if (!is_loaded_file(target)) return false;
+  show_error("Can't write to file '%s':\nit is open.", shorten_path(target, 50).c_str());
+  return true;
+}
+
+int write_to_target(int kind, std::string& target, const char* title) {
+  if (kind != kTargetStored && refuse_loaded_target(target)) return 1;
+  int answer = kExistingNone;
+  if ((kind == kTargetPacket || kind == kTargetText) && exists(target)) {
+    answer = save_dialogs().ask_existing(kind, target, title);
+    if (answer < 0) return 1;
+  }
+  switch (kind) {
+    case kTargetPacket:
+      return write_packet_target(target, answer);
+    case kTargetStored:
+      return write_msg_target(target, title);
+    case kTargetText:
+      return write_text_target(target, answer);
+    default:
+      return 1;
+  }
+}
+
+// Copy or Move.
+int transfer_messages(const std::string& open_path, bool move) {
+  const char* name = move ? "Move" : "Copy";
+  const char* title = move ? " Move " : " Copy ";
+  if (move && source_is_packet() && check_packet_rewritable(open_path) != 0) return 1;
+  if (source_is_packet()) offer_header_save(open_path);
+  blank_key_bar();
+  const unsigned marked = count_marked();
+  const int source = ask_source(name);
+  if (source < 0) return source;
+  choose_messages(source);
+  char prompt[96];
+  if (source == kSourceCurrent)
+    std::snprintf(prompt, sizeof prompt, "%s current message to", name);
+  else
+    std::snprintf(prompt, sizeof prompt, marked == 1 ? "%s %u message to" : "%s %u messages to",
+                  name, marked);
+  redraw_list();
+
+  std::string target = default_target_name(default_directory_source(open_path));
+  const int kind = save_dialogs().choose_target(title, prompt, target);
+  int result = kind < 0 ? 1 : write_to_target(kind, target, title);
+  if (move && result == 0) result = remove_chosen(open_path);
+  if (result != 0 || source == kSourceCurrent)
+    restore_marks();
+  else
+    clear_marks();
+  show_marks();
+  return result;
+}
+
+// Takes a message of a directory out of the list, the file-order index and memory.
+void drop_message(Message* message) {
+  MessageCollection& c = collection();
+  auto& order = c.file_order;
+  order.erase(std::remove(order.begin(), order.end(), message), order.end());
+  Message* previous = nullptr;
+  for (Message* m = c.head; m != nullptr; previous = m, m = m->next) {
+    if (m != message) continue;
+    (previous != nullptr ? previous->next : c.head) = m->next;
+    if (c.tail == m) c.tail = previous;
+    break;
+  }
+  if (c.current == message) c.current = nullptr;
+  if (list_state().current_message == message) list_state().current_message = nullptr;
+  delete message;
+  --c.message_count;
+}
+
+int remove_stored_messages() {
+  std::vector<Message*> chosen;
+  for (Message* m = collection().head; m != nullptr; m = m->next)
+    if (m->mark != ' ') chosen.push_back(m);
+  for (Message* m : chosen) {
+    struct stat info {};
+    // A read-only file goes too; one that cannot be deleted stays where it is.
+    if (stat(m->location_path.c_str(), &info) == 0)
+      chmod(m->location_path.c_str(), info.st_mode | S_IWUSR);
+    unlink(m->location_path.c_str());
+    drop_message(m);
+  }
+  refresh_list_rows();
+  return 0;
+}
+
+}  // namespace
+
+int write_packet_target(const std::string& target, int answer) {
+  if (answer != kExistingAppend) {
+    NewPacketSettings& settings = new_packet_settings();
+    if (source_is_packet()) {
+      const PacketHeader& header = collection().header;
+      settings.orig = packet_orig_address(header);
+      settings.dest = packet_dest_address(header);
+      settings.password = packet_password(header);
+    } else {
+      settings.password.clear();
+    }
+    if (save_dialogs().edit_new_header(settings) < 0) return 1;
+  }
+  return write_packet_file(target, answer);
+}
+
+int remove_chosen(const std::string& open_path) {
+  if (!source_is_packet()) return remove_stored_messages();
+  // Read again whatever happens: a failed rename may have closed the packet.
+  program_state().reload_requested = true;
+  return rewrite_packet(open_path);
+}
+
+int copy_messages(const std::string& open_path) {
+  return transfer_messages(open_path, false);
+}
+
+int move_messages(const std::string& open_path) {
+  return transfer_messages(open_path, true);
+}
+
+int delete_messages(const std::string& open_path) {
+  if (source_is_packet() && check_packet_rewritable(open_path) != 0) return 1;
+  if (source_is_packet()) offer_header_save(open_path);
+  blank_key_bar();
+  const unsigned marked = count_marked();
+  const int source = ask_source("Delete");
+  if (source < 0) return source;
+  choose_messages(source);
+  char text[64];
+  if (source == kSourceCurrent)
+    std::snprintf(text, sizeof text, "Current message");
+  else
+    std::snprintf(text, sizeof text,
+                  marked == 1 ? "Selected %hu message." : "Selected %hu messages.",
+                  static_cast<unsigned short>(marked));
+  redraw_list();
+  const int result = ask_question(text, "Delete?") == kAnswerOk ? remove_chosen(open_path) : 1;
+  restore_marks();
+  show_marks();
+  return result;
+}
+
+}  // namespace satchel

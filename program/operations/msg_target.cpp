@@ -1,0 +1,136 @@
+// Writing the chosen messages as a series of numbered stored messages (*.msg).
+#include "operations/msg_target.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/le.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "model/stored_messages.h"
+#include "operations/message_text.h"
+#include "operations/progress_display.h"
+#include "operations/save_dialogs.h"
+#include "operations/target_paths.h"
+#include "operations/work_file.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+// The 190-byte header of a stored message:
+//    0 from-name (36)   36 to-name (36)   72 subject (72)   144 date and time (20)
+//  164 times read   166 dest node   168 orig node   170 cost   172 orig net   174 dest net
+//  176 eight bytes of dates or zones   184 reply to   186 attributes   188 next reply
+constexpr std::size_t kFromAt = 0, kToAt = 36, kSubjectAt = 72, kDateAt = 144, kDestNodeAt = 166,
+                      kOrigNodeAt = 168, kOrigNetAt = 172, kDestNetAt = 174, kAttributesAt = 186;
+
+void put_field(unsigned char* header, std::size_t at, std::size_t size, const std::string& text) {
+  std::memcpy(header + at, text.data(), std::min(text.size(), size));  // NUL-padded, not ended
+}
+
+std::array<unsigned char, kStoredHeaderBytes> header_from_record(const Message& m) {
+  std::array<unsigned char, kStoredHeaderBytes> header{};
+  put_field(header.data(), kFromAt, 36, m.from);
+  put_field(header.data(), kToAt, 36, m.to);
+  put_field(header.data(), kSubjectAt, 72, m.subject);
+  put_field(header.data(), kDateAt, 20, m.date_time);
+  put_le16(header.data() + kDestNodeAt, m.dest.node);
+  put_le16(header.data() + kOrigNodeAt, m.orig.node);
+  put_le16(header.data() + kOrigNetAt, m.orig.net);
+  put_le16(header.data() + kDestNetAt, m.dest.net);
+  put_le16(header.data() + kAttributesAt, m.attributes);
+  return header;
+}
+
+// Writes one message as a stored message into `work`: the header (a stored message's own,
+// byte for byte; from the record for a packed message) and the text as it stands, then the
+// NUL. 0 or a reported result.
+int write_stored_message(const Message& message, WorkFile& work) {
+  TextRange range;
+  int result = position_message_text(message, &range);
+  if (result != 0) return result;
+  const bool packet = source_is_packet();
+  const auto header = packet ? header_from_record(message) : last_stored_header();
+  std::FILE* out = work.stream();
+  if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) result = 29;
+  if (result == 0)
+    result =
+        copy_text_bytes(collection().stream,
+                        packet ? TextRange{message.text_offset, message.text_length} : range, out);
+  if (result == 0 && std::fputc(0, out) == EOF) result = 29;
+  if (!packet) close_message_file();
+  if (result == 30) {
+    show_error("Error read file '%s'",
+               shorten_path(packet ? collection().path : message.location_path, 50).c_str());
+    return result;
+  }
+  if (result != 0) {
+    show_error("Error write to file '%s'", shorten_path(work.path(), 50).c_str());
+    return result;
+  }
+  return work.finish();
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Steps the name past the files of the loaded messages: they are never written over.
+bool skip_loaded(std::string& path) {
+  while (is_loaded_file(path))
+    if (!next_msg_name(path, NameStep::kOnce)) return false;
+  return true;
+}
+
+}  // namespace
+
+int write_msg_target(std::string& path, const std::string& title) {
+  int answer = kExistingNone;
+  int result = 0;
+  int written = 0;
+  for (const Message* m = collection().head; m != nullptr; m = m->next) {
+    if (m->mark == ' ') continue;
+    show_progress(written++);
+    if (!skip_loaded(path)) {
+      result = 1;
+      break;
+    }
+    if (answer != kExistingAll && answer != kExistingNextFree && exists(path)) {
+      answer = save_dialogs().ask_existing(kTargetStored, path, title);
+      if (answer < 0) {
+        result = answer;
+        break;
+      }
+    }
+    if (answer == kExistingNextFree) {
+      bool free = false;
+      while (!free) {
+        if (!next_msg_name(path, NameStep::kUntilFree) || !skip_loaded(path)) break;
+        free = !exists(path);
+      }
+      if (!free) {
+        result = 1;
+        break;
+      }
+    }
+    WorkFile work;
+    result = work.create(path);
+    if (result == 0) result = write_stored_message(*m, work);
+    if (result == 0) result = work.commit(path);
+    if (result != 0) break;
+    if (!next_msg_name(path, NameStep::kOnce)) {
+      result = m->next != nullptr ? 1 : 0;
+      break;
+    }
+  }
+  if (written > 0) show_progress(-1);
+  return result;
+}
+
+}  // namespace satchel

@@ -1,0 +1,353 @@
+// Writing packets: new packets of the chosen messages, appending to an existing packet, and
+// the open packet again without the removed messages.
+#include "operations/packet_writer.h"
+
+#include <bramble.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "model/le.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "operations/message_text.h"
+#include "operations/new_packet_settings.h"
+#include "operations/progress_display.h"
+#include "operations/text_lines.h"
+#include "startup/program_state.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+#include "startup/version.h"
+
+namespace satchel {
+
+namespace {
+
+using namespace packet_field;
+
+// A packed message: the separator word 2, then
+//   0 orig node   2 dest node   4 orig net   6 dest net   8 attributes   10 cost
+//  12 date and time, 20 bytes NUL-padded
+// then the to-name, from-name, subject and text, each ended by a NUL.
+constexpr std::size_t kPackedFixedSize = 34;  // with the separator
+constexpr std::size_t kDateSize = 20;
+// A name field of a packet holds 36 bytes with its NUL, the subject 72.
+constexpr std::size_t kPacketNameKeep = 35;
+constexpr std::size_t kPacketSubjectKeep = 71;
+constexpr char kEndWord[2] = {0, 0};
+
+enum Failure { kNone = 0, kWriteFault = 29, kReadFault = 30 };
+
+bool chosen_for(const Message& message, PacketMode mode) {
+  return mode == PacketMode::kMarked ? message.mark != ' ' : message.mark == ' ';
+}
+
+bool put(std::FILE* out, const void* data, std::size_t size) {
+  return std::fwrite(data, 1, size, out) == size;
+}
+
+bool put_text(std::FILE* out, const std::string& text, std::size_t keep) {
+  const std::string field = text.substr(0, std::min(keep, std::strlen(text.c_str())));
+  return put(out, field.c_str(), field.size() + 1);  // with its NUL
+}
+
+// A message of the open packet exactly as it stands there: from its separator word through
+// its text, then the NUL that ends it (supplied when the file ended inside the text).
+Failure copy_packed_message(const Message& message, std::FILE* out) {
+  std::FILE* in = collection().stream;
+  const long start = message.location - 2;
+  const long end = message.text_offset + message.text_length;
+  if (in == nullptr || start < 0 || end < start) return kReadFault;
+  if (std::fseek(in, start, SEEK_SET) != 0) return kReadFault;
+  std::vector<char> block(65536);
+  for (long left = end - start; left > 0;) {
+    const std::size_t want =
+        left < static_cast<long>(block.size()) ? static_cast<std::size_t>(left) : block.size();
+    if (std::fread(block.data(), 1, want, in) != want) return kReadFault;
+    if (!put(out, block.data(), want)) return kWriteFault;
+    left -= static_cast<long>(want);
+  }
+  return put(out, "", 1) ? kNone : kWriteFault;
+}
+
+// A stored message as a packed message: the fixed fields and names from its record, each text
+// line ended by one CR, the last piece as it is, then the NUL.
+Failure convert_stored_message(const Message& message, const TextRange& range, std::FILE* out) {
+  unsigned char fixed[kPackedFixedSize] = {};
+  put_le16(fixed + 0, 2);
+  put_le16(fixed + 2, message.orig.node);
+  put_le16(fixed + 4, message.dest.node);
+  put_le16(fixed + 6, message.orig.net);
+  put_le16(fixed + 8, message.dest.net);
+  put_le16(fixed + 10, message.attributes);
+  std::memcpy(fixed + 14, message.date_time.data(), std::min(message.date_time.size(), kDateSize));
+  if (!put(out, fixed, sizeof fixed) || !put_text(out, message.to, kPacketNameKeep) ||
+      !put_text(out, message.from, kPacketNameKeep) ||
+      !put_text(out, message.subject, kPacketSubjectKeep))
+    return kWriteFault;
+  TextLines lines(collection().stream, range.start, range.limit);
+  std::string line;
+  char terminator = 0;
+  while (lines.next(line, terminator)) {
+    if (!put(out, line.data(), line.size())) return kWriteFault;
+    if (terminator != '\r' && terminator != '\n') break;
+    if (!put(out, "\r", 1)) return kWriteFault;
+  }
+  if (lines.read_error()) return kReadFault;
+  return put(out, "", 1) ? kNone : kWriteFault;
+}
+
+// Writes one message; a stored message's file is opened and closed again. 0, 29, 30 (to be
+// reported with `failed_path`), or the result of reaching the stored message, which was
+// reported there (`reported` set).
+int write_one_message(const Message& message, std::FILE* out, std::string& failed_path,
+                      bool& reported) {
+  if (source_is_packet()) {
+    failed_path = collection().path;
+    return copy_packed_message(message, out);
+  }
+  TextRange range;
+  int result = position_message_text(message, &range);
+  reported = result != 0;
+  if (result != 0) return result;
+  failed_path = message.location_path;
+  result = convert_stored_message(message, range, out);
+  close_message_file();
+  return result;
+}
+
+long file_size(std::FILE* stream) {
+  struct stat info {};
+  return stream != nullptr && fstat(fileno(stream), &info) == 0 ? static_cast<long>(info.st_size)
+                                                                : -1;
+}
+
+// Where the scan of the open packet stopped: past the last message it read (and the NUL that
+// would close it), or past the header when there was none.
+long scanned_end() {
+  long end = static_cast<long>(kPacketHeaderSize);
+  for (const Message* m = collection().head; m != nullptr; m = m->next)
+    end = std::max(end, m->text_offset + m->text_length + 1);
+  return end;
+}
+
+int write_header(PacketMode mode, std::FILE* out) {
+  PacketHeader header;
+  if (mode == PacketMode::kMarked) {
+    const NewPacketSettings& settings = new_packet_settings();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    header = new_packet_header(settings.orig, settings.dest, settings.password, local);
+  } else {
+    // The header as it stands in the file (an unsaved edit was offered for saving before).
+    std::FILE* in = collection().stream;
+    if (in == nullptr || std::fseek(in, 0, SEEK_SET) != 0 ||
+        std::fread(header.bytes.data(), 1, kPacketHeaderSize, in) != kPacketHeaderSize)
+      return kReadFault;
+  }
+  return put(out, header.bytes.data(), kPacketHeaderSize) ? kNone : kWriteFault;
+}
+
+void report(int failure, const std::string& work_path, const std::string& source_path) {
+  if (failure == kWriteFault)
+    show_error("Error write to file '%s'", shorten_path(work_path, 50).c_str());
+  else if (failure == kReadFault)
+    show_error("Error read file '%s'", shorten_path(source_path, 50).c_str());
+}
+
+// Opens a packet for reading, keeping other writers out while it is read. Null when it cannot.
+std::FILE* open_for_reading(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fileno(file), F_SETLK, &lock) != 0) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// Bytes at the end of an existing packet's last complete message, and how many NULs close a
+// message the file cut off (0 when none). False when a fixed block is cut short.
+bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
+  missing_nuls = 0;
+  if (std::fseek(in, static_cast<long>(kPacketHeaderSize), SEEK_SET) != 0) return false;
+  for (;;) {
+    end = std::ftell(in);
+    unsigned char word[2];
+    if (std::fread(word, 1, 2, in) != 2) return true;  // no end word: the messages end here
+    if (get_le16(word) == 0) return true;              // the end word: new messages replace it
+    unsigned char fixed[kPackedFixedSize - 2];
+    if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
+    // To-name, from-name, subject and text, each ended by a NUL.
+    for (int field = 0; field < 4; ++field) {
+      int c;
+      while ((c = std::fgetc(in)) != EOF && c != 0) {
+      }
+      if (c == EOF) {
+        end = std::ftell(in);
+        missing_nuls = 4 - field;
+        return true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
+                               const std::string& password, const std::tm& now) {
+  PacketHeader h;
+  h.set_word(kOrigNode, orig.node);
+  h.set_word(kDestNode, dest.node);
+  h.set_word(kYear, static_cast<uint16_t>(now.tm_year + 1900));
+  h.set_word(kMonth, static_cast<uint16_t>(now.tm_mon));
+  h.set_word(kDay, static_cast<uint16_t>(now.tm_mday));
+  h.set_word(kHour, static_cast<uint16_t>(now.tm_hour));
+  h.set_word(kMinute, static_cast<uint16_t>(now.tm_min));
+  h.set_word(kSecond, static_cast<uint16_t>(now.tm_sec));
+  h.set_word(kBaud, 0);
+  h.set_word(kPacketType, 2);
+  h.set_word(kOrigNet, orig.point != 0 ? 0xFFFF : orig.net);
+  h.set_word(kDestNet, dest.net);
+  h.bytes[kProductLow] = 0xFE;
+  h.bytes[kRevisionMajor] = static_cast<unsigned char>(satchel_version_major);
+  std::memcpy(h.bytes.data() + kPassword, password.data(),
+              std::min(password.size(), kPasswordSize));
+  h.set_word(kOrigZoneCopy, orig.zone);
+  h.set_word(kDestZoneCopy, dest.zone);
+  h.set_word(kAuxNet, orig.point != 0 ? orig.net : 0);
+  h.set_word(kCapabilityCopy, 0x0100);
+  h.bytes[kProductHigh] = 0;
+  h.bytes[kRevisionMinor] = static_cast<unsigned char>(satchel_version_minor);
+  h.set_word(kCapability, 0x0001);
+  h.set_word(kOrigZone, orig.zone);
+  h.set_word(kDestZone, dest.zone);
+  h.set_word(kOrigPoint, orig.point);
+  h.set_word(kDestPoint, dest.point);
+  std::memcpy(h.bytes.data() + kProductData, "SCHL", 4);
+  return h;
+}
+
+int write_packet(PacketMode mode, WorkFile& work) {
+  std::FILE* out = work.stream();
+  std::string failed_path = collection().path;
+  int result = write_header(mode, out);
+  int written = 0;
+  bool reported = false;
+  for (const Message* m = collection().head; result == kNone && m != nullptr; m = m->next) {
+    if (!chosen_for(*m, mode)) continue;
+    show_progress(written++);
+    result = write_one_message(*m, out, failed_path, reported);
+  }
+  if (result == kNone && !put(out, kEndWord, sizeof kEndWord)) result = kWriteFault;
+  if (result == kNone && (std::fflush(out) != 0 || std::ferror(out))) result = kWriteFault;
+  if (written > 0) show_progress(-1);
+  if (!reported) report(result, work.path(), failed_path);
+  return result;
+}
+
+int write_packet_file(const std::string& target, int answer) {
+  WorkFile work;
+  int result = work.create(target);
+  if (result == 0) result = write_packet(PacketMode::kMarked, work);
+  if (result == 0) result = work.finish();
+  if (result != 0) return result;
+  if (answer == 1) return append_packet(work.path(), target);
+  return work.commit(target);
+}
+
+int append_packet(const std::string& work_path, const std::string& target) {
+  std::FILE* from = std::fopen(work_path.c_str(), "rb");
+  if (from == nullptr) {
+    show_error("Can't open file '%s'", shorten_path(work_path, 50).c_str());
+    return 110;
+  }
+  std::FILE* to = open_for_reading(target);
+  if (to == nullptr) {
+    std::fclose(from);
+    show_error("Can't open file '%s'", shorten_path(target, 50).c_str());
+    return 110;
+  }
+  int result = 0;
+  unsigned char header[kPacketHeaderSize];
+  const long from_size = file_size(from);
+  long end = 0;
+  int missing_nuls = 0;
+  if (std::fread(header, 1, sizeof header, to) != sizeof header) {
+    show_error("Error read file '%s'", shorten_path(target, 50).c_str());
+    result = 30;
+  } else if (get_le16(header + kPacketType) != 2) {
+    show_error("File '%s' is't PKT", shorten_path(target, 50).c_str());
+    result = 11;
+  } else if (from_size < static_cast<long>(kPacketHeaderSize + 2)) {
+    show_error("Error read file '%s'", shorten_path(work_path, 50).c_str());
+    result = 30;
+  } else if (!find_packet_end(to, end, missing_nuls)) {
+    show_error("Error read file '%s'", shorten_path(target, 50).c_str());
+    result = 30;
+  }
+  // The whole new packet goes into a work file of its own and then replaces the target, so a
+  // failure leaves the target exactly as it was.
+  WorkFile joined;
+  if (result == 0) result = joined.create(target);
+  if (result == 0) {
+    std::FILE* out = joined.stream();
+    const long messages = from_size - static_cast<long>(kPacketHeaderSize) - 2;
+    const std::string nuls(static_cast<std::size_t>(missing_nuls), '\0');
+    bool ok = copy_bytes(to, 0, end, out) && put(out, nuls.data(), nuls.size()) &&
+              copy_bytes(from, static_cast<long>(kPacketHeaderSize), messages, out) &&
+              put(out, kEndWord, sizeof kEndWord);
+    if (!ok) {
+      const bool read_fault =
+          std::ferror(to) || std::ferror(from) || std::feof(to) || std::feof(from);
+      result = read_fault ? 30 : 29;
+      if (read_fault)
+        show_error("Error read file '%s'", shorten_path(target, 50).c_str());
+      else
+        show_error("Error write to file '%s'", shorten_path(joined.path(), 50).c_str());
+    }
+  }
+  std::fclose(from);
+  if (result == 0) result = joined.finish();
+  if (result == 0) result = joined.commit(target);  // the lock goes with the old file
+  std::fclose(to);
+  return result;
+}
+
+int check_packet_rewritable(const std::string& path) {
+  MessageCollection& c = collection();
+  if (c.read_only) {
+    show_error("File '%s' is read-only.\nMessages can't be moved or deleted.",
+               shorten_path(path, 50).c_str());
+    return 1;
+  }
+  // A scan that stopped before the end of the file left data no message holds; a rewrite
+  // would drop it. A missing end word or a last text cut off by the end loses nothing.
+  if (c.packet_damaged && file_size(c.stream) > scanned_end()) {
+    show_error("Packet '%s' is damaged.\nMessages can't be moved or deleted.",
+               shorten_path(path, 50).c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int rewrite_packet(const std::string& path) {
+  int result = check_packet_rewritable(path);
+  if (result != 0) return result;
+  WorkFile work;
+  result = work.create(path);
+  if (result == 0) result = write_packet(PacketMode::kUnmarked, work);
+  if (result == 0) result = work.finish();
+  if (result != 0) return result;
+  close_message_file();
+  result = work.commit(path);
+  program_state().packet_rewritten = true;
+  return result;
+}
+
+}  // namespace satchel

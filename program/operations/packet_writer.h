@@ -1,0 +1,48 @@
+// Writing packets: new packets of the chosen messages, appending to an existing packet, and
+// the open packet again without the removed messages. A message taken from a packet is
+// copied byte for byte as it stands there; one from a stored message is converted once.
+#pragma once
+#include <ctime>
+#include <string>
+
+#include "model/packet_header.h"
+#include "operations/work_file.h"
+
+namespace satchel {
+
+enum class PacketMode {
+  kMarked,    // the chosen messages (mark not blank) under a new header
+  kUnmarked,  // the other messages under the open packet's own header
+};
+
+// The 58 bytes of a new packet from orig to dest with the password, dated `now`.
+PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
+                               const std::string& password, const std::tm& now);
+
+// Writes the header, the messages the mode selects (in list order) and the end word into the
+// work file, showing the progress. 0, 29 after "Error write to file '%s'", 30 after
+// "Error read file '%s'" (the source), or the result of reaching a stored message.
+int write_packet(PacketMode mode, WorkFile& work);
+
+// Writes the chosen messages as a packet to `target`: a new file or one overwritten
+// (answer 0 or 2, under the new-packet settings), or appended to (answer 1). The target is
+// replaced in one step: it is the old file or the new one at every instant. 0 or the failing
+// step's result (reported).
+int write_packet_file(const std::string& target, int answer);
+
+// Appends the messages of the packet at `work_path` to the packet at `target`, after the last
+// complete message there (a message cut off by the end of the file is closed first). The
+// target must hold a type 2 header: 11 after "File '%s' is't PKT". 0, 30 after
+// "Error read file '%s'", 110 after "Can't open file '%s'", or a write's or rename's result.
+int append_packet(const std::string& work_path, const std::string& target);
+
+// 0 when the open packet may be rewritten without some messages; 1 after a message when it
+// is read-only, or damaged so that data after the damage would be lost.
+int check_packet_rewritable(const std::string& path);
+
+// Writes the open packet again without the chosen messages and puts it in place of the old
+// one (the old file or the new one at every instant). Closes the open packet. 0 or the
+// failing step's result (reported).
+int rewrite_packet(const std::string& path);
+
+}  // namespace satchel

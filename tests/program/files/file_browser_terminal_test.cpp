@@ -1,0 +1,281 @@
+// The file browser as a user meets it: the real satchel started without a file name in a
+// directory built by the test, in a pseudo-terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "../model/stored_message_builder.h"
+#include "packet_builder.h"
+#include "pty_terminal.h"
+#include "temp_dir.h"
+
+namespace {
+
+using test_terminal::function_key;
+using test_terminal::PtyTerminal;
+
+constexpr int kHeaderRow = 1;
+constexpr int kColumnsRow = 3;
+constexpr int kFirstRow = 4;
+constexpr int kStatusRow = 22;
+const char kHeading[] =
+    " Name                                    Size     Date      Time    R/O Sys Hid";
+
+std::string pad(const std::string& text, std::size_t width) {
+  std::string result = text.substr(0, width);
+  result.resize(width, ' ');
+  return result;
+}
+
+// A listing row as shown for a file dated 5 March 2001, 14:07:09 (the child runs in UTC).
+std::string file_row(const std::string& name, const std::string& size,
+                     const std::string& attributes = "") {
+  std::string row = " " + pad(name, 32) + " " + size + "  05-03-01  14:07:09  " + attributes;
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+std::string directory_row(const std::string& name) {
+  return file_row(name, "   <SUB-DIR>");
+}
+
+void set_time(const std::string& path) {
+  struct tm when {};
+  when.tm_year = 101;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 14;
+  when.tm_min = 7;
+  when.tm_sec = 9;
+  const timespec times[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Runs the child in a directory of the test's choosing: the working directory is inherited.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path) : old_(get_current_dir_name()) {
+    EXPECT_EQ(chdir(path.c_str()), 0);
+  }
+  ~WorkingDirectory() {
+    EXPECT_EQ(chdir(old_), 0);
+    free(old_);
+  }
+
+ private:
+  char* old_;
+};
+
+class FileBrowserTerminal : public ::testing::Test {
+ protected:
+  // The top directory: three subdirectories and files of every kind the listing tells apart.
+  void SetUp() override {
+    for (const char* name : {"alpha", "beta", "beta/inner", "netmail"}) {
+      ASSERT_EQ(mkdir(dir.file(name).c_str(), 0755), 0);
+    }
+    test_files::write_file(dir.file("beta/a.txt"), "a");
+    test_packets::PacketPlan plan;
+    plan.messages.resize(2);
+    plan.messages[1].subject = "Second";
+    test_files::write_file(dir.file("mail.pkt"), test_packets::build_packet(plan));
+    test_files::write_file(dir.file(".hidden"), "h");
+    test_files::write_file(dir.file("readonly.txt"), "12345");
+    ASSERT_EQ(chmod(dir.file("readonly.txt").c_str(), 0444), 0);
+    test_files::write_file(dir.file("notes.txt"), "");
+    ASSERT_EQ(truncate(dir.file("notes.txt").c_str(), 1234567), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    for (int number : {1, 2}) {
+      test_stored::StoredSpec message;
+      message.subject = "Stored " + std::to_string(number);
+      test_files::write_file(dir.file("netmail/" + std::to_string(number) + ".msg"),
+                             test_stored::stored_message(message));
+    }
+    for (const char* name : {"alpha", "beta/inner", "beta/a.txt", "beta", "netmail", "mail.pkt",
+                             ".hidden", "readonly.txt", "notes.txt", "pipe"}) {
+      set_time(dir.file(name));
+    }
+  }
+
+  void start(const std::vector<std::string>& env = {}) {
+    WorkingDirectory here(dir.path());
+    std::vector<std::string> environment = {"TZ=UTC"};
+    environment.insert(environment.end(), env.begin(), env.end());
+    ASSERT_TRUE(term.start("satchel", {"-c"}, environment));
+    ASSERT_TRUE(term.wait_for_text("R/O Sys Hid")) << term.dump();
+  }
+
+  bool row_is(int row, const std::string& text) {
+    return term.wait_until([&] { return term.row_text(row) == text; });
+  }
+  // The browser shows `directory` with the cursor on `name`.
+  bool browser_at(const std::string& directory, const std::string& name) {
+    return term.wait_until([&] {
+      return term.row_text(kHeaderRow) == " " + directory &&
+             term.row_text(kStatusRow) == " " + name && term.row_text(kColumnsRow) == kHeading;
+    });
+  }
+  void press(VTermKey key, int times = 1) {
+    for (int i = 0; i < times; ++i) term.key(key);
+  }
+  void expect_clean_exit() {
+    test_terminal::ExitStatus status = term.wait_exit();
+    EXPECT_TRUE(status.ended);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_TRUE(term.settings_restored());
+    EXPECT_FALSE(term.alt_screen());
+  }
+
+  test_files::TempDir dir;
+  PtyTerminal term;
+};
+
+TEST_F(FileBrowserTerminal, ListsTheDirectoryAndWalksDownAndUp) {
+  start();
+  ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow).substr(0, 46), " " + pad("..", 32) + "    <SUB-DIR>");
+  // Row by row after "..": directories, then files by name (the packet's size is the
+  // builder's, so only its name is compared).
+  const std::vector<std::string> rows = {
+      directory_row("alpha"),
+      directory_row("beta"),
+      directory_row("netmail"),
+      file_row(".hidden", "          1 ", "        Hid"),
+      "",
+      file_row("notes.txt", "  1.234.567 "),
+      file_row("pipe", "          0 ", "    Sys"),
+      file_row("readonly.txt", "          5 ", "R/O"),
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = kFirstRow + 1 + static_cast<int>(i);
+    if (rows[i].empty()) {
+      EXPECT_EQ(term.row_text(row).substr(0, 34), " " + pad("mail.pkt", 32) + " ");
+    } else {
+      EXPECT_EQ(term.row_text(row), rows[i]);
+    }
+  }
+
+  // A packet opens in its list; Esc comes back to the browser at the same row.
+  press(VTERM_KEY_DOWN, 5);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+
+  // Down into beta and inner, up again: each level comes back at the row it was left.
+  press(VTERM_KEY_UP, 3);
+  ASSERT_TRUE(browser_at(dir.path(), "beta")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("beta"), "..")) << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow + 1), directory_row("inner"));
+  EXPECT_EQ(term.row_text(kFirstRow + 2), file_row("a.txt", "          1 "));
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(browser_at(dir.file("beta"), "inner")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("beta/inner"), "..")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("beta"), "inner")) << term.dump();
+  press(VTERM_KEY_UP);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.path(), "beta")) << term.dump();
+
+  // A FIFO is refused, not opened.
+  press(VTERM_KEY_DOWN, 5);
+  ASSERT_TRUE(browser_at(dir.path(), "pipe")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("is not a regular file")) << term.dump();
+  term.unichar(U'x');
+  ASSERT_TRUE(browser_at(dir.path(), "pipe")) << term.dump();
+
+  press(function_key(10));
+  expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, StoredMessagesOpenOneByOneOrAllWithAltL) {
+  start();
+  press(VTERM_KEY_DOWN, 3);
+  ASSERT_TRUE(browser_at(dir.path(), "netmail")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "..")) << term.dump();
+
+  // One .msg chosen opens in the viewer; leaving it comes back to the browser.
+  press(VTERM_KEY_DOWN, 2);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "2.msg")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Subj: Stored 2")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "2.msg")) << term.dump();
+
+  // Alt-L lists every message of the directory; F3 (Load) brings the browser back.
+  term.unichar(U'l', VTERM_MOD_ALT);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Subj: Stored 1")) << term.dump();
+  EXPECT_EQ(term.row_text(5).substr(0, 8), "    2   ");
+  press(function_key(3));
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "2.msg")) << term.dump();
+
+  // F3 in the viewer of a chosen message brings the browser back too.
+  press(function_key(3));
+  ASSERT_TRUE(term.wait_for_text("Subj: Stored 2")) << term.dump();
+  press(function_key(3));
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "2.msg")) << term.dump();
+
+  // Alt-L where there are no messages shows nothing; Esc leaves.
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.path(), "netmail")) << term.dump();
+  press(VTERM_KEY_UP, 2);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("alpha"), "..")) << term.dump();
+  term.unichar(U'l', VTERM_MOD_ALT);
+  term.pump(std::chrono::milliseconds(200));
+  EXPECT_TRUE(browser_at(dir.file("alpha"), "..")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, LoadInAPacketNamedOnTheCommandLineShowsTheBrowser) {
+  WorkingDirectory here(dir.path());
+  ASSERT_TRUE(term.start("satchel", {"mail.pkt", "-c"}, {"TZ=UTC"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(function_key(3));
+  ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+  term.unichar(U'x', VTERM_MOD_ALT);
+  expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, DriveDialogOffersTheRootsAndChangesToTheOneChosen) {
+  test_files::TempDir home;
+  start({"HOME=" + home.path()});
+  press(function_key(2));
+  ASSERT_TRUE(term.wait_for_text("Choose drive:")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(" 1  / ")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(" 2  " + home.path() + " ")) << term.dump();
+  // Esc leaves the directory as it was.
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Choose drive:") == std::string::npos;
+  })) << term.dump();
+  EXPECT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+
+  press(function_key(2));
+  ASSERT_TRUE(term.wait_for_text("Choose drive:")) << term.dump();
+  term.unichar(U'2');
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(kHeaderRow) == " " + home.path(); }))
+      << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow).substr(0, 3), " ..");
+
+  // Ctrl-\ goes to the root, which has no "..".
+  term.send_raw("\x1c");
+  ASSERT_TRUE(row_is(kHeaderRow, " /")) << term.dump();
+  EXPECT_NE(term.row_text(kFirstRow).substr(0, 3), " ..");
+  press(function_key(10));
+  expect_clean_exit();
+}
+
+}  // namespace
