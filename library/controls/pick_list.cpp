@@ -145,7 +145,8 @@ PickList* find_pick_list(int id) {
 
 void redraw_pick_list(PickList& list, bool highlight) {
   const int window = list.window;
-  if (list.freeze) WFREEZE();
+  // Inside a freeze already made (the key loop's, a caller's) the rows join that update.
+  const bool froze = list.freeze && WFREEZE() == 0;
   const ListNode* node = list.items;
   for (int i = 0; node != nullptr && i < list.top; ++i) node = node->next;
   std::string text;
@@ -169,7 +170,7 @@ void redraw_pick_list(PickList& list, bool highlight) {
     WCLEARLINE(window);
   }
   list.dirty = false;
-  if (list.freeze) WUNFREEZE();
+  if (froze) WUNFREEZE();
 }
 
 int define_pick_list(int window, ListNode* items, int freeze) {
@@ -221,8 +222,12 @@ int run_pick_list(int id) {
   for (;;) {
     // Callbacks may refill or repaint the list, never release it, so `list` stays valid.
     if (list->dirty) {
+      // The rows and what the callback paints for the new current item reach the display
+      // as one update.
+      const bool froze = list->freeze && WFREEZE() == 0;
       redraw_pick_list(*list, true);
       if (list->on_current) list->on_current(list->top + list->row);
+      if (froze) WUNFREEZE();
     }
     std::int32_t key = MGETKEY(0);
     if (list->key_filter) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "model/memory_lines.h"
 #include "startup/program_state.h"
@@ -199,6 +200,15 @@ bool is_quote(const char* line) {
 
 void reset_control_line_scan() {
   scanner = ScannerState{};
+}
+
+bool control_line_matters(const char* line, std::size_t length, int index) {
+  auto begins = [&](std::string_view prefix) {
+    return length >= prefix.size() && std::memcmp(line, prefix.data(), prefix.size()) == 0;
+  };
+  if (length > 0 && line[0] == '\x01') return true;
+  if (index == 0 && begins("AREA:")) return true;
+  return begins(" * Origin:");
 }
 
 void scan_control_line(const char* line, int index, Message& message) {

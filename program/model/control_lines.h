@@ -21,6 +21,10 @@ enum LineKind {
 // Feeds line `index` (from 0, in order) of `message`'s text to the scanner; with `line`
 // nullptr it finishes the message: completes `orig` and `dest` and resets the scanner.
 void scan_control_line(const char* line, int index, Message& message);
+// False when scan_control_line would pass over line `index` of `length` bytes at `line` (not
+// NUL-terminated) without a look: a caller holding the text in memory need not make it a
+// C string for the scanner.
+bool control_line_matters(const char* line, std::size_t length, int index);
 // Forgets what the scanner saw of an unfinished message.
 void reset_control_line_scan();
 

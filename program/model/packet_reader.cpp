@@ -80,9 +80,12 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     closed = line.terminator == 0;  // also when the NUL closes an empty last line at the end
     if (!got) break;
     bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
-    copy_line(held.data, line, buffer, kLineBufferSize - 1);
-    scan_control_line(buffer, index, message);
-    if (keep_preview && message.preview_count < kPreviewLines) {
+    // Most lines are plain text the scanner passes over: they are copied only for the preview.
+    const bool for_scan = control_line_matters(held.data + line.start, line.length, index);
+    const bool for_preview = keep_preview && message.preview_count < kPreviewLines;
+    if (for_scan || for_preview) copy_line(held.data, line, buffer, kLineBufferSize - 1);
+    if (for_scan) scan_control_line(buffer, index, message);
+    if (for_preview) {
       LinePlace place;
       place.last = last;
       place.rest = held.data + held.pos;
