@@ -472,8 +472,11 @@ BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_lea
                           WPKEYFILTER key_filter, WPITEMTEXT item_text);
 /* Runs the key loop: the index chosen with Enter, -1 after Esc or F10, or 436. */
 BRAMBLE_API int WPACTIVE(int list);
-/* Stores the first shown index and the cursor row where the pointers are not NULL. 0 / 436. */
+/* Stores the first shown index and the cursor row where the pointers are not NULL. 0 / 436.
+ * A list may hold more than 32767 items: positions beyond that come out as 32767 here, whole
+ * from WPGETINFO32. */
 BRAMBLE_API int WPGETINFO(int list, int16_t* top, int16_t* row);
+BRAMBLE_API int WPGETINFO32(int list, int32_t* top, int32_t* row);
 /* Sets top and row (each unless -1), activates the window if asked and redraws, highlighting
  * the current row if asked. 0 / 436. */
 BRAMBLE_API int WPSHOW(int list, int activate, int highlight, int top, int row);

@@ -256,6 +256,7 @@ int load_message_directory(const std::string& directory) {
   reset_control_line_scan();
   // Each file set the read-only flag as it was opened; the list as a whole is not one file.
   collection().read_only = false;
+  user_prompts().scan_total(collection().message_count);
   user_prompts().scan_end();
   return result;
 }
