@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "browser/key_codes.h"
+#include "browser/list_commands.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/screen_text.h"
@@ -122,6 +123,7 @@ std::int32_t view_current_message() {
       show_key_bar(message_list_keys);
       show_marked_count();
       show_header_changed();
+      if (collection().message_count == 0) return keys::kEsc;  // a command took every message
       return state.quit_requested ? keys::kEsc : keys::kHandled;
   }
 }
@@ -243,11 +245,18 @@ std::int32_t list_key_filter(std::int32_t key) {
     case keys::kShiftF9:
       save_configuration();
       return keys::kHandled;
-    case keys::kF4:
     case keys::kF5:
     case keys::kF6:
     case keys::kF8:
     case keys::kDel:
+      if (run_message_command(keys::low16(static_cast<std::uint32_t>(key))) ==
+          CommandOutcome::kClose)
+        return keys::kEsc;
+      show_key_bar(message_list_keys);
+      show_marked_count();
+      repaint_rows();
+      return keys::kHandled;
+    case keys::kF4:
     case keys::kF9:
     case keys::kAltS:
     case 's':
@@ -263,6 +272,18 @@ std::int32_t list_key_filter(std::int32_t key) {
     default:
       return key;
   }
+}
+
+void rebuild_message_list() {
+  ListState& list = list_state();
+  refresh_list_rows();
+  if (list.list_id == 0) return;
+  MLISTFREE(&list.list_chain);
+  if (!build_chain(collection().message_count)) {
+    MLISTFREE(&list.list_chain);
+    list.nodes.clear();
+  }
+  WPREDEFINE(list.list_id, list.list_chain);
 }
 
 void clear_list_screen() {

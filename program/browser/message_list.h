@@ -23,6 +23,9 @@ void show_header_changed();
 // The text of row `index` for columns of the given widths (no trailing cut).
 std::string list_row(int index, int name_width, int third_width);
 
+// Takes the list's messages again after some were removed, and redraws it.
+void rebuild_message_list();
+
 // Forgets the screen state of the list: its windows are cleared and the count set to 0.
 void clear_list_screen();
 

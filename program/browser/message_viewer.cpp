@@ -8,6 +8,7 @@
 
 #include "browser/attribute_editor.h"
 #include "browser/key_codes.h"
+#include "browser/list_commands.h"
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
 #include "browser/view_format.h"
@@ -214,8 +215,21 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
     case 'L':
       result = kClose;
       return true;
+    case keys::kF5:
+    case keys::kF6:
+    case keys::kF8:
+    case keys::kDel: {
+      // The list takes over when the command changed it.
+      if (run_message_command(keys::low16(key)) != CommandOutcome::kStay) {
+        result = kClose;
+        return true;
+      }
+      show_key_bar(viewer_keys);
+      if (list.current_message != nullptr) show_mark_marker(*list.current_message);
+      break;
+    }
     default:
-      // F5, F6, Del, F8, F9 and Alt-I come with the commands on messages.
+      // F9 and Alt-I come with the commands on messages.
       break;
   }
   return false;

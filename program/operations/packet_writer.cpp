@@ -172,7 +172,8 @@ std::FILE* open_for_reading(const std::string& path) {
 }
 
 // Bytes at the end of an existing packet's last complete message, and how many NULs close a
-// message the file cut off (0 when none). False when a fixed block is cut short.
+// message the file cut off (0 when none). False when a separator is wrong or a fixed block is
+// cut short.
 bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
   missing_nuls = 0;
   if (std::fseek(in, static_cast<long>(kPacketHeaderSize), SEEK_SET) != 0) return false;
@@ -181,6 +182,7 @@ bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
     unsigned char word[2];
     if (std::fread(word, 1, 2, in) != 2) return true;  // no end word: the messages end here
     if (get_le16(word) == 0) return true;              // the end word: new messages replace it
+    if (get_le16(word) != 2) return false;  // no reader would find messages put after this
     unsigned char fixed[kPackedFixedSize - 2];
     if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
     // To-name, from-name, subject and text, each ended by a NUL.

@@ -33,7 +33,8 @@ int write_packet_file(const std::string& target, int answer);
 // Appends the messages of the packet at `work_path` to the packet at `target`, after the last
 // complete message there (a message cut off by the end of the file is closed first). The
 // target must hold a type 2 header: 11 after "File '%s' is't PKT". 0, 30 after
-// "Error read file '%s'", 110 after "Can't open file '%s'", or a write's or rename's result.
+// "Error read file '%s'" (also for a wrong separator there), 110 after "Can't open file '%s'", or a
+// write's or rename's result.
 int append_packet(const std::string& work_path, const std::string& target);
 
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it

@@ -243,21 +243,29 @@ TEST_F(PacketWriterTest, AppendGoesAfterTheLastCompleteMessage) {
   EXPECT_EQ(1, other_files());  // target.pkt, and no work file
 }
 
-TEST_F(PacketWriterTest, AppendToAFileThatIsNoPacketChangesNothing) {
+TEST_F(PacketWriterTest, AppendToAFileThatIsNoSoundPacketChangesNothing) {
   PacketPlan source;
   source.messages = awkward_messages();
   ASSERT_EQ(0, load(source));
   mark({0});
   PacketPlan type3;
   type3.header.packet_type = 3;
-  for (const std::string& bytes : {std::string("short"), build_packet(type3)}) {
+  PacketPlan bad_separator;  // messages put after it would never be read
+  bad_separator.messages.resize(2);
+  bad_separator.messages[1].separator = 0x1234;
+  const std::string target = dir.file("t.pkt");
+  const std::pair<std::string, std::string> cases[] = {
+      {"short", "Error read file '" + target + "'"},
+      {build_packet(type3), "File '" + target + "' is't PKT"},
+      {build_packet(bad_separator), "Error read file '" + target + "'"},
+  };
+  for (const auto& [bytes, error] : cases) {
     prompts.errors.clear();
-    write_file(dir.file("t.pkt"), bytes);
-    EXPECT_NE(0, write_packet_file(dir.file("t.pkt"), 1));
-    EXPECT_EQ(bytes, read_file(dir.file("t.pkt")));
-    ASSERT_EQ(1u, prompts.errors.size());
+    write_file(target, bytes);
+    EXPECT_NE(0, write_packet_file(target, 1));
+    EXPECT_EQ(bytes, read_file(target));
+    EXPECT_EQ(std::vector<std::string>{error}, prompts.errors);
   }
-  EXPECT_EQ("File '" + dir.file("t.pkt") + "' is't PKT", prompts.errors[0]);
   EXPECT_EQ(1, other_files());
 }
 

@@ -1,0 +1,149 @@
+// The command flows of Copy, Move and Delete: refusals that change nothing on disk, marks
+// afterwards, and removal from a message directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "../model/packet_fixture.h"
+#include "../model/stored_message_builder.h"
+#include "browser/list_state.h"
+#include "model/stored_messages.h"
+#include "operations/message_commands.h"
+#include "operations/save_dialogs.h"
+
+using namespace satchel;
+using test_files::read_file;
+using test_files::write_file;
+using test_packets::PacketPlan;
+
+namespace {
+
+// Chooses the scripted target and answers every other dialog with its first choice.
+class TargetDialogs : public SaveDialogs {
+ public:
+  TargetDialogs() : previous_(set_save_dialogs(this)) {}
+  ~TargetDialogs() override { set_save_dialogs(previous_); }
+  int choose_source(const std::string&) override { return kSourceMarked; }
+  int choose_target(const std::string&, const std::string& prompt, std::string& path) override {
+    prompts.push_back(prompt);
+    path = target;
+    return kind;
+  }
+  int ask_existing(int, const std::string&, const std::string&) override { return existing; }
+  int edit_new_header(NewPacketSettings&) override { return 0; }
+
+  std::string target;
+  int kind = kTargetPacket;
+  int existing = kExistingOverwrite;
+  std::vector<std::string> prompts;
+
+ private:
+  SaveDialogs* previous_;
+};
+
+class CommandsTest : public PacketFixture {
+ protected:
+  void SetUp() override {
+    PacketFixture::SetUp();
+    plan.messages.resize(3);
+    for (int i = 0; i < 3; ++i) plan.messages[i].subject = "S" + std::to_string(i);
+  }
+  void load_plan() {
+    ASSERT_EQ(0, load(plan));
+    refresh_list_rows();
+    list_state().current_message = messages()[1];
+  }
+  TargetDialogs dialogs;
+  PacketPlan plan;
+};
+
+TEST_F(CommandsTest, TargetsThatAreTheOpenFileAreRefused) {
+  load_plan();
+  const std::string before = read_file(path);
+  for (int kind : {kTargetPacket, kTargetText}) {
+    dialogs.target = path;
+    dialogs.kind = kind;
+    prompts.errors.clear();
+    EXPECT_EQ(1, copy_messages(path));
+    ASSERT_EQ(1u, prompts.errors.size());
+    EXPECT_NE(std::string::npos, prompts.errors[0].find("it is open")) << prompts.errors[0];
+    EXPECT_EQ(before, read_file(path));
+  }
+  // The same file under another name (a hard link) is the same file.
+  ASSERT_EQ(0, link(path.c_str(), dir.file("alias.pkt").c_str()));
+  dialogs.target = dir.file("alias.pkt");
+  dialogs.kind = kTargetPacket;
+  EXPECT_EQ(1, move_messages(path));
+  EXPECT_EQ(before, read_file(path));
+}
+
+TEST_F(CommandsTest, MoveFromADamagedPacketIsRefusedBeforeAnythingIsWritten) {
+  plan.messages[2].separator = 9;
+  load_plan();
+  const std::string before = read_file(path);
+  dialogs.target = dir.file("out.pkt");
+  prompts.errors.clear();
+  EXPECT_EQ(1, move_messages(path));
+  EXPECT_EQ(1, delete_messages(path));
+  EXPECT_EQ(2u, prompts.errors.size());
+  EXPECT_TRUE(dialogs.prompts.empty());  // no dialog was shown
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pkt")));
+  EXPECT_EQ(before, read_file(path));
+}
+
+TEST_F(CommandsTest, MarksAfterCopyAndAfterAFailure) {
+  load_plan();
+  // Nothing marked: the current message only, and its mark is a blank again afterwards.
+  dialogs.target = dir.file("one.pkt");
+  ASSERT_EQ(0, copy_messages(path));
+  EXPECT_EQ(std::vector<std::string>{"Copy current message to"}, dialogs.prompts);
+  for (const Message* m : messages()) EXPECT_EQ(' ', m->mark);
+  PacketPlan one;
+  one.messages = {plan.messages[1]};
+  EXPECT_EQ(test_packets::build_packet(one).substr(58), read_file(dir.file("one.pkt")).substr(58));
+
+  // Marked messages: cleared after success, kept after a failure.
+  messages()[0]->mark = '*';
+  messages()[2]->mark = '*';
+  dialogs.target = dir.file("no/such/dir/x.pkt");
+  EXPECT_NE(0, copy_messages(path));
+  EXPECT_EQ('*', messages()[0]->mark);
+  EXPECT_EQ('*', messages()[2]->mark);
+  EXPECT_EQ(2u, list_state().marked_count);
+  dialogs.target = dir.file("two.pkt");
+  ASSERT_EQ(0, copy_messages(path));
+  EXPECT_EQ("Copy 2 messages to", dialogs.prompts.back());
+  for (const Message* m : messages()) EXPECT_EQ(' ', m->mark);
+  EXPECT_EQ(0u, list_state().marked_count);
+}
+
+// Two files whose names differ only in case are two messages: removing one keeps the other.
+TEST_F(CommandsTest, DeleteInADirectoryRemovesExactlyTheChosenFiles) {
+  const std::string area = dir.file("area");
+  std::filesystem::create_directory(area);
+  test_stored::StoredSpec spec;
+  const std::string bytes = test_stored::stored_message(spec);
+  for (const char* name : {"A.msg", "a.msg", "2.msg"}) write_file(area + "/" + name, bytes);
+  chmod((area + "/2.msg").c_str(), 0444);
+  ASSERT_EQ(0, load_message_directory(area));
+  ASSERT_EQ(3u, collection().message_count);
+  refresh_list_rows();
+  Message* upper = nullptr;
+  for (Message* m : messages()) {
+    if (m->location_path == area + "/A.msg") upper = m;
+    if (m->location_path == area + "/A.msg" || m->location_path == area + "/2.msg") m->mark = '*';
+  }
+  ASSERT_NE(nullptr, upper);
+  ASSERT_EQ(0, remove_chosen(""));
+  EXPECT_FALSE(std::filesystem::exists(area + "/A.msg"));
+  EXPECT_FALSE(std::filesystem::exists(area + "/2.msg"));
+  EXPECT_TRUE(std::filesystem::exists(area + "/a.msg"));
+  ASSERT_EQ(1u, collection().message_count);
+  EXPECT_EQ(area + "/a.msg", collection().head->location_path);
+  for (const Message* m : collection().file_order) EXPECT_EQ(area + "/a.msg", m->location_path);
+  EXPECT_EQ(1u, list_state().rows.size());
+}
+
+}  // namespace
