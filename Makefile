@@ -6,10 +6,12 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
 RELEASE_BUILD := build-release
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 SHELL := /bin/bash
 
-.PHONY: all deps build run test test-plain test-asan test-release bench fuzz clean
+.PHONY: all deps build run install test test-plain test-asan test-release bench fuzz clean
 
 all: build
 
@@ -19,6 +21,13 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs under PREFIX (default /usr/local), staged under DESTDIR when given. BUILD names
+# the build tree to install from; it is configured (like "build") when it is new.
+install: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 SAMPLE := $(BUILD)/sample/sample.pkt
 
@@ -51,6 +60,7 @@ test-asan:
 test-release:
 	CC=gcc CXX=g++ cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATCHEL_WERROR=ON >/dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	bash tests/install/check_install.sh $(RELEASE_BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATCHEL_TESTS=OFF -DSATCHEL_BENCH=ON -DSATCHEL_WERROR=ON >/dev/null

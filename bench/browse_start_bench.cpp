@@ -1,10 +1,12 @@
 // Time from starting satchel on the large packet to the first drawn message list, seen
 // through a pseudo-terminal, beside read_packet alone in this process over the same file.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "big_packet.h"
@@ -70,6 +72,62 @@ void BM_StartToFirstList(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+// Every cell of the screen, text and colours, to count the cells a key changed.
+std::vector<std::string> screen_cells(const test_terminal::PtyTerminal& term) {
+  std::vector<std::string> cells;
+  for (int row = 0; row < term.rows(); ++row)
+    for (int col = 0; col < term.cols(); ++col) {
+      test_terminal::CellInfo cell = term.cell(row, col);
+      cells.push_back(cell.text + "/" + std::to_string(cell.fg) + "/" + std::to_string(cell.bg));
+    }
+  return cells;
+}
+
+struct KeyOutput {
+  double bytes = 0;  // written to the terminal per key
+  double cells = 0;  // cells changed per key
+};
+
+// Presses `key` `times` times in the list, each once the last one's output has settled.
+KeyOutput output_per_key(test_terminal::PtyTerminal& term, VTermKey key, int times) {
+  KeyOutput total;
+  for (int i = 0; i < times; ++i) {
+    std::vector<std::string> before = screen_cells(term);
+    std::size_t bytes = term.bytes_received();
+    term.key(key);
+    term.pump(std::chrono::milliseconds(200));
+    std::vector<std::string> after = screen_cells(term);
+    total.bytes += double(term.bytes_received() - bytes);
+    for (std::size_t c = 0; c < before.size(); ++c) total.cells += before[c] != after[c];
+  }
+  total.bytes /= times;
+  total.cells /= times;
+  return total;
+}
+
+KeyOutput page_down_output;
+KeyOutput down_output;
+
+// The bytes the list writes per PgDn and per Down on the large packet, and the cells changed.
+void BM_ListKeyOutput(benchmark::State& state) {
+  const bench_packets::BenchPacket& packet = bench_packet();
+  for (auto _ : state) {
+    test_terminal::PtyTerminal term;
+    if (!term.start("satchel", {packet.path, "-c"}) ||
+        !term.wait_until([&] { return term.row_text(4).rfind("    1   Sysop", 0) == 0; },
+                         std::chrono::seconds(60))) {
+      state.SkipWithError("the list was not drawn");
+      break;
+    }
+    term.pump(std::chrono::milliseconds(200));
+    page_down_output = output_per_key(term, VTERM_KEY_PAGEDOWN, 10);
+    down_output = output_per_key(term, VTERM_KEY_DOWN, 10);
+    term.key(VTERM_KEY_ESCAPE);
+    term.wait_exit(std::chrono::milliseconds(10000));
+  }
+}
+BENCHMARK(BM_ListKeyOutput)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -91,8 +149,20 @@ int main(int argc, char** argv) {
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (read_packet_ms > 0 && first_list_ms > 0)
-    std::printf("start to first drawn list: %.0f ms; read_packet alone: %.0f ms\n",
-                first_list_ms, read_packet_ms);
+    std::printf("start to first drawn list: %.0f ms; read_packet alone: %.0f ms (%.2f x)\n",
+                first_list_ms, read_packet_ms, first_list_ms / read_packet_ms);
+  // The largest child reaped so far is satchel on the large packet.
+  struct rusage children;
+  getrusage(RUSAGE_CHILDREN, &children);
+  const double peak_mb = double(children.ru_maxrss) / 1024;
+  const double packet_mb = double(packet.size) / (1 << 20);
+  std::printf("satchel peak resident: %.1f MB for the %.1f MB packet (packet + %.1f MB)\n", peak_mb,
+              packet_mb, peak_mb - packet_mb);
+  for (const auto& [name, output] :
+       {std::pair{"PgDn", page_down_output}, std::pair{"Down", down_output}})
+    if (output.cells > 0)
+      std::printf("%s in the list: %.0f bytes for %.0f changed cells (%.2f bytes per cell)\n", name,
+                  output.bytes, output.cells, output.bytes / output.cells);
   benchmark::Shutdown();
   return 0;
 }

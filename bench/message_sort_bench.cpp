@@ -40,9 +40,9 @@ std::vector<Message>& bench_messages() {
                     kTopics[topic], next_random(state) % 5000);
       m.subject = text;
       const int year = static_cast<int>(95 + next_random(state) % 32) % 100;
-      std::snprintf(text, sizeof text, "%02u %s %02d  %02u:%02u:%02u",
-                    1 + next_random(state) % 28, kMonths[next_random(state) % 12], year,
-                    next_random(state) % 24, next_random(state) % 60, next_random(state) % 60);
+      std::snprintf(text, sizeof text, "%02u %s %02d  %02u:%02u:%02u", 1 + next_random(state) % 28,
+                    kMonths[next_random(state) % 12], year, next_random(state) % 24,
+                    next_random(state) % 60, next_random(state) % 60);
       m.date_time = text;
     }
     return list;
@@ -73,12 +73,8 @@ void std_sort(benchmark::State& state, SortChoice choice) {
   const std::vector<Message*> order = file_order();
   const satchel::RecordCompare compare = satchel::record_comparison(choice);
   for (auto _ : state) {
-    std::vector<satchel::SortRecord> records;
-    records.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      records.push_back(satchel::sort_record(choice, *order[i]));
-      records.back().index = i;
-    }
+    satchel::SortKeys keys = satchel::make_sort_keys(choice, order);
+    std::vector<satchel::SortRecord>& records = keys.records;
     std::sort(records.begin(), records.end(),
               [compare](const satchel::SortRecord& a, const satchel::SortRecord& b) {
                 return compare(&a, &b) < 0;
@@ -103,18 +99,19 @@ void BM_ShellSortDateTime(benchmark::State& state) {
 void BM_StdSortDateTime(benchmark::State& state) {
   std_sort(state, SortChoice::kDateTime);
 }
-BENCHMARK(BM_ShellSortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShellSortSubj)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StdSortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ShellSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShellSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StdSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps the mean real time of each run, for the ratios printed at the end.
+// Keeps the mean CPU time of each run for the ratios printed at the end (CPU time, since the
+// machine may be shared and wall time then says little).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   double shell_subj = 0, std_subj = 0, shell_date = 0, std_date = 0;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const double ms = run.GetAdjustedRealTime();
+      const double ms = run.GetAdjustedCPUTime();
       const std::string name = run.benchmark_name();
       if (name.find("BM_ShellSortSubj") == 0) shell_subj = ms;
       if (name.find("BM_StdSortSubj") == 0) std_subj = ms;
@@ -134,12 +131,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.std_subj > 0 && reporter.std_date > 0 && reporter.shell_subj > 0)
     std::printf(
-        "%d messages, Shell sort / std::sort: Subj %.1f x (%.0f ms vs %.0f ms), "
+        "%d messages, CPU time of the Shell sort / std::sort: Subj %.1f x (%.0f ms vs %.0f ms), "
         "Date & Time %.1f x (%.0f ms vs %.0f ms); Date & Time / Subj with the Shell sort: "
         "%.2f x\n",
-        kMessages, reporter.shell_subj / reporter.std_subj, reporter.shell_subj,
-        reporter.std_subj, reporter.shell_date / reporter.std_date, reporter.shell_date,
-        reporter.std_date, reporter.shell_date / reporter.shell_subj);
+        kMessages, reporter.shell_subj / reporter.std_subj, reporter.shell_subj, reporter.std_subj,
+        reporter.shell_date / reporter.std_date, reporter.shell_date, reporter.std_date,
+        reporter.shell_date / reporter.shell_subj);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,18 @@ void BM_SequentialRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+double wc_seconds = 0;
+
+// `wc -l` over the same file: a plain line count, for scale.
+void BM_WcLines(benchmark::State& state) {
+  BenchPacket& packet = bench_packet();
+  const std::string command = "wc -l < '" + packet.path + "' > /dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("wc failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(packet.size));
+}
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 // Keeps the mean real time of each run, for the ratio printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -87,6 +100,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double seconds = run.GetAdjustedRealTime() / 1e3;  // the runs report milliseconds
       if (run.benchmark_name().find("BM_ReadPacket") == 0) read_packet_seconds = seconds;
       if (run.benchmark_name().find("BM_SequentialRead") == 0) sequential_seconds = seconds;
+      if (run.benchmark_name().find("BM_WcLines") == 0) wc_seconds = seconds;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -112,9 +126,16 @@ int main(int argc, char** argv) {
   if (read_packet_seconds > 0 && sequential_seconds > 0)
     std::printf("read_packet / sequential read: %.1f x (%.3f s vs %.3f s)\n",
                 read_packet_seconds / sequential_seconds, read_packet_seconds, sequential_seconds);
+  if (read_packet_seconds > 0 && wc_seconds > 0)
+    std::printf("read_packet / wc -l: %.1f x (%.3f s vs %.3f s)\n",
+                read_packet_seconds / wc_seconds, read_packet_seconds, wc_seconds);
   std::printf(
       "memory per message: %.0f bytes of heap held after a load, %.0f bytes of peak RSS growth\n",
       heap_per_message, rss_per_message);
+  const double growth_mb = rss_per_message * packet.messages / (1 << 20);
+  const double packet_mb = double(packet.size) / (1 << 20);
+  std::printf("peak RSS growth of a load: %.1f MB for the %.1f MB packet (%.2f x the packet)\n",
+              growth_mb, packet_mb, growth_mb / packet_mb);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,11 +8,6 @@
 namespace bramble {
 namespace {
 
-constexpr int kNoMemory = -1;
-constexpr int kNoForm = -2;
-constexpr int kNotShown = -4;
-constexpr int kBadField = -7;
-
 // Forms in the order defined; a form's number is its place here. Records stay put while other
 // forms come and go, so a running form may open another.
 std::vector<std::unique_ptr<Form>> forms;
@@ -58,7 +53,7 @@ Form* find_form(int number) {
 
 int define_form(int window) {
   auto form = std::unique_ptr<Form>(new (std::nothrow) Form);
-  if (!form) return kNoMemory;
+  if (!form) return WFORM_NO_MEMORY;
   form->window = window;
   forms.push_back(std::move(form));
   return static_cast<int>(forms.size()) - 1;
@@ -68,16 +63,16 @@ int add_text_field(int number, int x, int y, const char* label, char* text,
                    const char* const* choices, int max_length, int width, WFORMVALIDATE validate,
                    int link, int flags) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
+  if (!form) return WFORM_NO_FORM;
   const int length = static_cast<std::int16_t>(max_length);
   const int columns = static_cast<std::int16_t>(width);
-  if (!text || length <= 0 || columns <= 0) return kBadField;
-  if (strnlen(text, length + 1) > static_cast<std::size_t>(length)) return kBadField;
+  if (!text || length <= 0 || columns <= 0) return WFORM_BAD_FIELD;
+  if (strnlen(text, length + 1) > static_cast<std::size_t>(length)) return WFORM_BAD_FIELD;
   if (choices) {
     // Picking a choice copies it into the buffer, which holds max_length bytes of text.
-    if (!choices[0]) return kBadField;
+    if (!choices[0]) return WFORM_BAD_FIELD;
     for (const char* const* choice = choices; *choice; ++choice) {
-      if (strnlen(*choice, length + 1) > static_cast<std::size_t>(length)) return kBadField;
+      if (strnlen(*choice, length + 1) > static_cast<std::size_t>(length)) return WFORM_BAD_FIELD;
     }
   }
   try {
@@ -89,44 +84,44 @@ int add_text_field(int number, int x, int y, const char* label, char* text,
     field.validate = validate;
     return static_cast<int>(form->fields.size()) - 1;
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return WFORM_NO_MEMORY;
   }
 }
 
 int add_flag_field(int number, int type, int x, int y, const char* label, std::uint16_t* value,
                    WFORMACTION action, int link, int flags) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
-  if (!value || (type == kPushButton && !label)) return kBadField;
+  if (!form) return WFORM_NO_FORM;
+  if (!value || (type == kPushButton && !label)) return WFORM_BAD_FIELD;
   try {
     FormField& field = append_field(*form, type, x, y, label, link, flags);
     field.value = value;
     field.action = action;
     return static_cast<int>(form->fields.size()) - 1;
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return WFORM_NO_MEMORY;
   }
 }
 
 int add_number_field(int number, int x, int y, const char* label, std::uint16_t* value, int max,
                      int link, int flags) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
-  if (!value) return kBadField;
+  if (!form) return WFORM_NO_FORM;
+  if (!value) return WFORM_BAD_FIELD;
   try {
     FormField& field = append_field(*form, kNumberField, x, y, label, link, flags);
     field.value = value;
     field.max = static_cast<std::uint16_t>(max);
     return static_cast<int>(form->fields.size()) - 1;
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return WFORM_NO_MEMORY;
   }
 }
 
 int set_form_callbacks(int number, WFORMFIELDFUNC on_enter, WFORMFIELDFUNC on_leave,
                        WFORMKEYFILTER key_filter) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
+  if (!form) return WFORM_NO_FORM;
   form->on_enter = on_enter;
   form->on_leave = on_leave;
   form->key_filter = key_filter;
@@ -259,7 +254,7 @@ void redraw_dependents(const Form& form, int index) {
 
 int show_form(int number) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
+  if (!form) return WFORM_NO_FORM;
   paint_form(*form);
   return 0;
 }
@@ -282,8 +277,8 @@ void paint_form(Form& form) {
 
 int hide_form(int number) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
-  if (!form->shown) return kNotShown;
+  if (!form) return WFORM_NO_FORM;
+  if (!form->shown) return WFORM_NOT_SHOWN;
   form->shown = false;
   WSETCURCOLOR(form->window, kFormLabelColour);
   for (const FormField& field : form->fields) {
@@ -294,7 +289,7 @@ int hide_form(int number) {
 
 int release_form(int number, int leave_shown) {
   Form* form = find_form(number);
-  if (!form) return kNoForm;
+  if (!form) return WFORM_NO_FORM;
   if (static_cast<std::int16_t>(leave_shown) == 0) hide_form(number);
   forms.erase(forms.begin() + number);
   return 0;

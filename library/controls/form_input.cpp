@@ -9,11 +9,6 @@
 namespace bramble {
 namespace {
 
-constexpr int kNoForm = -2;
-constexpr int kNoFields = -3;
-constexpr int kNoStart = -5;
-constexpr int kCancelled = -6;
-
 void put_mark(const Form& form, const FormField& field, char mark) {
   const char text[2] = {mark, '\0'};
   WSETCURCOLOR(form.window, kFormLabelColour);
@@ -44,8 +39,7 @@ int run_check_box(FormRun& run, int index) {
   const FormField& field = form.fields[index];
   SavedCursor cursor(form.window);
   WSETCURSOR(form.window, kUnderlineStart, kCursorEnd);
-  WSETXY(form.window, field.x + 1, field.y);
-  WSHOWCURSOR(form.window);
+  show_cursor_at(form.window, field.x + 1, field.y);
   const std::uint16_t remembered = *field.value;
   for (;;) {
     FormKey key = read_form_key(run, index, 0);
@@ -58,8 +52,7 @@ int run_check_box(FormRun& run, int index) {
       put_mark(form, field, *field.value ? 'x' : ' ');
       redraw_dependents(form, index);
     }
-    WSETXY(form.window, field.x + 1, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, field.x + 1, field.y);
   }
 }
 
@@ -87,8 +80,7 @@ int run_radio_button(FormRun& run, int index) {
       }
       return key.target;
     }
-    WSETXY(form.window, field.x + 1, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, field.x + 1, field.y);
   }
 }
 
@@ -118,8 +110,7 @@ int run_number(FormRun& run, int index) {
   WSETCURSOR(form.window, kUnderlineStart, kCursorEnd);
   const int last_digit = value_column(field) + number_width(field) - 1;
   WSETCURCOLOR(form.window, kFormValueColour);
-  WSETXY(form.window, last_digit, field.y);
-  WSHOWCURSOR(form.window);
+  show_cursor_at(form.window, last_digit, field.y);
   const std::uint16_t remembered = *field.value;
   for (;;) {
     FormKey key = read_form_key(run, index, 0);
@@ -138,8 +129,7 @@ int run_number(FormRun& run, int index) {
       if ((before == 0) != (after == 0)) redraw_dependents(form, index);
       WSETCURCOLOR(form.window, kFormValueColour);
     }
-    WSETXY(form.window, last_digit, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, last_digit, field.y);
   }
 }
 
@@ -256,14 +246,14 @@ FormKey read_form_key(FormRun& run, int index, int column) {
 
 int run_form(int number) {
   Form* found = find_form(number);
-  if (!found) return kNoForm;
+  if (!found) return WFORM_NO_FORM;
   Form& form = *found;
-  if (form.fields.empty()) return kNoFields;
+  if (form.fields.empty()) return WFORM_NO_FIELDS;
   // Settled before the snapshot, so a cancel never brings back two set radios.
   settle_groups(form);
   take_snapshot(form);
   int current = start_field(form);
-  if (current < 0) return kNoStart;
+  if (current < 0) return WFORM_NO_START;
 
   const int window = form.window;
   FormRun run{form};
@@ -281,7 +271,7 @@ int run_form(int number) {
       paint_form(form);
     }
   }
-  return run.result == -2 ? kCancelled : 0;
+  return run.result == -2 ? WFORM_CANCELLED : 0;
 }
 
 }  // namespace bramble

@@ -33,6 +33,12 @@ constexpr int kUnderlineStart = 14;
 constexpr int kBlockStart = 0;
 constexpr int kCursorEnd = 15;
 
+// Puts the window's cursor at a client column and row and shows it.
+inline void show_cursor_at(int window, int x, int y) {
+  WSETXY(window, x, y);
+  WSHOWCURSOR(window);
+}
+
 // The window's cursor shape, given back when a handler or the run ends.
 struct SavedCursor {
   explicit SavedCursor(int window) : window(window) { WGETCURSOR(window, &start, &end); }

@@ -102,8 +102,7 @@ void LineEditor::show() {
     WPUTSTR(window, visible.substr(0, characters).c_str());
     WSETCURCOLOR(window, kFormValueColour);
   }
-  WSETXY(window, column_ + column_in_field_, field_.y);
-  WSHOWCURSOR(window);
+  show_cursor_at(window, column_ + column_in_field_, field_.y);
 }
 
 void LineEditor::store(char ch) {
@@ -242,8 +241,7 @@ int run_choice_field(FormRun& run, int index) {
     WSETCURCOLOR(form.window, kFormValueColour);
     WSETXY(form.window, column, field.y);
     WPUTSTR(form.window, shown.c_str());
-    WSETXY(form.window, column, field.y);
-    WSHOWCURSOR(form.window);
+    show_cursor_at(form.window, column, field.y);
   };
   auto pick = [&](int choice) {
     current = choice;

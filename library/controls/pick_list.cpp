@@ -2,6 +2,7 @@
 #include "controls/pick_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <list>
 #include <string>
 
@@ -9,7 +10,6 @@ namespace bramble {
 namespace {
 
 constexpr int kInvalidHandle = 436;
-constexpr int kMaxItems = 32767;  // positions are 16-bit
 
 constexpr std::uint16_t kKeyEnter = 0x000D;
 constexpr std::uint16_t kKeyPadEnter = 0xE00D;
@@ -26,10 +26,10 @@ constexpr std::uint16_t kKeyEnd = 0x4F00;
 std::list<PickList> pick_lists;
 int last_id = 0;
 
-std::int16_t count_items(const ListNode* node) {
+int count_items(const ListNode* node) {
   int n = 0;
-  for (; node != nullptr && n < kMaxItems; node = node->next) ++n;
-  return static_cast<std::int16_t>(n);
+  for (; node != nullptr && n < INT_MAX; node = node->next) ++n;
+  return n;
 }
 
 // Scheme colours of a row by the node's kind: ordinary, highlighted.
@@ -47,10 +47,10 @@ void leave(PickList& list) {
 
 void move_to_end(PickList& list) {
   if (list.count >= list.rows) {
-    list.row = static_cast<std::int16_t>(list.rows - 1);
-    list.top = static_cast<std::int16_t>(list.count - list.rows);
+    list.row = list.rows - 1;
+    list.top = list.count - list.rows;
   } else {
-    list.row = static_cast<std::int16_t>(list.count - 1);
+    list.row = list.count - 1;
     list.top = 0;
   }
 }
@@ -88,7 +88,7 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       if (list.count == 0) break;
       leave(list);
       if (list.top >= list.rows) {
-        list.top = static_cast<std::int16_t>(list.top - (list.rows - 1));
+        list.top -= list.rows - 1;
       } else {
         list.top = 0;
         list.row = 0;
@@ -100,7 +100,7 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       leave(list);
       if (list.top + 2 * list.rows < list.count) {
         // A window without rows must not page to a negative top.
-        list.top = static_cast<std::int16_t>(std::max(0, list.top + list.rows - 1));
+        list.top = std::max(0, list.top + list.rows - 1);
       } else {
         move_to_end(list);
       }
@@ -145,7 +145,8 @@ PickList* find_pick_list(int id) {
 
 void redraw_pick_list(PickList& list, bool highlight) {
   const int window = list.window;
-  if (list.freeze) WFREEZE();
+  // Inside a freeze already made (the key loop's, a caller's) the rows join that update.
+  const bool froze = list.freeze && WFREEZE() == 0;
   const ListNode* node = list.items;
   for (int i = 0; node != nullptr && i < list.top; ++i) node = node->next;
   std::string text;
@@ -169,7 +170,7 @@ void redraw_pick_list(PickList& list, bool highlight) {
     WCLEARLINE(window);
   }
   list.dirty = false;
-  if (list.freeze) WUNFREEZE();
+  if (froze) WUNFREEZE();
 }
 
 int define_pick_list(int window, ListNode* items, int freeze) {
@@ -182,8 +183,8 @@ int define_pick_list(int window, ListNode* items, int freeze) {
   int width = 0;
   int height = 0;
   if (WGETSIZE(window, &width, &height) == 0) {
-    list.width = static_cast<std::int16_t>(width);
-    list.rows = static_cast<std::int16_t>(height);
+    list.width = width;
+    list.rows = height;
   }
   list.count = count_items(items);
   return list.id;
@@ -221,8 +222,12 @@ int run_pick_list(int id) {
   for (;;) {
     // Callbacks may refill or repaint the list, never release it, so `list` stays valid.
     if (list->dirty) {
+      // The rows and what the callback paints for the new current item reach the display
+      // as one update.
+      const bool froze = list->freeze && WFREEZE() == 0;
       redraw_pick_list(*list, true);
       if (list->on_current) list->on_current(list->top + list->row);
+      if (froze) WUNFREEZE();
     }
     std::int32_t key = MGETKEY(0);
     if (list->key_filter) {
@@ -234,7 +239,7 @@ int run_pick_list(int id) {
   }
 }
 
-int pick_list_position(int id, std::int16_t* top, std::int16_t* row) {
+int pick_list_position(int id, int* top, int* row) {
   PickList* list = find_pick_list(id);
   if (!list) return kInvalidHandle;
   if (top) *top = list->top;
@@ -245,8 +250,8 @@ int pick_list_position(int id, std::int16_t* top, std::int16_t* row) {
 int show_pick_list(int id, int activate, int highlight, int top, int row) {
   PickList* list = find_pick_list(id);
   if (!list) return kInvalidHandle;
-  if (static_cast<std::int16_t>(top) != -1) list->top = static_cast<std::int16_t>(top);
-  if (static_cast<std::int16_t>(row) != -1) list->row = static_cast<std::int16_t>(row);
+  if (top != -1) list->top = top;
+  if (row != -1) list->row = row;
   if (activate != 0) WACTIVE(list->window);
   redraw_pick_list(*list, highlight != 0);
   return 0;
@@ -282,7 +287,22 @@ BRAMBLE_API int WPACTIVE(int list) {
   return run_pick_list(list);
 }
 BRAMBLE_API int WPGETINFO(int list, int16_t* top, int16_t* row) {
-  return pick_list_position(list, top, row);
+  int wide_top = 0;
+  int wide_row = 0;
+  int result = pick_list_position(list, &wide_top, &wide_row);
+  if (result != 0) return result;
+  if (top) *top = static_cast<int16_t>(std::min(wide_top, static_cast<int>(INT16_MAX)));
+  if (row) *row = static_cast<int16_t>(std::min(wide_row, static_cast<int>(INT16_MAX)));
+  return 0;
+}
+BRAMBLE_API int WPGETINFO32(int list, int32_t* top, int32_t* row) {
+  int wide_top = 0;
+  int wide_row = 0;
+  int result = pick_list_position(list, &wide_top, &wide_row);
+  if (result != 0) return result;
+  if (top) *top = wide_top;
+  if (row) *row = wide_row;
+  return 0;
 }
 BRAMBLE_API int WPSHOW(int list, int activate, int highlight, int top, int row) {
   return show_pick_list(list, activate, highlight, top, row);

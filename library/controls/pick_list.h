@@ -17,12 +17,12 @@ struct PickList {
   WPLEAVEFUNC on_leave = nullptr;
   WPKEYFILTER key_filter = nullptr;
   WPITEMTEXT item_text = nullptr;
-  std::int16_t count = 0;
-  std::int16_t top = 0;
-  std::int16_t row = 0;
+  int count = 0;
+  int top = 0;
+  int row = 0;
   bool dirty = false;
-  std::int16_t rows = 0;
-  std::int16_t width = 0;
+  int rows = 0;
+  int width = 0;
   bool freeze = false;
 };
 
@@ -34,7 +34,7 @@ int redefine_pick_list(int id, ListNode* items);
 int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                             WPKEYFILTER key_filter, WPITEMTEXT item_text);
 int run_pick_list(int id);
-int pick_list_position(int id, std::int16_t* top, std::int16_t* row);
+int pick_list_position(int id, int* top, int* row);
 int show_pick_list(int id, int activate, int highlight, int top, int row);
 int release_pick_list(int id, int deactivate);
 

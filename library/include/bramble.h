@@ -85,6 +85,34 @@ BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
 
 /* end of strings, lists and sort */
 
+/* Character sets of message texts, named by code page number: 437, 850, 866, 1251,
+ * 20866 (KOI8-R), 28591 (Latin-1), 65001 (UTF-8); 0 none or unknown. Decoding never
+ * stops: in UTF-8 every byte that does not begin a valid character (overlong, surrogate,
+ * above U+10FFFF, cut short) becomes U+FFFD on its own; single-byte sets map every byte,
+ * bytes below 0x80 as ASCII, and a byte a set leaves undefined gives U+FFFD. A number that
+ * names no set decodes as 437. Control codes are decoded as they are (U+0000-U+001F). */
+
+/* The set a name stands for, in any case: "UTF-8", "CP866", "CP437" or "IBMPC", "CP850",
+ * "CP1251", "KOI8-R", "LATIN-1" or "ISO-8859-1", and a few more spellings; 0 otherwise. */
+BRAMBLE_API int CHRSNAME(const char* name);
+/* The set a message text of `length` bytes declares in its first known ^ACHRS: (or
+ * ^ACHARSET:) control line, else its first known ^ACODEPAGE: line; `fallback` without one. */
+BRAMBLE_API int CHRSOFTEXT(const char* text, size_t length, int fallback);
+/* Decodes `length` bytes into `out` as UTF-8: at most size - 1 bytes, never part of a
+ * character, and a NUL (when size > 0). With `visible` not 0, every character passes
+ * CHRSVISIBLE first, so the text can go to a terminal as it is. Returns the length of the
+ * whole conversion, so a result >= size means it was cut. */
+BRAMBLE_API size_t CHRSTOUTF8(int charset, const char* bytes, size_t length, int visible,
+                              char* out, size_t size);
+/* Decodes `length` bytes into at most `count` code points at `out`; returns how many the
+ * whole text gives. */
+BRAMBLE_API size_t CHRSTOUCS(int charset, const char* bytes, size_t length, uint32_t* out,
+                             size_t count);
+/* A character safe to show on a terminal: control codes 0x00-0x1F and 0x7F become their
+ * code page 437 glyphs (0x01 is U+263A, 0x1B U+2190), C1 controls 0x80-0x9F become U+FFFD,
+ * any other character stays. */
+BRAMBLE_API uint32_t CHRSVISIBLE(uint32_t c);
+
 
 
 /* ===================================================================== */
@@ -372,7 +400,8 @@ BRAMBLE_API int WRESTORE(int restore_mode);
 BRAMBLE_API int WHIDEWINIMAGE(int save, int restore_mode);
 /* Brings the kept window picture back: the result of restarting / 421 (none kept). */
 BRAMBLE_API int WSHOWWINIMAGE(void);
-/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. */
+/* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. On a
+ * terminal: 2 when standard input is one, else 4; asking never takes the terminal. */
 BRAMBLE_API int WGETSESTYPE(void);
 
 /* end of windows */
@@ -394,7 +423,8 @@ BRAMBLE_API int WGETSESTYPE(void);
 /* The next key code: a key pushed with MPUTKEY, else one read from the keyboard. flags
  * 0x0001: do not wait (0 when no key is there); 0x8000: a second argument points to a
  * 10-byte raw key record (character, scan code, status, national shift, 16-bit shift state,
- * 32-bit time; may be NULL) that is filled. A failed read pauses 100 ms and returns 0. */
+ * 32-bit time; may be NULL) that is filled. A failed read pauses 100 ms and returns 0;
+ * without a terminal every read fails. */
 BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 
 /* Pushes a key code that MGETKEY returns before any typed key, in pushing order. Returns 0.
@@ -402,7 +432,7 @@ BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 BRAMBLE_API int MPUTKEY(uint32_t key);
 
 /* Empties the key queue and drops the keys typed ahead. 0 on success, else the keyboard's
- * error. */
+ * error (also when there is no terminal). */
 BRAMBLE_API int MFREEKEY(void);
 
 /* Takes the terminal for the screen now (otherwise the first screen or key call does) and
@@ -442,8 +472,11 @@ BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_lea
                           WPKEYFILTER key_filter, WPITEMTEXT item_text);
 /* Runs the key loop: the index chosen with Enter, -1 after Esc or F10, or 436. */
 BRAMBLE_API int WPACTIVE(int list);
-/* Stores the first shown index and the cursor row where the pointers are not NULL. 0 / 436. */
+/* Stores the first shown index and the cursor row where the pointers are not NULL. 0 / 436.
+ * A list may hold more than 32767 items: positions beyond that come out as 32767 here, whole
+ * from WPGETINFO32. */
 BRAMBLE_API int WPGETINFO(int list, int16_t* top, int16_t* row);
+BRAMBLE_API int WPGETINFO32(int list, int32_t* top, int32_t* row);
 /* Sets top and row (each unless -1), activates the window if asked and redraws, highlighting
  * the current row if asked. 0 / 436. */
 BRAMBLE_API int WPSHOW(int list, int activate, int highlight, int top, int row);
@@ -527,8 +560,9 @@ BRAMBLE_API int WMENUPUTITEM(int menu, int value, const char* text);
 #define WFORM_CANCEL 0x08   /* push button: runs its action, then cancels the form */
 #define WFORM_STAY 0x10     /* push button: runs its action, the form keeps running */
 
-/* WFORMGET results */
+/* Result codes */
 #define WFORM_ACCEPTED 0
+#define WFORM_NO_MEMORY (-1)
 #define WFORM_NO_FORM (-2)
 #define WFORM_NO_FIELDS (-3)
 #define WFORM_NOT_SHOWN (-4)

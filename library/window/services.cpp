@@ -12,6 +12,10 @@ void set_services(Display* d, Keyboard* k) {
   current_keyboard = k;
 }
 
+Display* display_in_use() {
+  return current_display;
+}
+
 Display& display() {
   if (!current_display) current_display = terminal_display();
   return *current_display;

@@ -81,10 +81,17 @@ void set_services(Display* display, Keyboard* keyboard);
 Display& display();
 Keyboard& keyboard();
 
-// Provided by the terminal implementation. The first call takes the terminal; without one
-// (no terminal on standard input and output, unknown terminal type) they print one line on
-// standard error and end the program with exit code 1.
+// The display in use, or null while none is installed or taken; never takes the terminal.
+Display* display_in_use();
+
+// Provided by the terminal implementation. The first call of terminal_display() takes the
+// terminal; without one (no terminal on standard input and output, unknown terminal type) it
+// prints one line on standard error and ends the program with exit code 1.
+// terminal_keyboard() also takes the terminal, but without one it gives a keyboard whose
+// reads and flushes fail, so that key calls return their codes.
 Display* terminal_display();
 Keyboard* terminal_keyboard();
+// The process type from standard input alone (2 a terminal, 4 detached): only looks.
+int terminal_process_type();
 
 }  // namespace bramble

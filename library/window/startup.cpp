@@ -207,8 +207,10 @@ int restore_screen(int restore_mode) {
   return 0;
 }
 
+// Asking must not take the terminal: a program may ask before deciding to start a screen.
 int session_type() {
-  return display().process_type();
+  if (Display* d = display_in_use()) return d->process_type();
+  return terminal_process_type();
 }
 
 }  // namespace bramble

@@ -34,6 +34,9 @@ class TerminalDisplay : public Display {
   std::vector<Cell> buffer_;
 };
 
+// Sleeps the whole time, signals or not.
+void sleep_ms(int milliseconds);
+
 class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalScreen& screen) : screen_(screen) {}

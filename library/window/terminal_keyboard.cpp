@@ -77,6 +77,10 @@ int TerminalKeyboard::flush() {
 }
 
 void TerminalKeyboard::pause(int milliseconds) {
+  sleep_ms(milliseconds);
+}
+
+void sleep_ms(int milliseconds) {
   timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }

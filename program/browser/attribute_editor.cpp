@@ -80,9 +80,12 @@ int edit_attributes() {
   if (key == keys::kEsc) {
     message->attributes = before;
   } else if (message->attributes != before) {
-    program_state().file_modified = true;
     const int written = write_message_attributes(*message);
-    if (written == 1) message->attributes = before;  // refused: memory keeps what the file has
+    if (written == 1) {
+      message->attributes = before;  // refused: memory keeps what the file has
+    } else {
+      program_state().file_modified = true;
+    }
     if (written == 110) result = written;
   }
   show_attributes();

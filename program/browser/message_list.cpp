@@ -153,10 +153,9 @@ std::string list_row(int index, int name_width, int third_width) {
   unsigned number =
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
-  std::snprintf(text, sizeof text, "%5hu %c %-*.*s %-*.*s %-*.*s",
-                static_cast<unsigned short>(number), message->mark, name_width, name_width,
-                message->from.c_str(), name_width, name_width, message->to.c_str(), third_width,
-                third_width, third.c_str());
+  std::snprintf(text, sizeof text, "%5u %c %-*.*s %-*.*s %-*.*s", number, message->mark, name_width,
+                name_width, message->from.c_str(), name_width, name_width, message->to.c_str(),
+                third_width, third_width, third.c_str());
   return text;
 }
 

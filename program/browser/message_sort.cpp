@@ -3,6 +3,7 @@
 
 #include <bramble.h>
 
+#include <cstring>
 #include <new>
 
 #include "browser/calendar_time.h"
@@ -19,21 +20,36 @@ int compare_numbers(std::int64_t a, std::int64_t b) {
   return (a > b) - (a < b);
 }
 
-int compare_area_texts(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
-  return compare_folded(a, b);
+// The text a choice compares by; nullptr for netmail under Area and for the number choices.
+const std::string* sort_text(SortChoice choice, const Message& message) {
+  switch (choice) {
+    case SortChoice::kFrom:
+      return &message.from;
+    case SortChoice::kTo:
+      return &message.to;
+    case SortChoice::kArea:
+      return message.area ? &*message.area : nullptr;
+    case SortChoice::kSubject:
+      return &message.subject;
+    default:
+      return nullptr;
+  }
 }
 
 const SortRecord& record_at(const void* p) {
   return *static_cast<const SortRecord*>(p);
 }
 
+// Folded texts: a plain byte comparison orders them as compare_folded orders the originals.
 int compare_text_records(const void* a, const void* b) {
-  return compare_folded(record_at(a).text, record_at(b).text);
+  return std::strcmp(record_at(a).text, record_at(b).text);
 }
 
 int compare_area_records(const void* a, const void* b) {
-  return compare_area_texts(record_at(a).text, record_at(b).text);
+  const char* x = record_at(a).text;
+  const char* y = record_at(b).text;
+  if (x == nullptr || y == nullptr) return (x != nullptr) - (y != nullptr);
+  return std::strcmp(x, y);
 }
 
 int compare_number_records(const void* a, const void* b) {
@@ -46,31 +62,34 @@ int compare_nothing(const void*, const void*) {
 
 }  // namespace
 
-SortRecord sort_record(SortChoice choice, const Message& message) {
-  SortRecord record;
-  switch (choice) {
-    case SortChoice::kFrom:
-      record.text = message.from.c_str();
-      break;
-    case SortChoice::kTo:
-      record.text = message.to.c_str();
-      break;
-    case SortChoice::kArea:
-      record.text = message.area ? message.area->c_str() : nullptr;
-      break;
-    case SortChoice::kSubject:
-      record.text = message.subject.c_str();
-      break;
-    case SortChoice::kDateTime:
-      record.number = message_calendar_time(message.date_time);
-      break;
-    case SortChoice::kSize:
-      record.number = message.text_length;
-      break;
-    case SortChoice::kUnsorted:
-      break;
+SortKeys make_sort_keys(SortChoice choice, const std::vector<Message*>& order) {
+  SortKeys keys;
+  keys.records.resize(order.size());
+  std::vector<const std::string*> texts(order.size(), nullptr);
+  std::size_t text_bytes = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SortRecord& record = keys.records[i];
+    record.index = i;
+    const Message& message = *order[i];
+    if (choice == SortChoice::kDateTime) record.number = message_calendar_time(message.date_time);
+    if (choice == SortChoice::kSize) record.number = message.text_length;
+    texts[i] = sort_text(choice, message);
+    if (texts[i] != nullptr) text_bytes += texts[i]->size() + 1;
   }
-  return record;
+  // One buffer for all folded texts, filled after its size is known so the pointers hold.
+  keys.texts.reserve(text_bytes);
+  std::vector<std::size_t> offsets(order.size(), 0);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (texts[i] == nullptr) continue;
+    offsets[i] = keys.texts.size();
+    for (char c : *texts[i])
+      keys.texts.push_back(static_cast<char>(fold(static_cast<unsigned char>(c))));
+    keys.texts.push_back('\0');
+  }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (texts[i] != nullptr) keys.records[i].text = keys.texts.data() + offsets[i];
+  }
+  return keys;
 }
 
 RecordCompare record_comparison(SortChoice choice) {
@@ -112,25 +131,36 @@ int compare_folded(const char* a, const char* b) {
 }
 
 int compare_messages(SortChoice choice, const Message& a, const Message& b) {
-  const SortRecord ra = sort_record(choice, a);
-  const SortRecord rb = sort_record(choice, b);
-  return record_comparison(choice)(&ra, &rb);
+  switch (choice) {
+    case SortChoice::kFrom:
+    case SortChoice::kTo:
+    case SortChoice::kSubject:
+      return compare_folded(sort_text(choice, a)->c_str(), sort_text(choice, b)->c_str());
+    case SortChoice::kArea:
+      if (!a.area || !b.area) return a.area.has_value() - b.area.has_value();
+      return compare_folded(a.area->c_str(), b.area->c_str());
+    case SortChoice::kDateTime:
+      return compare_numbers(message_calendar_time(a.date_time),
+                             message_calendar_time(b.date_time));
+    case SortChoice::kSize:
+      return compare_numbers(a.text_length, b.text_length);
+    case SortChoice::kUnsorted:
+      break;
+  }
+  return 0;
 }
 
 int sort_message_order(SortChoice choice, std::vector<Message*>& order) {
   if (choice == SortChoice::kUnsorted || order.size() < 2) return 0;
-  std::vector<SortRecord> records;
+  SortKeys keys;
   std::vector<Message*> sorted;
   try {
-    records.reserve(order.size());
+    keys = make_sort_keys(choice, order);
     sorted.reserve(order.size());
   } catch (const std::bad_alloc&) {
     return 8;
   }
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    records.push_back(sort_record(choice, *order[i]));
-    records.back().index = i;
-  }
+  std::vector<SortRecord>& records = keys.records;
   MSHELLSORT(records.data(), records.size(), sizeof(SortRecord), record_comparison(choice));
   for (const SortRecord& record : records) sorted.push_back(order[record.index]);
   order.swap(sorted);

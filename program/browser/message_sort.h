@@ -1,6 +1,7 @@
 // Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/message.h"
@@ -28,12 +29,20 @@ int compare_messages(SortChoice choice, const Message& a, const Message& b);
 // A message with the key it is sorted by, worked out once before a sort.
 struct SortRecord {
   std::int64_t number = 0;     // Date & Time: calendar time; Size: text length
-  const char* text = nullptr;  // From, To, Subj, Area (nullptr for netmail)
+  const char* text = nullptr;  // From, To, Subj, Area: the text folded to lower case
+                               // (nullptr for netmail), kept in SortKeys::texts
   std::size_t index = 0;       // the message's place in the order being sorted
 };
 
-// The key of `message` under `choice` (index 0).
-SortRecord sort_record(SortChoice choice, const Message& message);
+// The keys of the messages of an order, one record each, in that order.
+struct SortKeys {
+  std::vector<SortRecord> records;
+  std::vector<char> texts;  // the folded texts the records point into (a vector keeps its
+                            // storage when moved)
+};
+
+// Builds the keys of `order` under `choice`; throws std::bad_alloc when memory runs out.
+SortKeys make_sort_keys(SortChoice choice, const std::vector<Message*>& order);
 // The comparison of two SortRecords under `choice`, in the form the Shell sort takes.
 using RecordCompare = int (*)(const void* a, const void* b);
 RecordCompare record_comparison(SortChoice choice);

@@ -86,10 +86,24 @@ void paint_row(int row) {
   }
 }
 
+// Holds display updates back while it lives, unless they are held back already: the outer
+// holder shows everything at once.
+class HeldUpdates {
+ public:
+  HeldUpdates() : mine_(WFREEZE() == 0) {}
+  ~HeldUpdates() {
+    if (mine_) WUNFREEZE();
+  }
+  HeldUpdates(const HeldUpdates&) = delete;
+  HeldUpdates& operator=(const HeldUpdates&) = delete;
+
+ private:
+  bool mine_;
+};
+
 void paint_page() {
-  WFREEZE();
+  HeldUpdates held;
   for (int row = 0; row < main_screen().viewer_text.height; ++row) paint_row(row);
-  WUNFREEZE();
 }
 
 void scroll_down_one() {  // the text moves up: the next line appears at the foot
@@ -256,13 +270,17 @@ void paint_line(int window, int row, int width, const std::string& text, int kin
 std::uint32_t run_viewer(const std::string& path) {
   const MainScreen& screen = main_screen();
   if (list_state().current_message == nullptr) return kClose;
-  WACTIVE(screen.viewer_header.handle);
-  WACTIVE(screen.viewer_text.handle);
-  WACTIVE(screen.key_bar.handle);
-  show_key_bar(viewer_keys);
-  show_header(path);
-  view_text().top = 0;
-  paint_page();
+  {
+    // The new message reaches the display in one update, never the previous one first.
+    HeldUpdates held;
+    WACTIVE(screen.viewer_header.handle);
+    WACTIVE(screen.viewer_text.handle);
+    WACTIVE(screen.key_bar.handle);
+    show_key_bar(viewer_keys);
+    show_header(path);
+    view_text().top = 0;
+    paint_page();
+  }
 
   std::uint32_t result = kClose;
   while (true) {

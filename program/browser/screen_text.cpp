@@ -4,6 +4,7 @@
 #include <bramble.h>
 
 #include "model/message.h"
+#include "startup/clipped_text.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
 
@@ -18,9 +19,11 @@ constexpr char kLeftTee = '\xC3';           // ├
 }  // namespace
 
 void put_text(int window, int x, int y, int colour, const std::string& text) {
+  const std::string part = clip_to_window(window, x, text);
+  if (part.empty()) return;
   WSETCURCOLOR(window, colour);
   WSETXY(window, x, y);
-  WPUTSTR(window, text.c_str());
+  WPUTSTR(window, part.c_str());
 }
 
 std::string fit(const std::string& text, int width) {

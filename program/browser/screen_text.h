@@ -5,7 +5,8 @@
 
 namespace satchel {
 
-// Writes `text` at column x, row y in scheme colour `colour`, every byte as a glyph.
+// Writes `text` at column x, row y in scheme colour `colour`, every byte as a glyph, cut at
+// the window's right edge.
 void put_text(int window, int x, int y, int colour, const std::string& text);
 
 // "%-*.*s": the text cut or padded with blanks to exactly `width` characters.

@@ -55,7 +55,10 @@ int read_directory(const std::string& directory, std::vector<FileEntry>& entries
       if (root) continue;
       parent_seen = true;
     }
-    entries.push_back(make_file_entry(name, entry_status(fd, item->d_name)));
+    // Denied by permission or a read-only file system; a link to nowhere counts as writable.
+    const bool may_write = faccessat(fd, item->d_name, W_OK, AT_EACCESS) == 0 ||
+                           (errno != EACCES && errno != EROFS && errno != EPERM);
+    entries.push_back(make_file_entry(name, entry_status(fd, item->d_name), may_write));
   }
   closedir(dir);
   if (!root && !parent_seen) add_parent(directory, entries);

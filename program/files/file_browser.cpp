@@ -137,8 +137,7 @@ std::string locate_directory() {
     }
   }
   if (!directory || directory->size() > kMaxPathLength) {
-    if (chdir("/") != 0) return "/";
-    view.depth = 0;
+    if (chdir("/") == 0) view.depth = 0;
     return "/";
   }
   return *directory;

@@ -55,12 +55,12 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
   return line;
 }
 
-FileEntry make_file_entry(const std::string& name, const struct stat& info) {
+FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {
   FileEntry entry;
   entry.name = name;
   entry.directory = S_ISDIR(info.st_mode);
   entry.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-  entry.read_only = (info.st_mode & S_IWUSR) == 0;
+  entry.read_only = (info.st_mode & S_IWUSR) == 0 || !user_may_write;
   entry.system = !entry.directory && !S_ISREG(info.st_mode);
   entry.hidden = name.size() > 0 && name[0] == '.' && name != "..";
   struct tm modified {};

@@ -14,14 +14,16 @@ struct FileEntry {
   // The shown date and time as one number, yyyymmddhhmmss, the two-digit year read back as
   // 19yy for 80-99 and 20yy for 00-79 (the order the Time sort uses).
   std::int64_t time_key = 0;
-  bool read_only = false;  // the owner may not write it
+  bool read_only = false;  // the owner, or the user, may not write it
   bool system = false;     // neither a regular file nor a directory (device, FIFO, socket)
   bool hidden = false;     // the name starts with '.'
   std::string line;        // the row of the listing
 };
 
-// The entry for `name` from its status (symbolic links followed where they lead somewhere).
-FileEntry make_file_entry(const std::string& name, const struct stat& info);
+// The entry for `name` from its status (symbolic links followed where they lead somewhere);
+// read-only when the owner's write permission is missing or the user may not write it.
+FileEntry make_file_entry(const std::string& name, const struct stat& info,
+                          bool user_may_write = true);
 
 // The 12-character size column: "   <SUB-DIR>" for a directory, else the size with dots
 // between thousands and one blank after it, in K, M or G when the bytes do not fit.

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include "model/memory_lines.h"
 #include "startup/program_state.h"
 
 namespace satchel {
@@ -122,19 +124,40 @@ const char* read_next_line(std::FILE* stream, char* buffer, bool& last) {
   return line;
 }
 
-// The reader stands just after an origin line that did not end the message.
-bool origin_closes(std::FILE* stream, char* buffer) {
+// The same from a text held in memory.
+struct HeldLines {
+  const LinePlace& place;
+  char* buffer;
+  std::size_t pos = 0;
+
+  const char* next(bool& last) {
+    TextLine line;
+    bool got = read_memory_line(place.rest, place.rest_size, place.more_after_rest, pos, line);
+    last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
+    return got ? copy_line(place.rest, line, buffer, kLookAheadSize) : nullptr;
+  }
+};
+
+// `next_line(last)` gives the line after an origin line that did not end the message.
+template <typename NextLine>
+bool origin_closes(NextLine& next_line) {
   bool last = false;
-  const char* next = read_next_line(stream, buffer, last);
+  const char* next = next_line(last);
   return next == nullptr || last || next[0] == '\x01' || starts_with(next, "SEEN-BY: ");
 }
 
-// The reader stands just after a tear line that did not end the message.
-bool tear_closes(std::FILE* stream, char* buffer) {
+// Likewise after a tear line.
+template <typename NextLine>
+bool tear_closes(NextLine& next_line) {
   bool last = false;
-  const char* next = read_next_line(stream, buffer, last);
+  const char* next = next_line(last);
   if (next == nullptr || last || next[0] == '\x01') return true;
-  return starts_with(next, " * Origin:") && origin_closes(stream, buffer);
+  return starts_with(next, " * Origin:") && origin_closes(next_line);
+}
+
+template <typename NextLine>
+bool closes(bool tear, NextLine& next_line) {
+  return tear ? tear_closes(next_line) : origin_closes(next_line);
 }
 
 // Allocated at the first look-ahead and kept: every tear and origin line of a packet needs it.
@@ -144,15 +167,22 @@ char* look_ahead_buffer() {
 }
 
 bool closes_message(bool tear, const LinePlace& place) {
-  if (place.last || place.stream == nullptr) return true;
+  if (place.last) return true;
+  if (place.rest == nullptr && place.stream == nullptr) return true;
   char* buffer = look_ahead_buffer();
   if (buffer == nullptr) return true;
-  bool closes = tear ? tear_closes(place.stream, buffer) : origin_closes(place.stream, buffer);
+  if (place.rest != nullptr) {
+    HeldLines held{place, buffer};
+    auto next_line = [&](bool& last) { return held.next(last); };
+    return closes(tear, next_line);
+  }
+  auto next_line = [&](bool& last) { return read_next_line(place.stream, buffer, last); };
+  bool result = closes(tear, next_line);
   // Reading the line again puts block, position and tell back where they were.
   char terminator = 0;
   FIDOMSGGETSTRSEEK(place.stream, place.start, 0);
   FIDOMSGGETSTR(buffer, kLookAheadSize, place.stream, &terminator);
-  return closes;
+  return result;
 }
 
 bool is_quote(const char* line) {
@@ -170,6 +200,15 @@ bool is_quote(const char* line) {
 
 void reset_control_line_scan() {
   scanner = ScannerState{};
+}
+
+bool control_line_matters(const char* line, std::size_t length, int index) {
+  auto begins = [&](std::string_view prefix) {
+    return length >= prefix.size() && std::memcmp(line, prefix.data(), prefix.size()) == 0;
+  };
+  if (length > 0 && line[0] == '\x01') return true;
+  if (index == 0 && begins("AREA:")) return true;
+  return begins(" * Origin:");
 }
 
 void scan_control_line(const char* line, int index, Message& message) {

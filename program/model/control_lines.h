@@ -1,6 +1,7 @@
 // Control lines of message texts: the scanner that completes a message's area and addresses,
 // and the kind (colour) of each text line.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 #include "model/message.h"
@@ -20,6 +21,10 @@ enum LineKind {
 // Feeds line `index` (from 0, in order) of `message`'s text to the scanner; with `line`
 // nullptr it finishes the message: completes `orig` and `dest` and resets the scanner.
 void scan_control_line(const char* line, int index, Message& message);
+// False when scan_control_line would pass over line `index` of `length` bytes at `line` (not
+// NUL-terminated) without a look: a caller holding the text in memory need not make it a
+// C string for the scanner.
+bool control_line_matters(const char* line, std::size_t length, int index);
 // Forgets what the scanner saw of an unfinished message.
 void reset_control_line_scan();
 
@@ -29,11 +34,17 @@ struct LinePlace {
   std::FILE* stream = nullptr;  // the line reader's stream, positioned just after the line
   long start = 0;               // file offset of the line's first byte
   bool last = false;            // the line ended its message (NUL) or the data
+  // A text held in memory instead of a stream: the bytes after the line, and whether the
+  // data goes on beyond them.
+  const char* rest = nullptr;
+  std::size_t rest_size = 0;
+  bool more_after_rest = false;
 };
 
-// Kind of line `index` of a text. A tear or origin line looks at the following lines
-// through the line reader, which is afterwards exactly where it was, its tell included; it
-// never reads past a line that ended the message. Without a stream, such a line closes.
+// Kind of line `index` of a text. A tear or origin line looks at the following lines, in
+// memory or through the line reader, which is afterwards exactly where it was, its tell
+// included; it never reads past a line that ended the message. Without a stream or held
+// bytes, such a line closes.
 int line_kind(int index, const char* line, const LinePlace& place);
 
 }  // namespace satchel

@@ -45,6 +45,7 @@ void free_messages() {
   c.message_count = 0;
   c.file_order.clear();
   c.file_order.shrink_to_fit();
+  c.preview_text.clear();
 }
 
 }  // namespace satchel

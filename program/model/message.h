@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/packet_header.h"
+#include "model/text_arena.h"
 
 namespace satchel {
 
@@ -36,7 +37,7 @@ struct Message {
   std::string location_path;  // stored message: path of the .msg file
   long text_offset = 0;       // packet: offset of the text; stored message: its number
   int preview_count = 0;
-  std::array<std::string, kPreviewLines> preview_lines;
+  std::array<HeldText, kPreviewLines> preview_lines;  // texts in `preview_text`
   std::array<int, kPreviewLines> preview_kinds{};
   Message* next = nullptr;
 };
@@ -54,6 +55,7 @@ struct MessageCollection {
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
   std::vector<char> stream_buffer;
+  TextArena preview_text;  // the preview lines of every message
 };
 
 MessageCollection& collection();

@@ -15,7 +15,9 @@
 
 #include "browser/message_sort.h"
 #include "model/control_lines.h"
+#include "model/file_window.h"
 #include "model/le.h"
+#include "model/memory_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
@@ -32,10 +34,23 @@ constexpr size_t kFixedSize = 32;  // a packed message after its separator, up t
 constexpr int kLineBufferSize = 8192;
 constexpr size_t kDateAt = 12;
 
-std::string read_field(char* buffer, std::FILE* stream, size_t keep) {
-  char terminator = 0;
-  if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) return {};
-  return std::string(buffer, strnlen(buffer, keep));
+// One packed message's names and text, held in memory from the end of its fixed fields:
+// `size` bytes reach past the NUL that ends its text, or to the end of the file.
+struct HeldMessage {
+  const char* data;
+  std::size_t size;
+  bool more_after;  // the file goes on beyond the held bytes
+  std::size_t pos = 0;
+
+  bool next_line(TextLine& line) { return read_memory_line(data, size, more_after, pos, line); }
+};
+
+std::string read_field(HeldMessage& held, size_t keep) {
+  TextLine line;
+  if (!held.next_line(line)) return {};
+  // The line reader keeps at most kLineBufferSize - 2 bytes of a line.
+  return std::string(held.data + line.start,
+                     std::min({line.length, keep, static_cast<size_t>(kLineBufferSize - 2)}));
 }
 
 void report_structure(const std::string& path, const char* problem) {
@@ -54,44 +69,70 @@ void fill_fixed_fields(Message& message, const unsigned char* fixed) {
   message.date_time.assign(date, strnlen(date, kMaxDateLength));
 }
 
-// Reads the text lines of `message` from the reader's position to the text's NUL, feeding
-// the control-line scanner and keeping the preview lines. False when the data ended first.
-bool read_text(Message& message, char* buffer, std::FILE* stream) {
+// Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
+// and keeping the preview lines. False when the data ended first.
+bool read_text(Message& message, char* buffer, HeldMessage& held) {
   bool keep_preview = program_state().quick_view;
-  long line_start = FIDOMSGGETSTRTELL();
   bool closed = false;
   for (int index = 0;; ++index) {
-    char terminator = 0;
-    const char* line = FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator);
-    closed = terminator == 0;  // also when the NUL closes an empty last line at the file's end
-    if (line == nullptr) break;
-    bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
-    scan_control_line(buffer, index, message);
-    if (keep_preview) keep_preview_line(message, index, buffer, {stream, line_start, last});
+    TextLine line;
+    bool got = held.next_line(line);
+    closed = line.terminator == 0;  // also when the NUL closes an empty last line at the end
+    if (!got) break;
+    bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
+    // Most lines are plain text the scanner passes over: they are copied only for the preview.
+    const bool for_scan = control_line_matters(held.data + line.start, line.length, index);
+    const bool for_preview = keep_preview && message.preview_count < kPreviewLines;
+    if (for_scan || for_preview) copy_line(held.data, line, buffer, kLineBufferSize - 1);
+    if (for_scan) scan_control_line(buffer, index, message);
+    if (for_preview) {
+      LinePlace place;
+      place.last = last;
+      place.rest = held.data + held.pos;
+      place.rest_size = held.size - held.pos;
+      place.more_after_rest = held.more_after;
+      keep_preview_line(message, index, buffer, place);
+    }
     if (last) break;
-    line_start = FIDOMSGGETSTRTELL();
   }
   scan_control_line(nullptr, 0, message);
   return closed;
 }
 
-// Scans the packed messages after the header; 0, or 8 when memory ran out.
-int scan_messages(const std::string& path, char* buffer) {
+// Holds the message whose names start at `names`: it ends at the latest with the fourth NUL
+// (one each for the to-name, from-name, subject and text), and one byte more tells whether
+// an empty last line counts.
+HeldMessage hold_message(FileWindow& window, long names) {
+  long last_nul = names - 1;
+  for (int i = 0; i < 4; ++i) {
+    last_nul = window.find('\0', last_nul + 1);
+    if (last_nul < 0) break;
+  }
+  if (last_nul >= 0) window.reach(last_nul + 2);
+  return HeldMessage{window.at(names), static_cast<size_t>(window.end() - names),
+                     !window.file_ended()};
+}
+
+// Scans the packed messages after the header; 0, or 8 when memory ran out. `end` is set to
+// the offset where the scan stopped.
+int scan_messages(const std::string& path, char* buffer, long& end) {
   MessageCollection& c = collection();
-  std::FILE* stream = c.stream;
-  // Every seek goes through the line reader, which empties its block: the fixed fields are
-  // then read straight from the stream, and the names and text go on from there.
-  FIDOMSGGETSTRSEEK(stream, static_cast<long>(kPacketHeaderSize), 0);
+  FileWindow window(c.stream, static_cast<long>(kPacketHeaderSize));
+  long at = static_cast<long>(kPacketHeaderSize);
   while (true) {
-    unsigned char word_bytes[2];
-    if (std::fread(word_bytes, 1, 2, stream) != 2) {
+    end = at;
+    window.keep_from(at);
+    if (!window.reach(at + 2)) {
+      end = window.end();
       report_structure(path, "Incomplete pkt.");
       return 0;
     }
-    long position = std::ftell(stream);
-    uint16_t word = get_le16(word_bytes);
+    long position = at + 2;
+    uint16_t word = get_le16(reinterpret_cast<const unsigned char*>(window.at(at)));
+    end = position;
     if (word == 0) {
-      if (std::fgetc(stream) != EOF) {
+      if (window.reach(position + 1)) {
+        end = position + 1;
         char problem[64];
         std::snprintf(problem, sizeof problem, "Found more data, offset: 0x%08lX.", position);
         report_structure(path, problem);
@@ -105,11 +146,13 @@ int scan_messages(const std::string& path, char* buffer) {
       report_structure(path, problem);
       return 0;
     }
-    unsigned char fixed[kFixedSize];
-    if (std::fread(fixed, 1, kFixedSize, stream) != kFixedSize) {
+    if (!window.reach(position + static_cast<long>(kFixedSize))) {
+      end = window.end();
       report_structure(path, "Incomplete pkt.");
       return 0;
     }
+    unsigned char fixed[kFixedSize];
+    std::memcpy(fixed, window.at(position), kFixedSize);
 
     Message* message = new (std::nothrow) Message;
     if (message == nullptr) return 8;
@@ -119,17 +162,17 @@ int scan_messages(const std::string& path, char* buffer) {
       user_prompts().scan_progress(c.message_count ? c.message_count : 1);
     fill_fixed_fields(*message, fixed);
 
-    // The reader's block is empty since the last seek: it starts from the stream's position.
-    message->to = read_field(buffer, stream, kMaxNameLength);
-    message->from = read_field(buffer, stream, kMaxNameLength);
-    message->subject = read_field(buffer, stream, kMaxSubjectLength);
-    message->text_offset = FIDOMSGGETSTRTELL();
-    bool closed = read_text(*message, buffer, stream);
+    const long names = position + static_cast<long>(kFixedSize);
+    HeldMessage held = hold_message(window, names);
+    message->to = read_field(held, kMaxNameLength);
+    message->from = read_field(held, kMaxNameLength);
+    message->subject = read_field(held, kMaxSubjectLength);
+    message->text_offset = names + static_cast<long>(held.pos);
+    bool closed = read_text(*message, buffer, held);
 
     // A text cut off by the end of the file has no NUL: every byte up to the end is text.
-    long end = FIDOMSGGETSTRTELL();
-    message->text_length = std::max(0L, end - message->text_offset - (closed ? 1 : 0));
-    FIDOMSGGETSTRSEEK(stream, end, 0);
+    at = names + static_cast<long>(held.pos);
+    message->text_length = std::max(0L, at - message->text_offset - (closed ? 1 : 0));
     ++c.message_count;
   }
 }
@@ -169,14 +212,18 @@ int read_packet(const std::string& path) {
   char* buffer = new (std::nothrow) char[kLineBufferSize];
   if (buffer == nullptr) return 8;
   user_prompts().scan_begin();
+  long end = static_cast<long>(kPacketHeaderSize);
   try {
-    result = scan_messages(path, buffer);
+    result = scan_messages(path, buffer, end);
   } catch (const std::bad_alloc&) {
     result = 8;
   }
   delete[] buffer;
+  // The stream and the line reader are left where the scan stopped.
+  FIDOMSGGETSTRSEEK(c.stream, end, 0);
   reset_control_line_scan();
   if (result == 0) sort_at_load();
+  user_prompts().scan_total(collection().message_count);
   user_prompts().scan_end();
   return result;
 }

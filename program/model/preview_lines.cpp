@@ -19,7 +19,8 @@ void keep_preview_line(Message& message, int index, const char* line, const Line
   if (std::strncmp(line, "AREA:", 5) == 0 || line[0] == '\x01' || !has_visible_character(line))
     return;
   message.preview_kinds[message.preview_count] = line_kind(index, line, place);
-  message.preview_lines[message.preview_count] = line;
+  message.preview_lines[message.preview_count] =
+      collection().preview_text.keep(line, std::strlen(line));
   ++message.preview_count;
 }
 

@@ -218,6 +218,26 @@ int load_stored_message(const std::string& path) {
   return load_view_text(true);
 }
 
+int load_stored_message_entry(const std::string& path) {
+  program_state().current_kind = FileKind::kStoredMessage;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
+  if (!buffer) return 8;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const unsigned count = collection().message_count;
+  int result = 0;
+  try {
+    result = load_directory_entry(path, name, buffer.get()) ? 0 : 8;
+  } catch (const std::bad_alloc&) {
+    close_message_file();
+    result = 8;
+  }
+  reset_control_line_scan();
+  collection().read_only = false;
+  if (result == 0 && collection().message_count == count) result = 110;  // not opened
+  return result;
+}
+
 int load_message_directory(const std::string& directory) {
   reset_file_state();
   program_state().current_kind = FileKind::kStoredMessage;
@@ -236,6 +256,7 @@ int load_message_directory(const std::string& directory) {
   reset_control_line_scan();
   // Each file set the read-only flag as it was opened; the list as a whole is not one file.
   collection().read_only = false;
+  user_prompts().scan_total(collection().message_count);
   user_prompts().scan_end();
   return result;
 }

@@ -10,6 +10,7 @@
 
 #include "browser/list_state.h"
 #include "browser/message_list.h"
+#include "files/directory_view.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
@@ -169,6 +170,7 @@ int remove_stored_messages() {
     if (stat(m->location_path.c_str(), &info) == 0)
       chmod(m->location_path.c_str(), info.st_mode | S_IWUSR);
     unlink(m->location_path.c_str());
+    mark_stale_if_shown(m->location_path);
     drop_message(m);
   }
   refresh_list_rows();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/directory_view.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
@@ -75,6 +76,7 @@ int WorkFile::commit(const std::string& target) {
     return result;
   }
   path_.clear();
+  mark_stale_if_shown(target);  // the file browser lists the new file next time
   return 0;
 }
 

@@ -25,7 +25,11 @@ std::string usage_text() {
          "      q: no quick view window\n"
          "      a: auto view message\n"
          "      c: config file\n"
-         "      s: create config file\n";
+         "      s: create config file\n"
+         "\n"
+         "satchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
+         "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+         "satchel --version       print the version\n";
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -38,6 +42,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     if (argument == "--version") {
       line.action = StartAction::kVersion;
       return line;
+    }
+    if (argument == "--dump" || argument == "--list") {
+      line.action = argument == "--dump" ? StartAction::kDump : StartAction::kList;
+      continue;
     }
     if (argument.size() >= 1 && argument[0] == '-') {
       char letter = argument.size() >= 2 ? argument[1] : '\0';

@@ -10,6 +10,8 @@ enum class StartAction {
   kUsage,         // print the usage text and exit 0
   kVersion,       // the banner is all: exit 0
   kCreateConfig,  // write the default "satchel.cfg" in the current directory and exit
+  kDump,          // write the named file to standard output as text (--dump)
+  kList,          // one line per message of the named file (--list)
 };
 
 struct CommandLine {

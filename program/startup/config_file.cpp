@@ -190,8 +190,9 @@ int read_config(const std::string& path) {
 }
 
 int write_config(const std::string& path) {
-  // The user's own file may be the first one under ~/.config.
-  if (!make_parent_directories(path) || !replace_file(path, config_image(live_config()))) {
+  // The user's own file may be the first one under ~/.config; other places must exist.
+  bool placed = path != user_config_path() || make_parent_directories(path);
+  if (!placed || !replace_file(path, config_image(live_config()))) {
     print_config_message("create", path);
     return 110;
   }

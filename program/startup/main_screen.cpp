@@ -2,9 +2,11 @@
 #include "startup/main_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "bramble.h"
+#include "startup/clipped_text.h"
 #include "startup/config.h"
 #include "startup/message_boxes.h"
 #include "startup/program_state.h"
@@ -48,36 +50,38 @@ void write_fixed_texts() {
 
   WPRINTS(screen.scanning.handle, 8, 2, "Scanning:");
 
+  // Texts of the full-width windows are cut at the right edge of a narrow screen.
   const int keys = screen.key_bar.handle;
   WSETCURCOLOR(keys, 1);
-  WPRINTS(keys, 0, 0, "1");
+  print_clipped(keys, 0, 0, "1");
   for (int n = 2; n <= 9; ++n) {
-    WSETXY(keys, 7 + 8 * (n - 2), 0);
-    WPRINTF(keys, "%2d", n);
+    char number[4];
+    std::snprintf(number, sizeof number, "%2d", n);
+    print_clipped(keys, 7 + 8 * (n - 2), 0, number);
   }
-  WPRINTS(keys, 71, 0, " 10");
+  print_clipped(keys, 71, 0, " 10");
 
   const int header = screen.list_header.handle;
   const int f = right_label_column(screen.list_header.width);
   WSETCURCOLOR(header, 7);
-  WPRINTS(header, 0, 0, "Packet from:");
-  WPRINTS(header, 0, 1, "Packet to  :");
-  WPRINTS(header, f, 0, "Data/Time:");
-  WPRINTS(header, f, 1, "Password :");
+  print_clipped(header, 0, 0, "Packet from:");
+  print_clipped(header, 0, 1, "Packet to  :");
+  print_clipped(header, f, 0, "Data/Time:");
+  print_clipped(header, f, 1, "Password :");
   WSETCURCOLOR(header, 5);
 
   const int subject = screen.subject.handle;
   WSETCURCOLOR(subject, 7);
-  WPRINTS(subject, 0, 0, "Subj:");
+  print_clipped(subject, 0, 0, "Subj:");
   WSETCURCOLOR(subject, 5);
 
   const int viewer = screen.viewer_header.handle;
   WSETCURCOLOR(viewer, 7);
-  WPRINTS(viewer, 0, 0, "Msg :");
-  WPRINTS(viewer, 0, 1, "From:");
-  WPRINTS(viewer, 0, 2, "To  :");
-  WPRINTS(viewer, 0, 3, "Subj:");
-  WPRINTS(viewer, right_label_column(screen.viewer_header.width), 0, "Data/Time:");
+  print_clipped(viewer, 0, 0, "Msg :");
+  print_clipped(viewer, 0, 1, "From:");
+  print_clipped(viewer, 0, 2, "To  :");
+  print_clipped(viewer, 0, 3, "Subj:");
+  print_clipped(viewer, right_label_column(screen.viewer_header.width), 0, "Data/Time:");
   WSETCURCOLOR(viewer, 5);
 
   WCPUTS(screen.existing_file.handle, 0, "The following file exist");
@@ -226,13 +230,12 @@ void show_key_bar(const KeyBar& table) {
   const int keys = screen.key_bar.handle;
   for (int i = 0; i < 10; ++i) {
     const KeyLabel& label = table[i];
-    WSETXY(keys, kKeyColumns[i], 0);
     if (label.text == nullptr || label.text[0] == '\0') {
       WSETCURCOLOR(keys, 5);
-      WPUTS(keys, "      ");
+      print_clipped(keys, kKeyColumns[i], 0, "      ");
     } else {
       WSETCURCOLOR(keys, label.enabled ? 5 : 7);
-      WPUTS(keys, label.text);
+      print_clipped(keys, kKeyColumns[i], 0, label.text);
     }
   }
 }

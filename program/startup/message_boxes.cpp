@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bramble.h"
+#include "startup/draw_pace.h"
 #include "startup/main_screen.h"
 #include "startup/user_prompts.h"
 
@@ -74,20 +75,36 @@ int show_question_box(const std::string& line1, const std::string& line2) {
 
 namespace {
 
+constexpr int kScanBurst = 4;
+constexpr int kScanDrawsPerSecond = 25;
+
 class ScreenPrompts : public UserPrompts {
  public:
   void show_error(const std::string& text) override { show_error_box(text); }
   int ask_question(const std::string& line1, const std::string& line2) override {
     return show_question_box(line1, line2);
   }
-  void scan_begin() override { WACTIVE(main_screen().scanning.handle); }
+  void scan_begin() override {
+    pace_.restart();
+    WACTIVE(main_screen().scanning.handle);
+  }
+  // Counts come on the first message and then every fifth; the pace keeps a long scan from
+  // flooding the terminal.
   void scan_progress(unsigned count) override {
-    if (count % 5 != 0) return;
+    if (count > 1 && count % 5 != 0) return;
+    if (pace_.allow()) show_count(count == 0 ? 1u : count);
+  }
+  void scan_total(unsigned count) override { show_count(count); }
+  void scan_end() override { WDEACTIVE(main_screen().scanning.handle); }
+
+ private:
+  static void show_count(unsigned count) {
     char text[16];
-    std::snprintf(text, sizeof text, "%4u", count == 0 ? 1u : count);
+    std::snprintf(text, sizeof text, "%4u", count);
     WPRINTS(main_screen().scanning.handle, 19, 2, text);
   }
-  void scan_end() override { WDEACTIVE(main_screen().scanning.handle); }
+
+  DrawPace pace_{kScanBurst, kScanDrawsPerSecond};
 };
 
 ScreenPrompts screen_prompts;

@@ -31,17 +31,42 @@ std::string find_program_directory(const char* argv0) {
   return "./";
 }
 
-std::string user_config_path() {
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  if (config_home != nullptr && config_home[0] == '/')
-    return std::string(config_home) + "/satchel/satchel.cfg";
+namespace {
+
+// "$variable/satchel/" when the variable holds an absolute path, else "~/fallback/satchel/";
+// "" when the home directory is not known either.
+std::string user_directory(const char* variable, const char* fallback) {
+  const char* base = std::getenv(variable);
+  if (base != nullptr && base[0] == '/') return std::string(base) + "/satchel/";
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* entry = getpwuid(getuid());
     home = entry != nullptr ? entry->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.config/satchel/satchel.cfg";
+  return std::string(home) + "/" + fallback + "/satchel/";
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string user_config_path() {
+  std::string directory = user_directory("XDG_CONFIG_HOME", ".config");
+  return directory.empty() ? directory : directory + "satchel.cfg";
+}
+
+std::string user_cache_directory() {
+  return user_directory("XDG_CACHE_HOME", ".cache");
+}
+
+std::string find_data_directory(const std::string& program_directory) {
+  if (exists(program_directory + "satchel.hlp")) return program_directory;
+  const std::string shared = program_directory + "../share/satchel/";
+  return exists(shared + "satchel.hlp") ? shared : program_directory;
 }
 
 std::string choose_config_path(const std::string& current_directory, const std::string& user_config,
@@ -49,10 +74,8 @@ std::string choose_config_path(const std::string& current_directory, const std::
   std::string local = current_directory;
   if (!local.empty() && local.back() != '/') local += '/';
   local += "satchel.cfg";
-  for (const std::string& path : {local, user_config, program_directory + "satchel.cfg"}) {
-    struct stat st;
-    if (!path.empty() && stat(path.c_str(), &st) == 0) return path;
-  }
+  for (const std::string& path : {local, user_config, program_directory + "satchel.cfg"})
+    if (!path.empty() && exists(path)) return path;
   return "";
 }
 

@@ -21,6 +21,17 @@ std::string choose_config_path(const std::string& current_directory, const std::
 // not be made.
 bool make_parent_directories(const std::string& path);
 
+// Where the program's data files (help, product list) are: `program_directory` when the
+// help file is there (a build tree, or a copy beside the program), else
+// "../share/satchel/" beside it when that holds it (an installed program); otherwise
+// `program_directory`. Ends with '/'.
+std::string find_data_directory(const std::string& program_directory);
+
+// The user's cache directory for satchel's work files, with a trailing '/':
+// $XDG_CACHE_HOME/satchel/ (when absolute), else ~/.cache/satchel/; "" when neither is known.
+// Not created here.
+std::string user_cache_directory();
+
 // The current directory, or "" when it cannot be found.
 std::string current_directory();
 

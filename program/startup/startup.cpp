@@ -18,13 +18,12 @@
 #include "startup/open_check.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
+#include "startup/text_dump.h"
 #include "startup/user_prompts.h"
 
 namespace satchel {
 
 int run_satchel(int argc, const char* const* argv) {
-  std::fputs(banner_text().c_str(), stdout);
-  std::fflush(stdout);
   ProgramState& state = program_state();
   state.config_path.clear();
   state.header_changed = false;
@@ -32,6 +31,14 @@ int run_satchel(int argc, const char* const* argv) {
 
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   CommandLine line = parse_command_line(arguments);
+  // The text modes write nothing but the file's text to standard output.
+  if (line.action == StartAction::kDump || line.action == StartAction::kList) {
+    tzset();
+    return run_text_dump(line.file_name,
+                         line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList);
+  }
+  std::fputs(banner_text().c_str(), stdout);
+  std::fflush(stdout);
   switch (line.action) {
     case StartAction::kUsage:
       std::fputs(usage_text().c_str(), stdout);
@@ -44,6 +51,8 @@ int run_satchel(int argc, const char* const* argv) {
       return create_default_config(path) == 0 ? 0 : 1;
     }
     case StartAction::kRun:
+    case StartAction::kDump:
+    case StartAction::kList:
       break;
   }
   state.quick_view = line.quick_view;
@@ -55,9 +64,11 @@ int run_satchel(int argc, const char* const* argv) {
   tzset();  // message dates are local times
 
   state.program_directory = find_program_directory(argc > 0 ? argv[0] : nullptr);
-  state.temp_file_path = state.program_directory + "satchel.tmp";
-  state.help_file_path = state.program_directory + "satchel.hlp";
-  state.product_list_path = state.program_directory + "ftscprod.fe";
+  // An installed program keeps its data under ../share/satchel and never writes there.
+  const std::string data_directory = find_data_directory(state.program_directory);
+  state.temp_file_path = user_cache_directory() + "satchel.tmp";
+  state.help_file_path = data_directory + "satchel.hlp";
+  state.product_list_path = data_directory + "ftscprod.fe";
   state.start_directory = current_directory();
   // A file at none of the usual places is no error: the defaults hold, and Shift-F9 writes
   // the user's own file.

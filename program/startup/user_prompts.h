@@ -22,6 +22,8 @@ class UserPrompts {
   // The scanning window while a packet or directory is read: count is the messages so far.
   virtual void scan_begin() {}
   virtual void scan_progress(unsigned count) { (void)count; }
+  // The number of messages read, once the scan is over.
+  virtual void scan_total(unsigned count) { (void)count; }
   virtual void scan_end() {}
 };
 

@@ -119,17 +119,10 @@ std::string mixed() {
   return read_file(local("mixed.zip"));
 }
 
-// notes.txt with its recorded size (central entry offset 24) cut to 100 bytes.
-std::string size_too_small() {
+// mixed.zip with bytes written at offset into the central directory entry of name.
+std::string central_patched(const std::string& name, std::size_t offset, const std::string& bytes) {
   std::string data = mixed();
-  data.replace(central_entry(data, "docs/notes.txt") + 24, 4, std::string("\x64\0\0\0", 4));
-  return data;
-}
-
-// notes.txt with its method (offset 10) changed to 6, implode.
-std::string imploded() {
-  std::string data = mixed();
-  data.replace(central_entry(data, "docs/notes.txt") + 10, 2, std::string("\x06\0", 2));
+  data.replace(central_entry(data, name) + offset, bytes.size(), bytes);
   return data;
 }
 
@@ -139,13 +132,6 @@ std::string damaged_data() {
   const std::size_t local = data.find("docs/notes.txtUT");
   const std::size_t next_header = data.find("PK\x01\x02", local);
   data[next_header - 1] = static_cast<char>(data[next_header - 1] ^ 0x55);
-  return data;
-}
-
-// read me.txt (stored) claiming more data than the archive holds.
-std::string stored_too_long() {
-  std::string data = mixed();
-  data.replace(central_entry(data, "read me.txt") + 24, 4, std::string("\0\0\1\0", 4));
   return data;
 }
 
@@ -159,17 +145,25 @@ std::string dot_dot_name() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
-    ::testing::Values(RefusalCase{"missing_archive", "", "a", 110},
-                      RefusalCase{"no_such_member", mixed(), "nothere.txt", 2},
-                      RefusalCase{"directory_entry", mixed(), "docs/", 2},
-                      RefusalCase{"encrypted", read_file(local("encrypted.zip")), "notes.txt", 1},
-                      RefusalCase{"other_method", imploded(), "docs/notes.txt", 1},
-                      RefusalCase{"inflates_past_recorded_size", size_too_small(), "docs/notes.txt",
-                                  11},
-                      RefusalCase{"damaged_deflate_data", damaged_data(), "docs/notes.txt", 11},
-                      RefusalCase{"stored_data_cut_short", stored_too_long(), "read me.txt", 11},
-                      RefusalCase{"name_reduces_to_dot_dot", dot_dot_name(), "0000000/x/..", 110},
-                      RefusalCase{"not_a_zip", "just some text, no end record", "a", 11}),
+    ::testing::Values(
+        RefusalCase{"missing_archive", "", "a", 110},
+        RefusalCase{"no_such_member", mixed(), "nothere.txt", 2},
+        RefusalCase{"directory_entry", mixed(), "docs/", 2},
+        RefusalCase{"encrypted", read_file(local("encrypted.zip")), "notes.txt", 1},
+        // The method (offset 10) changed to 6, implode.
+        RefusalCase{"other_method", central_patched("docs/notes.txt", 10, std::string("\x06\0", 2)),
+                    "docs/notes.txt", 1},
+        // The recorded size (offset 24) cut to 100 bytes.
+        RefusalCase{"inflates_past_recorded_size",
+                    central_patched("docs/notes.txt", 24, std::string("\x64\0\0\0", 4)),
+                    "docs/notes.txt", 11},
+        RefusalCase{"damaged_deflate_data", damaged_data(), "docs/notes.txt", 11},
+        // A stored member claiming more data than the archive holds.
+        RefusalCase{"stored_data_cut_short",
+                    central_patched("read me.txt", 24, std::string("\0\0\1\0", 4)), "read me.txt",
+                    11},
+        RefusalCase{"name_reduces_to_dot_dot", dot_dot_name(), "0000000/x/..", 110},
+        RefusalCase{"not_a_zip", "just some text, no end record", "a", 11}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST(Unzip, AFailedExtractionKeepsTheFileItWouldReplace) {

@@ -15,6 +15,14 @@ constexpr std::uint16_t kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0
                         kHome = 0x4700, kEnd = 0x4F00, kCtrlHome = 0x7700, kCtrlEnd = 0x7500,
                         kTab = 9, kShiftTab = 0x0F00, kEnter = 13, kEsc = 27, kPadEnter = 0xE00D;
 
+struct Move {
+  int current;
+  std::uint16_t key;
+  int column;
+  int target;  // -1: no move
+  const char* why;
+};
+
 // The layout, by index:
 //   0 text  "Name: " (0,0) width 10      6 number "Count: " (20,3) max 99
 //   1 check "Keep"   (0,1)                7 text   "Path: "  (0,7) width 20
@@ -46,6 +54,14 @@ class FormNavigationTest : public test_screen::ScreenTest {
   int target(int current, std::uint16_t key, int column, int& result) const {
     return bramble::navigation_target(*bramble::find_form(form), current, key, column, result);
   }
+  template <std::size_t N>
+  void expect_moves(const Move (&moves)[N]) const {
+    for (const Move& m : moves) {
+      int result = 99;
+      EXPECT_EQ(target(m.current, m.key, m.column, result), m.target) << m.why;
+      EXPECT_EQ(result, 0) << m.why;
+    }
+  }
 
   int window = 0;
   int form = 0;
@@ -54,14 +70,6 @@ class FormNavigationTest : public test_screen::ScreenTest {
   char mode[6] = "";
   const char* const modes[3] = {"fast", "slow", nullptr};
   std::uint16_t keep = 0, fast = 0, radio[3] = {0, 1, 0}, count = 0, ok = 0, cancel = 0;
-};
-
-struct Move {
-  int current;
-  std::uint16_t key;
-  int column;
-  int target;  // -1: no move
-  const char* why;
 };
 
 TEST_F(FormNavigationTest, KeysMoveAsTheTableSays) {
@@ -106,11 +114,7 @@ TEST_F(FormNavigationTest, KeysMoveAsTheTableSays) {
       {10, kCtrlEnd, 0, -1, "Ctrl+End on the last field"},
       {0, 'a', 0, -1, "any other key"},
   };
-  for (const Move& m : moves) {
-    int result = 99;
-    EXPECT_EQ(target(m.current, m.key, m.column, result), m.target) << m.why;
-    EXPECT_EQ(result, 0) << m.why;
-  }
+  expect_moves(moves);
   struct Ending {
     std::uint16_t key;
     int result;
@@ -138,10 +142,7 @@ TEST_F(FormNavigationTest, DisabledFieldsAreSkipped) {
       {0, kCtrlEnd, 0, 9, "Ctrl+End: the last enabled field"},
       {0, kDown, 0, -1, "Down from text: the field under the cursor is disabled"},
   };
-  for (const Move& m : moves) {
-    int result = 0;
-    EXPECT_EQ(target(m.current, m.key, m.column, result), m.target) << m.why;
-  }
+  expect_moves(moves);
 }
 
 TEST_F(FormNavigationTest, EveryWayIntoAGroupLandsOnItsChosenMember) {
@@ -154,10 +155,7 @@ TEST_F(FormNavigationTest, EveryWayIntoAGroupLandsOnItsChosenMember) {
       {0, kCtrlEnd, 0, 10, "Ctrl+End"},
       {6, kShiftTab, 0, 4, "Shift+Tab into the radios"},
   };
-  for (const Move& m : moves) {
-    int result = 0;
-    EXPECT_EQ(target(m.current, m.key, m.column, result), m.target) << m.why;
-  }
+  expect_moves(moves);
 }
 
 // The sort dialog's shape: a group of seven radios and two buttons. Tab from the last button

@@ -661,6 +661,17 @@ TEST_F(FormTest, CancelBringsBackTheSettledStartOfTheRun) {
   }
 }
 
+TEST_F(FormTest, CancelBringsBackATextLongerThanTheField) {
+  // The caller put a longer text into its (larger) buffer between runs.
+  char text[32] = "ab";
+  WFORMSTRING(form, 0, 0, "T ", text, nullptr, 4, 4, nullptr, -1, 0);
+  std::strcpy(text, "a much longer text");
+  EXPECT_EQ(run({'x', kEsc}), -6);
+  EXPECT_STREQ(text, "a much longer text");
+  EXPECT_EQ(run({kEnter}), 0);
+  EXPECT_STREQ(text, "a mu");  // editing keeps to max_length
+}
+
 // ---- Callbacks ----------------------------------------------------------------------------
 
 std::uint16_t* watched = nullptr;

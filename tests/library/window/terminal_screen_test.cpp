@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "pty_terminal.h"
@@ -302,34 +303,89 @@ TEST(TerminalStart, AnUnknownTerminalTypeEndsWithOneLineAndExitCodeOne) {
   EXPECT_TRUE(term.settings_restored());
 }
 
-TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  std::string path = test_paths::bin_dir() + "/" + kProbe;
+struct DetachedRun {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs a program of the bin directory with standard input and output on /dev/null (standard
+// output on a pipe when `capture_out`), standard error on a pipe, and no controlling terminal.
+DetachedRun run_detached(const char* program, bool capture_out) {
+  DetachedRun run;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return run;
+  std::string path = test_paths::bin_dir() + "/" + program;
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return run;
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
-    dup2(null, 1);
+    dup2(capture_out ? out[1] : null, 1);
     dup2(err[1], 2);
+    close(out[0]);
     close(err[0]);
     setsid();  // no controlling terminal either
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(out[1]);
   close(err[1]);
-  std::string text;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(err[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(err[0]);
+  for (auto [fd, text] : {std::pair{out[0], &run.out}, std::pair{err[0], &run.err}}) {
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, n);
+    close(fd);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("terminal"), std::string::npos) << text;
+  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  return run;
+}
+
+TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
+  DetachedRun run = run_detached(kProbe, false);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
+}
+
+TEST(TerminalStart, LibraryCallsWithoutATerminalAnswerAndReturn) {
+  DetachedRun run = run_detached("detached_probe", true);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "type 4\nkey 0\nfree error\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(TerminalStart, ProcessTypeOnATerminalOnlyLooks) {
+  // Output on the terminal, then redirected to a file: the terminal is never taken.
+  for (bool redirected : {false, true}) {
+    SCOPED_TRACE(redirected);
+    PtyTerminal term;
+    term.write_main_screen("$ before\r\n");
+    char name[] = "/tmp/satchel-type-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::vector<std::string> args;
+    if (redirected) args.push_back(name);
+    ASSERT_TRUE(term.start("detached_probe", args));
+    if (redirected) {
+      ASSERT_TRUE(term.wait_until([&] {
+        std::ifstream in(name);
+        std::string line;
+        return std::getline(in, line) && line == "type 2";
+      }));
+    } else {
+      ASSERT_TRUE(term.wait_for_text("type 2")) << term.dump();
+    }
+    term.pump(std::chrono::milliseconds(100));
+    EXPECT_FALSE(term.alt_screen());
+    EXPECT_EQ(term.row_text(0), "$ before") << term.dump();
+    EXPECT_TRUE(term.settings_restored());
+    term.type("\r");
+    EXPECT_EQ(term.wait_exit().code, 0);
+    unlink(name);
+  }
 }
 
 }  // namespace

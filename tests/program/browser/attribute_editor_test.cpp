@@ -11,6 +11,7 @@
 
 #include "../model/packet_fixture.h"
 #include "../model/stored_message_builder.h"
+#include "model/attribute_write.h"
 #include "model/stored_messages.h"
 #include "pty_terminal.h"
 
@@ -48,6 +49,34 @@ TEST(AttributeKeys, ToggleClearAndIgnore) {
   }
 }
 
+// The write itself, on a loaded packet: where it lands, and when it is refused.
+TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
+  PacketPlan plan;
+  plan.messages = {MessageSpec{}, MessageSpec{}};
+  ASSERT_EQ(0, load(plan));
+  const std::string before = test_files::read_file(path);
+  Message& second = *messages()[1];
+  second.attributes = 0x1234;
+  ASSERT_EQ(0, write_message_attributes(second));
+  std::string after = test_files::read_file(path);  // flushed: readable at once
+  EXPECT_EQ('\x34', after[static_cast<std::size_t>(second.location) + 8]);
+  EXPECT_EQ('\x12', after[static_cast<std::size_t>(second.location) + 9]);
+  after.replace(static_cast<std::size_t>(second.location) + 8, 2, before, second.location + 8, 2);
+  EXPECT_EQ(before, after);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  second.attributes = 0;
+  collection().read_only = true;
+  EXPECT_EQ(1, write_message_attributes(second));
+  collection().read_only = false;
+  collection().packet_damaged = true;
+  EXPECT_EQ(1, write_message_attributes(second));
+  ASSERT_EQ(2u, prompts.errors.size());
+  EXPECT_EQ("File '" + path + "' is read-only.\nAttributes not written.", prompts.errors[0]);
+  EXPECT_EQ("File '" + path + "' is damaged.\nAttributes not written.", prompts.errors[1]);
+  EXPECT_EQ(0x12, static_cast<unsigned char>(test_files::read_file(path)[second.location + 9]));
+}
+
 // The real program edits the attributes; the tests read the files afterwards.
 class AttributeTerminal : public PacketFixture {
  protected:
@@ -81,6 +110,14 @@ class AttributeTerminal : public PacketFixture {
     ASSERT_TRUE(term.wait_for_text("Data/Time:")) << term.dump();
   }
   void alt(char letter) { term.unichar(static_cast<char32_t>(letter), VTERM_MOD_ALT); }
+  bool dialog_open() {
+    alt('c');
+    return term.wait_for_text("Attributes");
+  }
+  bool dialog_closed() {
+    return term.wait_until(
+        [&] { return term.screen_text().find("Attributes") == std::string::npos; });
+  }
   bool frame_shows(const std::string& text) {
     return term.wait_until([&] { return term.row_text(5).find(text) != std::string::npos; },
                            std::chrono::milliseconds(10000));
@@ -116,16 +153,13 @@ TEST_F(AttributeTerminal, PrivateIsWrittenIntoThePacket) {
   open_viewer(path, true);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
 
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   EXPECT_NE(std::string::npos, term.screen_text().find("Private             <Alt-P>"));
   EXPECT_NE(std::string::npos, term.screen_text().find("Zap all attribs     <Alt-Z>"));
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   EXPECT_NE(std::string::npos, term.row_text(5).find(" Pvt Loc Res "));
   quit();
 
@@ -140,16 +174,14 @@ TEST_F(AttributeTerminal, EscPutsTheOldWordBackAndTogglingTwiceWritesNothing) {
   test_files::write_file(path, test_packets::build_packet(two_messages()));
   const std::string before = test_files::read_file(path);
   open_viewer(path, true);
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('z');
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(5).find("Loc") == std::string::npos; }))
       << term.dump();
   term.key(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
 
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   alt('p');
@@ -173,8 +205,7 @@ TEST_F(AttributeTerminal, DamagedPacketRefusesTheWrite) {
   ASSERT_TRUE(term.wait_for_text("Subj: Netmail")) << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
@@ -193,14 +224,11 @@ TEST_F(AttributeTerminal, StoredMessageHeaderOnly) {
   const std::string before = test_files::read_file(path);
   open_viewer(path, false);
   ASSERT_TRUE(frame_shows(" Loc ")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('k');
   ASSERT_TRUE(frame_shows(" K/S Loc ")) << term.dump();
   term.key(VTERM_KEY_KP_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   quit();
   const std::string after = test_files::read_file(path);
   EXPECT_EQ((std::vector<std::size_t>{186}), differences(before, after));
@@ -240,14 +268,11 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   ASSERT_TRUE(term.wait_for_text("Subj: Secret")) << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Data/Time:")) << term.dump();
-  alt('c');
-  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  ASSERT_TRUE(dialog_open()) << term.dump();
   alt('p');
   ASSERT_TRUE(frame_shows(" Pvt ")) << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Attributes") == std::string::npos;
-  })) << term.dump();
+  ASSERT_TRUE(dialog_closed()) << term.dump();
   quit();
 
   const std::string d = dir.path();

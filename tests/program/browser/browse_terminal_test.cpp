@@ -170,6 +170,22 @@ TEST_F(BrowseTerminal, WideScreenWidensTheColumns) {
   EXPECT_EQ(wide.row_text(2).substr(65, 18), "Password : SECRET");
 }
 
+TEST_F(BrowseTerminal, NarrowScreenCutsLabelsAtTheRightEdge) {
+  PtyTerminal narrow(25, 72);
+  path = write_packet(three_messages());
+  ASSERT_TRUE(narrow.start("satchel", {path, "-c"}));
+  ASSERT_TRUE(narrow.wait_for_text("Packet from:")) << narrow.dump();
+  narrow.pump(std::chrono::milliseconds(150));
+  const std::string key_bar =
+      "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete 9Setup";
+  EXPECT_EQ(narrow.row_text(24), key_bar) << narrow.dump();
+  narrow.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(narrow.wait_for_text("Msg :")) << narrow.dump();
+  narrow.pump(std::chrono::milliseconds(150));
+  EXPECT_EQ(narrow.row_text(24).substr(0, 8), "1Help   ") << narrow.dump();
+  EXPECT_EQ(narrow.row_text(24).find("Exit"), std::string::npos);
+}
+
 TEST_F(BrowseTerminal, SpaceMarksMovesDownAndCounts) {
   open(three_messages());
   term.unichar(U' ');
@@ -475,7 +491,7 @@ TEST_F(BrowseTerminal, TextStartingWithATearLineIsShownWhole) {
     }
     press(key);
     ASSERT_TRUE(viewer_at(2, 3)) << term.dump();
-    settle();
+    row_is(8, "line three");
     EXPECT_EQ(term.row_text(6), "--- starts with tear") << term.dump();
     EXPECT_EQ(term.row_text(7), "line two");
     EXPECT_EQ(term.row_text(8), "line three");

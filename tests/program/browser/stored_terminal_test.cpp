@@ -128,7 +128,8 @@ TEST_F(StoredTerminal, TextStartingWithATearLineIsShownWhole) {
   other.lines = {"other one", "other two", "other three", "other four"};
   write("1.msg", tear_first);
   write("2.msg", other);
-  auto shows_whole = [](const PtyTerminal& t) {
+  auto shows_whole = [](PtyTerminal& t) {
+    t.wait_until([&] { return t.row_text(8) == "line three"; });
     EXPECT_EQ(t.row_text(6), "--- starts with tear") << t.dump();
     EXPECT_EQ(t.row_text(7), "line two");
     EXPECT_EQ(t.row_text(8), "line three");
@@ -150,7 +151,6 @@ TEST_F(StoredTerminal, TextStartingWithATearLineIsShownWhole) {
   ASSERT_TRUE(list.wait_for_text("other four")) << list.dump();
   list.key(VTERM_KEY_LEFT);
   ASSERT_TRUE(list.wait_for_text("Subj: Tear first")) << list.dump();
-  list.pump(std::chrono::milliseconds(150));
   shows_whole(list);
 }
 

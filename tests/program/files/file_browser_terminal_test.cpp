@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../model/stored_message_builder.h"
+#include "clean_exit.h"
+#include "fixed_time.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
@@ -42,18 +44,6 @@ std::string file_row(const std::string& name, const std::string& size,
 
 std::string directory_row(const std::string& name) {
   return file_row(name, "   <SUB-DIR>");
-}
-
-void set_time(const std::string& path) {
-  struct tm when {};
-  when.tm_year = 101;
-  when.tm_mon = 2;
-  when.tm_mday = 5;
-  when.tm_hour = 14;
-  when.tm_min = 7;
-  when.tm_sec = 9;
-  const timespec times[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
 // Runs the child in a directory of the test's choosing: the working directory is inherited.
@@ -97,7 +87,7 @@ class FileBrowserTerminal : public ::testing::Test {
     }
     for (const char* name : {"alpha", "beta/inner", "beta/a.txt", "beta", "netmail", "mail.pkt",
                              ".hidden", "readonly.txt", "notes.txt", "pipe"}) {
-      set_time(dir.file(name));
+      test_files::set_fixed_time(dir.file(name));
     }
   }
 
@@ -122,13 +112,7 @@ class FileBrowserTerminal : public ::testing::Test {
   void press(VTermKey key, int times = 1) {
     for (int i = 0; i < times; ++i) term.key(key);
   }
-  void expect_clean_exit() {
-    test_terminal::ExitStatus status = term.wait_exit();
-    EXPECT_TRUE(status.ended);
-    EXPECT_EQ(status.code, 0);
-    EXPECT_TRUE(term.settings_restored());
-    EXPECT_FALSE(term.alt_screen());
-  }
+  void expect_clean_exit() { test_terminal::expect_clean_exit(term); }
 
   test_files::TempDir dir;
   PtyTerminal term;
@@ -237,6 +221,33 @@ TEST_F(FileBrowserTerminal, StoredMessagesOpenOneByOneOrAllWithAltL) {
   EXPECT_TRUE(browser_at(dir.file("alpha"), "..")) << term.dump();
   press(VTERM_KEY_ESCAPE);
   expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, VanishedDirectoryIsLeftForItsParent) {
+  start();
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(browser_at(dir.file("alpha"), "..")) << term.dump();
+  ASSERT_EQ(rmdir(dir.file("alpha").c_str()), 0);
+  term.send_raw("\x12");  // Ctrl-R reads the directory again
+  ASSERT_TRUE(row_is(kHeaderRow, " " + dir.path())) << term.dump();
+  EXPECT_EQ(term.screen_text().find(" alpha "), std::string::npos) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+TEST_F(FileBrowserTerminal, UnreadableDirectoryIsReportedAndTheBrowserStays) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  ASSERT_EQ(chmod(dir.file("alpha").c_str(), 0), 0);
+  start();
+  press(VTERM_KEY_DOWN);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Can't enter directory")) << term.dump();
+  term.unichar(U'x');
+  ASSERT_TRUE(browser_at(dir.path(), "alpha")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+  chmod(dir.file("alpha").c_str(), 0755);
 }
 
 TEST_F(FileBrowserTerminal, LoadInAPacketNamedOnTheCommandLineShowsTheBrowser) {

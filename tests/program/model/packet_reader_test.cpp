@@ -50,6 +50,12 @@ TEST_F(PacketFixture, HeaderAndEndWordOnlyGiveAnEmptyList) {
   EXPECT_NE(nullptr, collection().stream);  // stays open while browsed
 }
 
+TEST_F(PacketFixture, ScanReportsTheFirstMessageAndTheFinalCount) {
+  ASSERT_EQ(0, load(two_messages()));
+  EXPECT_EQ(std::vector<unsigned>{1u}, prompts.progress);
+  EXPECT_EQ(std::vector<unsigned>{2u}, prompts.totals);
+}
+
 TEST_F(PacketFixture, MessagesKeepTheirFieldsAndOffsets) {
   PacketPlan plan = two_messages();
   ASSERT_EQ(0, load(plan));

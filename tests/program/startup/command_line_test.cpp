@@ -64,8 +64,13 @@ TEST(CommandLine, BannerAndUsageTexts) {
       "satchel [<filename.ext>] [[-switch][data]]\n   <switch>\n      h: help\n"
       "      q: no quick view window\n      a: auto view message\n      c: config file\n"
       "      s: create config file\n";
-  ASSERT_GE(usage.size(), tail.size());
-  EXPECT_EQ(tail, usage.substr(usage.size() - tail.size()));
+  // The switch list stands as it is; the text modes follow it.
+  const std::string modes =
+      "\nsatchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
+      "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+      "satchel --version       print the version\n";
+  EXPECT_NE(std::string::npos, usage.find(tail + modes)) << usage;
+  EXPECT_EQ(usage.size(), usage.find(tail + modes) + tail.size() + modes.size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The error box, the question box and the help viewer on the in-memory display.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -169,6 +170,35 @@ TEST_F(BoxTest, ScanningWindowCountsInStepsOfFive) {
   EXPECT_EQ(row_text(10, 24 + 19, 4), "  10");
   prompts.scan_end();
   EXPECT_EQ(row_text(10, 24, 33), std::string(33, ' '));
+}
+
+TEST_F(BoxTest, ScanningWindowShowsTheFirstAndTheFinalCount) {
+  UserPrompts& prompts = user_prompts();
+  prompts.scan_begin();
+  prompts.scan_progress(1);  // the reader's first message
+  EXPECT_EQ(row_text(10, 24 + 19, 4), "   1");
+  prompts.scan_total(7);
+  EXPECT_EQ(row_text(10, 24 + 19, 4), "   7");
+  prompts.scan_end();
+}
+
+TEST_F(BoxTest, ScanningWindowPacesALongRunOfCounts) {
+  UserPrompts& prompts = user_prompts();
+  prompts.scan_begin();
+  display.clear_record();
+  prompts.scan_total(1);
+  const std::size_t shows_per_draw = display.show_calls();
+  ASSERT_GT(shows_per_draw, 0u);
+  display.clear_record();
+  const auto start = std::chrono::steady_clock::now();
+  for (unsigned count = 5; count <= 100000; count += 5) prompts.scan_progress(count);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A burst of a few, then a few dozen a second however fast the counts come.
+  EXPECT_LE(display.show_calls() / shows_per_draw, 5 + static_cast<std::size_t>(seconds * 30));
+  prompts.scan_total(100003);
+  EXPECT_EQ(row_text(10, 24 + 19, 6), "100003");
+  prompts.scan_end();
 }
 
 TEST_F(BoxTest, ClosingTheScreenGivesPromptsBackToTheConsole) {

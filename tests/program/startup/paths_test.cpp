@@ -94,6 +94,18 @@ TEST(ProgramPaths, UserConfigFollowsXdgConfigHomeElseHome) {
   setenv("HOME", saved_home.c_str(), 1);
 }
 
+TEST(ProgramPaths, DataIsBesideTheProgramElseInItsShareDirectory) {
+  test_files::TempDir root;
+  ASSERT_TRUE(make_parent_directories(root.file("bin/x")));
+  ASSERT_TRUE(make_parent_directories(root.file("share/satchel/x")));
+  const std::string bin = root.file("bin/");
+  EXPECT_EQ(bin, find_data_directory(bin));  // nowhere: the program directory
+  test_files::write_file(root.file("share/satchel/satchel.hlp"), "x");
+  EXPECT_EQ(bin + "../share/satchel/", find_data_directory(bin));
+  test_files::write_file(root.file("bin/satchel.hlp"), "x");
+  EXPECT_EQ(bin, find_data_directory(bin));
+}
+
 TEST(ProgramPaths, ParentDirectoriesAreMadeOnce) {
   test_files::TempDir root;
   std::string file = root.file("a/b/satchel.cfg");

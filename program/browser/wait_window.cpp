@@ -1,0 +1,32 @@
+// The "Please wait ..." window shown while a list is sorted.
+#include "browser/wait_window.h"
+
+#include <bramble.h>
+
+#include "startup/main_screen.h"
+
+namespace satchel {
+
+namespace {
+
+int wait_window = 0;
+
+}  // namespace
+
+void show_wait(bool on) {
+  if (!on) {
+    if (wait_window != 0) WRELEASE(wait_window);
+    wait_window = 0;
+    return;
+  }
+  if (wait_window != 0) return;
+  const MainScreen& screen = main_screen();
+  const int left = (screen.cols - 35) / 2;
+  const int top = (screen.rows - 7) / 2;
+  wait_window = WDEFINE(left, top, left + 34, top + 6, 7, 0x83, nullptr, nullptr);
+  if (wait_window == 0) return;
+  WCPUTS(wait_window, 2, "Please wait ...");
+  WACTIVE(wait_window);
+}
+
+}  // namespace satchel

@@ -1,0 +1,57 @@
+// The file window: one buffer, compacted or doubled when a read finds it full.
+#include "model/file_window.h"
+
+#include <cstring>
+
+namespace satchel {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+
+}  // namespace
+
+FileWindow::FileWindow(std::FILE* stream, long start)
+    : stream_(stream), base_(start), keep_from_(start) {}
+
+bool FileWindow::read_more() {
+  if (ended_) return false;
+  if (capacity_ - length_ < kBlockSize / 2) {
+    const std::size_t dropped = static_cast<std::size_t>(keep_from_ - base_);
+    if (dropped > 0 && dropped <= length_) {
+      std::memmove(buffer_.get(), buffer_.get() + dropped, length_ - dropped);
+      length_ -= dropped;
+      base_ = keep_from_;
+    }
+    if (capacity_ - length_ < kBlockSize / 2) {
+      // A record longer than the buffer: it grows to hold it.
+      const std::size_t bigger = capacity_ == 0 ? kBlockSize : capacity_ * 2;
+      std::unique_ptr<char[]> grown(new char[bigger]);
+      if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);
+      buffer_ = std::move(grown);
+      capacity_ = bigger;
+    }
+  }
+  const std::size_t got = std::fread(buffer_.get() + length_, 1, capacity_ - length_, stream_);
+  length_ += got;
+  if (got == 0) ended_ = true;
+  return got > 0;
+}
+
+bool FileWindow::reach(long end_offset) {
+  while (end() < end_offset)
+    if (!read_more()) return false;
+  return true;
+}
+
+long FileWindow::find(char byte, long from) {
+  for (;;) {
+    if (from < end()) {
+      const void* hit = std::memchr(at(from), byte, static_cast<std::size_t>(end() - from));
+      if (hit != nullptr) return from + (static_cast<const char*>(hit) - at(from));
+      from = end();
+    }
+    if (!read_more()) return -1;
+  }
+}
+
+}  // namespace satchel

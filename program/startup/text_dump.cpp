@@ -1,0 +1,282 @@
+// satchel --dump and --list: messages as UTF-8 text on standard output.
+//
+// Text bytes are decoded by the message's own CHRS (or CODEPAGE) control line, else by the
+// run's code page (437, or 866 with SATCHEL_CODEPAGE=866). Line structure stays plain text:
+// CR, LF and their pairs end lines, tabs stay tabs, and the ^A of a control line is written
+// as '@'. Every other control code is written as its code page 437 glyph (C1 controls as
+// U+FFFD), so the output can never drive a terminal.
+#include "startup/text_dump.h"
+
+#include <bramble.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "browser/view_format.h"
+#include "model/control_lines.h"
+#include "model/message.h"
+#include "model/message_file.h"
+#include "model/packet_header.h"
+#include "model/packet_reader.h"
+#include "model/stored_messages.h"
+#include "startup/config.h"
+#include "startup/open_check.h"
+#include "startup/program_state.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCannotRead = 1;
+constexpr int kExitDamaged = 2;
+
+// Keeps what the readers report, for standard error after the output.
+class CollectingPrompts : public UserPrompts {
+ public:
+  void show_error(const std::string& text) override { reports.push_back(text); }
+  int ask_question(const std::string&, const std::string&) override { return kAnswerCancel; }
+  std::vector<std::string> reports;
+};
+
+int run_charset() {
+  const char* value = std::getenv("SATCHEL_CODEPAGE");
+  return value != nullptr && std::strcmp(value, "866") == 0 ? 866 : 437;
+}
+
+// `bytes` in `charset`, as UTF-8 safe for a terminal; tabs stay tabs.
+std::string decode(int charset, const std::string& bytes) {
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t tab = bytes.find('\t', start);
+    size_t end = tab == std::string::npos ? bytes.size() : tab;
+    const char* piece = bytes.data() + start;
+    size_t length = CHRSTOUTF8(charset, piece, end - start, 1, nullptr, 0);
+    std::string text(length + 1, '\0');
+    CHRSTOUTF8(charset, piece, end - start, 1, text.data(), text.size());
+    text.resize(length);
+    out += text;
+    if (tab == std::string::npos) return out;
+    out += '\t';
+    start = tab + 1;
+  }
+}
+
+// The text lines: CR, LF, CR LF and LF CR each end one line.
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (start < text.size() && (text[start] == '\r' || text[start] == '\n') &&
+        text[start] != text[end])
+      ++start;
+  }
+  return lines;
+}
+
+// The text bytes of a message, up to its NUL.
+std::string message_text(const Message& message) {
+  std::string text;
+  if (message.location_path.empty()) {
+    std::FILE* stream = collection().stream;
+    if (stream == nullptr || message.text_length <= 0 ||
+        std::fseek(stream, message.text_offset, SEEK_SET) != 0)
+      return text;
+    text.resize(static_cast<size_t>(message.text_length));
+    text.resize(std::fread(text.data(), 1, text.size(), stream));
+  } else {
+    std::FILE* stream = std::fopen(message.location_path.c_str(), "rb");
+    if (stream == nullptr) return text;
+    if (std::fseek(stream, static_cast<long>(kStoredHeaderBytes), SEEK_SET) == 0) {
+      char block[4096];
+      size_t got;
+      while ((got = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, got);
+    }
+    std::fclose(stream);
+  }
+  size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  return text;
+}
+
+std::string address_text(const FidoAddress& address) {
+  char buffer[48];
+  return FIDOADDR2STR(&address, buffer);
+}
+
+// "Name: value", without a trailing blank when the value is empty.
+void print_field(const char* name, const std::string& value) {
+  std::printf(value.empty() ? "%s:\n" : "%s: %s\n", name, value.c_str());
+}
+
+std::string area_text(const Message& message, int charset) {
+  return message.area ? decode(charset, *message.area) : std::string("<Netmail>");
+}
+
+void print_packet_header(const std::string& path) {
+  const PacketHeader& h = collection().header;
+  std::printf("Packet: %s\n", path.c_str());
+  std::printf("Type: %s\n", packet_type_name(h));
+  std::printf("From: %s\n", address_text(packet_orig_address(h)).c_str());
+  std::printf("To: %s\n", address_text(packet_dest_address(h)).c_str());
+  std::printf("Date: %04u-%02u-%02u %02u:%02u:%02u\n", h.word(packet_field::kYear),
+              h.word(packet_field::kMonth) + 1u, h.word(packet_field::kDay),
+              h.word(packet_field::kHour), h.word(packet_field::kMinute),
+              h.word(packet_field::kSecond));
+  print_field("Password", decode(run_charset(), packet_password(h)));
+  std::printf("Product: %04X\n", packet_product_code(h));
+  std::printf("Messages: %u\n", collection().message_count);
+}
+
+// The number a message is written with: its place in a packet, its own number in a
+// directory.
+unsigned message_number(unsigned place, const Message& message) {
+  return message.location_path.empty() ? place : static_cast<unsigned>(message.text_offset);
+}
+
+// `first`: nothing was written before, so no blank line leads.
+void write_message(unsigned number, Message message, bool first) {
+  const std::string text = message_text(message);
+  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  const std::vector<std::string> lines = split_lines(text);
+  if (!message.location_path.empty()) {
+    // A directory scan read only the first lines: the addresses take the whole text.
+    int index = 0;
+    for (const std::string& line : lines) scan_control_line(line.c_str(), index++, message);
+    scan_control_line(nullptr, 0, message);
+  }
+  std::string attributes = attribute_abbreviations(message.attributes);
+  while (!attributes.empty() && attributes.back() == ' ') attributes.pop_back();
+  if (!attributes.empty()) attributes.erase(0, 1);
+  if (!first) std::printf("\n");
+  std::printf("Message: %u\n", number);
+  std::printf("From: %s, %s\n", decode(charset, message.from).c_str(),
+              address_text(message.orig).c_str());
+  std::printf("To: %s, %s\n", decode(charset, message.to).c_str(),
+              address_text(message.dest).c_str());
+  print_field("Date", decode(charset, message.date_time));
+  print_field("Subject", decode(charset, message.subject));
+  std::printf("Area: %s\n", area_text(message, charset).c_str());
+  print_field("Attributes", attributes);
+  std::printf("\n");
+  for (const std::string& line : lines) {
+    if (!line.empty() && line[0] == '\x01')
+      std::printf("@%s\n", decode(charset, line.substr(1)).c_str());
+    else
+      std::printf("%s\n", decode(charset, line).c_str());
+  }
+}
+
+void write_list_row(unsigned number, const Message& message) {
+  const std::string text = message_text(message);
+  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  std::printf("%u\t%s\t%s\t%s\t%s\n", number, decode(charset, message.from).c_str(),
+              decode(charset, message.to).c_str(), area_text(message, charset).c_str(),
+              decode(charset, message.subject).c_str());
+}
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A single stored message: its header must be whole, as for the viewer.
+int load_single_stored_message(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(kStoredHeaderBytes)) {
+    show_error("Error read file '%s'", path.c_str());
+    return 30;
+  }
+  return load_stored_message_entry(path);
+}
+
+// Loads `path` by its kind: the reader's result, or -1 when it is no kind this mode writes.
+int load(const std::string& path, bool& packet) {
+  packet = false;
+  if (is_directory(path)) return load_message_directory(path);
+  int32_t kind = 0;
+  if (FGETFILETYPE(path.c_str(), &kind) != 0) return 110;
+  switch (static_cast<FileKind>(kind)) {
+    case FileKind::kStoredMessage:
+      return load_single_stored_message(path);
+    case FileKind::kPacket:
+      packet = true;
+      return read_packet(path);
+    default:
+      break;
+  }
+  // A file named as a packet that does not look like one is a damaged packet.
+  if (path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".pkt") == 0) {
+    packet = true;
+    return read_packet(path);
+  }
+  std::fprintf(stderr, "satchel: '%s' is not a packet, a stored message or a message directory\n",
+               path.c_str());
+  return -1;
+}
+
+void write_reports(const std::vector<std::string>& reports) {
+  for (std::string report : reports) {
+    for (char& ch : report)
+      if (ch == '\n') ch = ' ';
+    std::fprintf(stderr, "satchel: %s\n", report.c_str());
+  }
+}
+
+}  // namespace
+
+int run_text_dump(const std::string& path, DumpStyle style) {
+  if (path.empty()) {
+    std::fputs("satchel: no file to write\n", stderr);
+    return kExitCannotRead;
+  }
+  if (!check_file_opens(path)) return kExitCannotRead;
+  CollectingPrompts prompts;
+  UserPrompts* previous = set_user_prompts(&prompts);
+  load_defaults(live_config());
+  program_state().quick_view = false;
+
+  bool packet = false;
+  int result = load(path, packet);
+  MessageCollection& c = collection();
+  int exit_code = kExitOk;
+  if (result == -1 || result == 110 || result == 8) {
+    exit_code = kExitCannotRead;
+  } else if (result != 0) {
+    exit_code = kExitDamaged;  // no packet or stored message after all: nothing was read
+  } else {
+    if (packet && style == DumpStyle::kFull) print_packet_header(path);
+    std::vector<Message*> order = c.file_order.empty() ? message_order() : c.file_order;
+    unsigned number = 0;
+    for (const Message* message : order) {
+      ++number;
+      if (style == DumpStyle::kFull)
+        write_message(message_number(number, *message), *message, !packet && number == 1);
+      else
+        write_list_row(message_number(number, *message), *message);
+    }
+    if (c.packet_damaged) exit_code = kExitDamaged;
+  }
+  std::fflush(stdout);
+  write_reports(prompts.reports);
+  close_message_file();
+  free_messages();
+  set_user_prompts(previous);
+  return exit_code;
+}
+
+}  // namespace satchel

@@ -1,0 +1,228 @@
+// satchel --dump and --list on the real program: every shared fixture, messages in their own
+// character sets, a damaged packet and a missing file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "packet_builder.h"
+#include "temp_dir.h"
+#include "test_paths.h"
+
+namespace {
+
+using test_packets::MessageSpec;
+using test_packets::PacketPlan;
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class TextDump : public ::testing::Test {
+ protected:
+  // Runs satchel with `args` (no quoting needed) and an optional environment assignment.
+  Result satchel(const std::string& args, const std::string& env = "") {
+    const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const std::string command = "cd / && " + env + " '" + test_paths::bin_dir() + "/satchel' " +
+                                args + " >'" + out + "' 2>'" + err + "' </dev/null";
+    int status = std::system(command.c_str());
+    Result run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = test_files::read_file(out);
+    run.err = test_files::read_file(err);
+    return run;
+  }
+
+  std::string write_packet(const PacketPlan& plan, const std::string& name = "mail.pkt") {
+    const std::string path = dir.file(name);
+    test_files::write_file(path, test_packets::build_packet(plan));
+    return path;
+  }
+
+  test_files::TempDir dir;
+};
+
+MessageSpec message(std::string from, std::string subject, std::string text) {
+  MessageSpec m;
+  m.from = std::move(from);
+  m.subject = std::move(subject);
+  m.text = std::move(text);
+  return m;
+}
+
+TEST_F(TextDump, EveryFixtureDumpsAndLists) {
+  if (test_paths::fixture("0d73f767.pkt").empty()) GTEST_SKIP() << "no shared fixtures";
+  struct Case {
+    const char* name;
+    int code;
+    std::vector<const char*> dump_has;  // lines of --dump
+    const char* list;                   // --list, whole
+  } cases[] = {
+      {"0d73f767.pkt",
+       0,
+       {"Password: RUSHPKT", "Messages: 1", "Area: TEST", "@TID: Mystic BBS 1.12 A45",
+        "SEEN-BY: 1/1 2"},
+       "1\trushfan\tAll\tTEST\ttest 4\n"},
+      {"0e7c5b69.pkt", 0, {"Messages: 3", "Message: 3", "Subject: test 7", "@PATH: 1/2"}, nullptr},
+      {"15bba400.pkt",
+       0,
+       {"From: Test User, 99:99/99", "Area: testarea"},
+       "1\tTest User\tTest Sysop\ttestarea\tDupe check\n"},
+      // The reader counts the zeros after the end word as damage: what was read, then exit 2.
+      {"trailing-zeros.pkt",
+       2,
+       {"To: Someone Else, 99:99/99", "Area: <Netmail>", "@INTL 99:99/99 1:322/761",
+        "This is a sample message."},
+       "1\tLars\tSomeone Else\t<Netmail>\tThis is a sample message.\n"},
+      {"opus-layout-1.msg",
+       0,
+       {"Message: 0", "From: rmLink Robot, 2:5020/1042", "Attributes: Pvt Loc",
+        "@MSGID: 2:5020/1042 5fa3fdda"},
+       "0\trmLink Robot\t\t<Netmail>\tRemoving link 2:345/678\n"},
+      {"packed-message-not-stored.msg", 2, {}, ""},
+      {"00000001.we0", 1, {}, ""},
+      {"rar-unicode.rar", 1, {}, ""},
+      {"rar4-solid.rar", 1, {}, ""},
+      {"rar2-two-members.rar", 1, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = test_paths::fixture(c.name);
+    Result dump = satchel("--dump " + path);
+    EXPECT_EQ(c.code, dump.code) << dump.err;
+    for (const char* line : c.dump_has)
+      EXPECT_NE(std::string::npos, ("\n" + dump.out).find(std::string("\n") + line + "\n"))
+          << dump.out;
+    EXPECT_EQ(c.code != 0, !dump.err.empty()) << dump.err;
+    Result list = satchel("--list " + path);
+    EXPECT_EQ(c.code, list.code);
+    if (c.list) {
+      EXPECT_EQ(c.list, list.out);
+    }
+  }
+}
+
+TEST_F(TextDump, EachMessageIsDecodedByItsOwnCharset) {
+  PacketPlan plan;
+  plan.messages = {
+      message("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "UTF-8 \xE2\x94\x80 \xF0\x9F\x98\x80",
+              "\x01"
+              "CHRS: UTF-8 4\rCaf\xC3\xA9 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r"),
+      message("\x88\xA2\xA0\xAD", "\x8F\xE0\xA8\xA2\xA5\xE2",
+              "\x01"
+              "CHRS: CP866 2\r\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!\r"),
+      message("Jos\xE9", "Latin",
+              "\x01"
+              "CHRS: LATIN-1 2\rse\xF1or\r"),
+      message("Ivan", "KOI8",
+              "\x01"
+              "CODEPAGE: 866\r\x01"
+              "CHRS: KOI8-R 2\r\xF0\xD2\xC9\r"),
+      message("Box", "\xC9\xCD\xBB",
+              "\xC9\xCD\xBB\r\x01"
+              "CHRS: MAC 2\r"),  // unknown: 437
+      message("Bad", "bytes",
+              "\x01"
+              "CHRS: UTF-8 4\ra\xFF"
+              "b\xE2\x82\r"),
+  };
+  const std::string path = write_packet(plan);
+  Result run = satchel("--dump " + path);
+  EXPECT_EQ(0, run.code) << run.err;
+  for (const char* line :
+       {"From: Иван, 5020/1", "Subject: UTF-8 ─ 😀", "@CHRS: UTF-8 4", "Café Привет",
+        "From: Иван, 5020/1", "Subject: Привет", "Привет, мир!", "From: José, 5020/1", "señor",
+        "При", "Subject: ╔═╗", "╔═╗", "a\uFFFDb\uFFFD\uFFFD"})
+    EXPECT_NE(std::string::npos, run.out.find(std::string("\n") + line + "\n")) << line << "\n"
+                                                                                << run.out;
+
+  Result list = satchel("--list " + path);
+  EXPECT_EQ(0, list.code);
+  EXPECT_NE(std::string::npos, list.out.find("2\tИван\tAll\t<Netmail>\tПривет\n")) << list.out;
+
+  // Without a CHRS line the run's code page decides.
+  plan.messages = {message("\x88\xA2\xA0\xAD", "\x8F\xE0\xA8", "text\r")};
+  const std::string plain = write_packet(plan, "plain.pkt");
+  EXPECT_EQ("1\t\xC3\xAA\xC3\xB3\xC3\xA1\xC2\xA1\tAll\t<Netmail>\t\xC3\x85\xCE\xB1\xC2\xBF\n",
+            satchel("--list " + plain).out);
+  EXPECT_EQ("1\tИван\tAll\t<Netmail>\tПри\n",
+            satchel("--list " + plain, "SATCHEL_CODEPAGE=866").out);
+}
+
+TEST_F(TextDump, LineStructureIsPlainTextAndOtherControlsAreGlyphs) {
+  PacketPlan plan;
+  plan.messages = {message("A", "S",
+                           "one\r\ntwo\nthree\n\rcol\tumn\r\x01"
+                           "KLUDGE\r\x1B[2Jbell\x07\r")};
+  Result run = satchel("--dump " + write_packet(plan));
+  EXPECT_EQ(0, run.code);
+  EXPECT_NE(std::string::npos, run.out.find("\n\none\ntwo\nthree\ncol\tumn\n@KLUDGE\n←[2Jbell•\n"))
+      << run.out;
+  EXPECT_EQ(std::string::npos, run.out.find('\x1B'));
+}
+
+TEST_F(TextDump, DamagedPacketWritesWhatWasRead) {
+  PacketPlan plan;
+  plan.messages = {message("First", "one", "read\r"), message("Second", "two", "cut")};
+  plan.messages[1].text_nul = false;
+  plan.end_word = false;
+  std::string bytes = test_packets::build_packet(plan);
+  bytes += "\x02";  // half a separator
+  const std::string path = dir.file("cut.pkt");
+  test_files::write_file(path, bytes);
+  Result run = satchel("--dump " + path);
+  EXPECT_EQ(2, run.code);
+  EXPECT_NE(std::string::npos,
+            run.out.find("\nSubject: one\nArea: <Netmail>\nAttributes:\n\nread\n\nMessage: 2\n"))
+      << run.out;
+  EXPECT_EQ("satchel: Error structure in '" + path + "' Incomplete pkt. Rest of packet ignored.\n",
+            run.err);
+  // Not a packet at all, though named one: exit 2, nothing written.
+  test_files::write_file(dir.file("junk.pkt"), std::string(70, 'x'));
+  Result junk = satchel("--dump " + dir.file("junk.pkt"));
+  EXPECT_EQ(2, junk.code);
+  EXPECT_EQ("", junk.out);
+  EXPECT_NE(std::string::npos, junk.err.find("is't PKT")) << junk.err;
+}
+
+TEST_F(TextDump, MissingFileExitsOne) {
+  for (const char* mode : {"--dump", "--list"}) {
+    Result run = satchel(std::string(mode) + " " + dir.file("none.pkt"));
+    EXPECT_EQ(1, run.code);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("satchel: cannot open '" + dir.file("none.pkt") + "': No such file or directory\n",
+              run.err);
+  }
+  Result run = satchel("--dump");
+  EXPECT_EQ(1, run.code);
+  EXPECT_NE(std::string::npos, run.err.find("satchel:"));
+}
+
+TEST_F(TextDump, MessageDirectoryInNumberOrder) {
+  const std::string mail = dir.file("netmail");
+  ASSERT_EQ(0, system(("mkdir '" + mail + "'").c_str()));
+  std::string header(190, '\0');
+  auto stored = [&](const std::string& from, const std::string& text) {
+    std::string h = header;
+    h.replace(0, from.size(), from);
+    h.replace(36, 3, "All");
+    h.replace(72, 4, "Subj");
+    return h + text + std::string(1, '\0');
+  };
+  test_files::write_file(mail + "/10.msg", stored("Ten",
+                                                  "\x01"
+                                                  "MSGID: 2:5020/10 1\rten\r"));
+  test_files::write_file(mail + "/2.msg", stored("Two", "two\r"));
+  Result list = satchel("--list " + mail);
+  EXPECT_EQ(0, list.code) << list.err;
+  EXPECT_EQ("2\tTwo\tAll\t<Netmail>\tSubj\n10\tTen\tAll\t<Netmail>\tSubj\n", list.out);
+  Result dump = satchel("--dump " + mail);
+  EXPECT_NE(std::string::npos, dump.out.find("Message: 10\nFrom: Ten, 2:5020/10\n")) << dump.out;
+  EXPECT_EQ(0u, dump.out.find("Message: 2\n")) << dump.out;
+}
+
+}  // namespace
