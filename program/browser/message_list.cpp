@@ -10,6 +10,7 @@
 #include "browser/header_editor.h"
 #include "browser/key_codes.h"
 #include "browser/list_commands.h"
+#include "browser/list_order_keys.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/screen_text.h"
@@ -247,6 +248,13 @@ std::int32_t list_key_filter(std::int32_t key) {
       show_marked_count();
       repaint_rows();
       return keys::kHandled;
+    case keys::kAltS:
+    case 's':
+    case 'S':
+    case '+':
+    case '-':
+    case '*':
+      return sort_and_mark_key(keys::low16(static_cast<std::uint32_t>(key)));
     case keys::kF4:
       if (is_packet()) {
         edit_packet_header();
@@ -263,13 +271,7 @@ std::int32_t list_key_filter(std::int32_t key) {
       }
       return keys::kHandled;
     case keys::kF9:
-    case keys::kAltS:
-    case 's':
-    case 'S':
-    case '+':
-    case '-':
-    case '*':
-      // The commands on messages, sorting and selection come with their own screens.
+      // Setup comes with its own screen.
       return keys::kHandled;
     default:
       return key;
