@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "browser/file_info.h"
+#include "browser/header_editor.h"
 #include "browser/key_codes.h"
 #include "browser/list_commands.h"
 #include "browser/list_order_keys.h"
@@ -30,9 +32,6 @@ constexpr char kDoubleRightTee = '\xB5';    // ╡
 constexpr char kDoubleLeftTee = '\xC6';     // ╞
 constexpr int kMarkedCountWidth = 20;
 
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
 bool is_packet() {
@@ -44,17 +43,7 @@ std::string address_text(const FidoAddress& address) {
   return FIDOADDR2STR(&address, buffer);
 }
 
-std::string packet_date_text(const PacketHeader& header) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%2u %s %04u  %02u:%02u:%02u",
-                static_cast<unsigned>(header.word(packet_field::kDay)),
-                kMonths[header.word(packet_field::kMonth) % 12],
-                static_cast<unsigned>(header.word(packet_field::kYear)),
-                static_cast<unsigned>(header.word(packet_field::kHour)),
-                static_cast<unsigned>(header.word(packet_field::kMinute)),
-                static_cast<unsigned>(header.word(packet_field::kSecond)));
-  return text;
-}
+}  // namespace
 
 void fill_header_panel() {
   const ScreenWindow& window = main_screen().list_header;
@@ -76,6 +65,8 @@ void fill_header_panel() {
   }
   put_file_markers(header, e);
 }
+
+namespace {
 
 void paint_quick_view(const Message* message) {
   const ScreenWindow& window = main_screen().quick_view;
@@ -265,11 +256,22 @@ std::int32_t list_key_filter(std::int32_t key) {
     case '*':
       return sort_and_mark_key(keys::low16(static_cast<std::uint32_t>(key)));
     case keys::kF4:
-    case keys::kF9:
+      if (is_packet()) {
+        edit_packet_header();
+        show_key_bar(message_list_keys);
+        if (state.quit_requested) return keys::kEsc;
+      }
+      return keys::kHandled;
     case keys::kAltI:
     case 'i':
     case 'I':
-      // The header editor, setup and packet information come with their own screens.
+      if (is_packet()) {
+        show_file_info(list.list_path);
+        show_key_bar(message_list_keys);
+      }
+      return keys::kHandled;
+    case keys::kF9:
+      // Setup comes with its own screen.
       return keys::kHandled;
     default:
       return key;

@@ -19,6 +19,9 @@ std::int32_t list_key_filter(std::int32_t key);
 void show_marked_count();
 // The header-changed marker on the header panel and the state of the F2 label.
 void show_header_changed();
+// The header panel from the loaded packet header (blank for stored messages), with the
+// damaged and read-only markers.
+void fill_header_panel();
 
 // The text of row `index` for columns of the given widths (no trailing cut).
 std::string list_row(int index, int name_width, int third_width);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "browser/attribute_editor.h"
+#include "browser/file_info.h"
 #include "browser/key_codes.h"
 #include "browser/list_commands.h"
 #include "browser/list_state.h"
@@ -228,8 +229,14 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       if (list.current_message != nullptr) show_mark_marker(*list.current_message);
       break;
     }
+    case keys::kAltI:
+    case 'i':
+    case 'I':
+      show_file_info(info_path());
+      show_key_bar(viewer_keys);
+      break;
     default:
-      // F9 and Alt-I come with the commands on messages.
+      // F9 comes with the commands on messages.
       break;
   }
   return false;

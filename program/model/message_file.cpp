@@ -24,6 +24,8 @@ bool lock_whole_file(std::FILE* file, short type) {
   return fcntl(fileno(file), F_SETLK, &lock) == 0;
 }
 
+}  // namespace
+
 std::FILE* open_locked(const std::string& path, const char* mode, short lock_type) {
   std::FILE* file = std::fopen(path.c_str(), mode);
   if (file != nullptr && !lock_whole_file(file, lock_type)) {
@@ -32,8 +34,6 @@ std::FILE* open_locked(const std::string& path, const char* mode, short lock_typ
   }
   return file;
 }
-
-}  // namespace
 
 int open_message_file(const std::string& path) {
   MessageCollection& c = collection();
@@ -63,6 +63,14 @@ void close_message_file() {
 
 int write_packet_header(const std::string& path) {
   MessageCollection& c = collection();
+  // The header of a packet that could only be read, or whose scan stopped at damage, stays
+  // as it is on disk: the edit is kept in memory and the user is told why nothing was saved.
+  if (c.read_only || c.packet_damaged) {
+    show_error(c.read_only ? "File '%s' is read-only.\nPKT header not saved."
+                           : "File '%s' is damaged.\nPKT header not saved.",
+               shorten_path(path, 50).c_str());
+    return 29;
+  }
   bool ok =
       c.stream != nullptr && std::fseek(c.stream, 0, SEEK_SET) == 0 &&
       std::fwrite(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) == kPacketHeaderSize &&

@@ -1,6 +1,7 @@
 // Values derived from the packet header.
 #include "model/packet_header.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace satchel {
@@ -49,6 +50,22 @@ bool packet_capability_valid(const PacketHeader& header) {
   uint16_t copy = header.word(kCapabilityCopy);
   uint16_t swapped = static_cast<uint16_t>((copy >> 8) | (copy << 8));
   return swapped == header.word(kCapability);
+}
+
+namespace {
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}  // namespace
+
+std::string packet_date_text(const PacketHeader& header) {
+  // Room for every field at its widest (words up to 65535): a corrupt header cannot overrun.
+  char text[64];
+  std::snprintf(
+      text, sizeof text, "%2u %s %04u  %02u:%02u:%02u", static_cast<unsigned>(header.word(kDay)),
+      kMonths[header.word(kMonth) % 12], static_cast<unsigned>(header.word(kYear)),
+      static_cast<unsigned>(header.word(kHour)), static_cast<unsigned>(header.word(kMinute)),
+      static_cast<unsigned>(header.word(kSecond)));
+  return text;
 }
 
 }  // namespace satchel

@@ -50,6 +50,9 @@ std::string packet_password(const PacketHeader& header);
 bool packet_is_type_2plus(const PacketHeader& header);
 // "Type 2+ (FSC-0048)" or "Type 2 (FSC-0039)".
 const char* packet_type_name(const PacketHeader& header);
+// "%2u %s %04u  %02u:%02u:%02u": day, month name (month value modulo 12, 0 = Jan), year and
+// time, whatever the words hold.
+std::string packet_date_text(const PacketHeader& header);
 // The validation copy, its bytes swapped back, equals the capability word.
 bool packet_capability_valid(const PacketHeader& header);
 

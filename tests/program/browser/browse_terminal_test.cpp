@@ -464,7 +464,7 @@ TEST_F(BrowseTerminal, CommandKeyWithoutCommandLeavesScreenAndFilesAlone) {
     ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
     t.pump(std::chrono::milliseconds(150));
     const std::string before = t.screen_text();
-    t.key(test_terminal::function_key(4));
+    t.key(test_terminal::function_key(9));
     t.pump(std::chrono::milliseconds(300));
     EXPECT_EQ(t.screen_text(), before) << t.dump();
     EXPECT_NE(access(config.c_str(), F_OK), 0);

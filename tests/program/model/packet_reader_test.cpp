@@ -456,4 +456,32 @@ TEST_F(PacketFixture, HeaderWriteFailureIsReported) {
   EXPECT_TRUE(program_state().header_changed);
 }
 
+// A packet opened for reading only, or one whose scan stopped at damage, keeps its header
+// on disk; the edit stays in memory and the user learns why.
+TEST_F(PacketFixture, HeaderWriteIsRefusedForReadOnlyAndDamagedPackets) {
+  const std::string whole = test_packets::build_packet(two_messages());
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read_only;
+    const char* message;
+  } cases[] = {
+      {"read-only", whole, true, "' is read-only.\nPKT header not saved."},
+      {"damaged", whole.substr(0, whole.size() - 2), false, "' is damaged.\nPKT header not saved."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompts.errors.clear();
+    ASSERT_EQ(0, load(c.bytes));
+    if (c.read_only) collection().read_only = true;
+    prompts.errors.clear();
+    collection().header.set_word(packet_field::kDestNode, 99);
+    program_state().header_changed = true;
+    EXPECT_EQ(29, write_packet_header(path));
+    EXPECT_EQ(std::vector<std::string>{"File '" + path + c.message}, prompts.errors);
+    EXPECT_EQ(c.bytes, test_files::read_file(path));
+    EXPECT_TRUE(program_state().header_changed);
+  }
+}
+
 }  // namespace
