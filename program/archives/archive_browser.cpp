@@ -1,6 +1,8 @@
 // The archive list: its pick list, the keys and the frame it is shown in.
 #include "archives/archive_browser.h"
 
+#include <unistd.h>
+
 #include <new>
 
 #include "archives/archive_commands.h"
@@ -130,7 +132,14 @@ int browse_archive(ArchiveView& view) {
 
 int open_archive(const std::string& path, FileKind kind) {
   ArchiveView view;
+  archive_changed() = false;
   do {
+    // An archiver may remove an archive that its Delete left empty.
+    if (archive_changed() && access(path.c_str(), F_OK) != 0) {
+      archive_changed() = false;
+      show_error("Archive '%s' is empty.", shorten_path(path, 50).c_str());
+      break;
+    }
     archive_changed() = false;
     if (read_archive_list(view, path, kind) == 0) browse_archive(view);
   } while (archive_changed());

@@ -39,7 +39,7 @@ void set_fixed_time(const std::string& path) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-[[maybe_unused]] bool exists(const std::string& path) {
+bool exists(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
 }
@@ -54,6 +54,7 @@ std::string packet_with(const std::string& subject) {
 
 class ArchiveTerminal : public ::testing::Test {
  protected:
+  void TearDown() override { EXPECT_EQ(chdir("/"), 0); }
   void SetUp() override {
     ASSERT_EQ(mkdir(dir.file("src").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.file("out").c_str(), 0755), 0);
@@ -76,19 +77,40 @@ class ArchiveTerminal : public ::testing::Test {
     satchel::Config saved;
     satchel::copy_config(saved, satchel::live_config());
     satchel::live_config().internal_unzip = internal_unzip ? 1 : 0;
+    satchel::live_config().command_sets[0].viewer = viewer;
     const std::string path = dir.file("satchel.cfg");
     EXPECT_EQ(satchel::write_config(path), 0);
     satchel::copy_config(satchel::live_config(), saved);
     return path;
   }
 
+  // Starts satchel on `archive` (none: the file browser) in `directory` of the test.
   void start(const std::string& archive, bool internal_unzip = true,
-             const std::vector<std::string>& env = {}) {
+             const std::vector<std::string>& env = {}, const std::string& directory = "") {
     std::vector<std::string> environment = {"TZ=UTC", "HOME=" + dir.file("home")};
     environment.insert(environment.end(), env.begin(), env.end());
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    ASSERT_TRUE(
-        term.start("satchel", {dir.file(archive), "-c" + config(internal_unzip)}, environment));
+    ASSERT_EQ(chdir(dir.file(directory).c_str()), 0);
+    std::vector<std::string> args = {"-c" + config(internal_unzip)};
+    if (!archive.empty()) args.insert(args.begin(), dir.file(archive));
+    ASSERT_TRUE(term.start("satchel", args, environment));
+  }
+
+  // Views the current entry as a packet showing `subject` and comes back to the list.
+  void view_packet(const std::string& subject) {
+    press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(shows(subject)) << term.dump();
+    press(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  }
+
+  // Nothing but the expected files in the test directory: no file a name could have made.
+  void expect_no_stray_files() {
+    EXPECT_FALSE(exists(dir.file("x")));
+    EXPECT_FALSE(exists(dir.file("src/x")));
+    EXPECT_FALSE(exists(dir.file("out/x")));
+    EXPECT_FALSE(exists(dir.file("home/x")));
+    EXPECT_EQ(
+        std::system(("test -z \"$(ls -A '" + dir.file("home/.cache/satchel") + "')\"").c_str()), 0);
   }
 
   bool row_is(int row, const std::string& text) {
@@ -102,6 +124,7 @@ class ArchiveTerminal : public ::testing::Test {
 
   test_files::TempDir dir;
   PtyTerminal term;
+  std::string viewer = "${PAGER:-less} %f";
 };
 
 // A row as the archive list shows it for a file of the fixed time.
@@ -138,5 +161,77 @@ TEST_F(ArchiveTerminal, ZipBundleListsViewsAPacketAndComesBack) {
   f(10);
   test_terminal::expect_clean_exit(term);
 }
+
+// Members whose names would be shell syntax or options, viewed, unpacked and deleted through
+// each archiver's own commands.
+struct HostileCase {
+  const char* archive;
+  const char* pack;  // run in src/ over every member
+};
+
+class HostileNames : public ArchiveTerminal, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
+  const std::vector<std::string> names = {"$(touch x).pkt", "'q'.pkt", "-rf.pkt", "a&b.pkt"};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& name : names) files.push_back({name, packet_with("Subject " + name)});
+  files.push_back({"keep.pkt", packet_with("Subject keep")});
+  pack(files, GetParam().pack);
+  // Internal unzip off: every step goes through the outside commands.
+  start(GetParam().archive, false, {}, "out");
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  for (const std::string& name : names) {
+    ASSERT_TRUE(row_is(kStatusRow, " " + name)) << term.dump();
+    view_packet("Subject " + name);
+    press(VTERM_KEY_DOWN);
+  }
+  expect_no_stray_files();
+
+  // Mark the four, unpack them into out/ (the working directory is offered).
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_INS, 4);
+  f(4);
+  ASSERT_TRUE(shows("[ Unpack ]")) << term.dump();
+  EXPECT_TRUE(shows(" " + dir.file("out"))) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  for (const std::string& name : names) {
+    const std::string packed = test_files::read_file(dir.file("src/" + name));
+    EXPECT_TRUE(term.wait_until([&] {
+      return exists(dir.file("out/" + name)) &&
+             test_files::read_file(dir.file("out/" + name)) == packed;
+    })) << name;
+  }
+  EXPECT_FALSE(exists(dir.file("out/keep.pkt")));
+  expect_no_stray_files();
+
+  // Mark them again and delete them: the list is read again with keep.pkt alone.
+  press(VTERM_KEY_HOME);
+  press(VTERM_KEY_INS, 4);
+  press(VTERM_KEY_DEL);
+  ASSERT_TRUE(shows("Selected 4 files.")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(row_is(kFirstRow + 1, "")) << term.dump();
+  EXPECT_EQ(term.row_text(kStatusRow), " keep.pkt");
+  expect_no_stray_files();
+
+  // The last one with nothing marked, then the archive is empty.
+  f(8);
+  ASSERT_TRUE(shows("Selected 1 file.")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows("is empty.")) << term.dump();
+  EXPECT_TRUE(shows(dir.file(GetParam().archive)));
+  press(VTERM_KEY_ENTER);
+  test_terminal::expect_clean_exit(term);
+  expect_no_stray_files();
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, HostileNames,
+                         ::testing::Values(HostileCase{"h.zip", "zip -q ../h.zip -- *"},
+                                           HostileCase{"h.arj", "arj a -y ../h.arj -- *"},
+                                           HostileCase{"h.lzh", "lha aq ../h.lzh *"}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                           return std::string(info.param.archive).substr(2);
+                         });
 
 }  // namespace
