@@ -67,7 +67,7 @@ Config make_defaults() {
   set_archiver(run, kZip, "unzip -ojC %a %f -d %t", "unzip -oC %a %f -d %d", "zip -d %a -- %f");
   set_archiver(run, kArj, "arj e -y %a %t/ -- %f", "arj x -y %a %d/ -- %f", "arj d -y %a -- %f");
   set_archiver(run, kLha, "lha xiqfw=%t %a %f", "lha xqfw=%d %a %f", "lha dq %a %f");
-  set_archiver(run, kRar, "unar -q -f -D -o %t %a -- %f", "unar -q -f -o %d %a -- %f",
+  set_archiver(run, kRar, "unar -q -f -D -o %t %a -- %f", "unar -q -f -D -o %d %a -- %f",
                "rar d -y %a -- %f");
 
   CommandSet& other = config.command_sets[1];

@@ -15,6 +15,7 @@
 #include "pty_terminal.h"
 #include "startup/config.h"
 #include "temp_dir.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -233,5 +234,77 @@ INSTANTIATE_TEST_SUITE_P(Archivers, HostileNames,
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                            return std::string(info.param.archive).substr(2);
                          });
+
+TEST_F(ArchiveTerminal, APacketInAZipInAnArjShowsTheNestedName) {
+  pack({{"0000fff0.pkt", packet_with("Deep inside")}},
+       "zip -q inner.zip 0000fff0.pkt && arj a -y ../outer.arj inner.zip");
+  start("outer.arj", false);
+  ASSERT_TRUE(row_is(kStatusRow, " inner.zip")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(row_is(kHeaderRow, " ZIP: " + dir.file("outer.arj") + "/inner.zip")) << term.dump();
+  EXPECT_EQ(term.row_text(kStatusRow), " 0000fff0.pkt");
+  view_packet("Deep inside");
+  EXPECT_EQ(term.row_text(kHeaderRow), " ZIP: " + dir.file("outer.arj") + "/inner.zip");
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(row_is(kHeaderRow, " ARJ: " + dir.file("outer.arj"))) << term.dump();
+  EXPECT_EQ(term.row_text(kStatusRow), " inner.zip");
+  expect_no_stray_files();
+  press(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(term);
+}
+
+TEST_F(ArchiveTerminal, RarMembersAreViewedAndUnpackedByTheOutsideUnpacker) {
+  const std::string fixture = test_paths::fixture("rar2-two-members.rar");
+  if (fixture.empty() || !exists(fixture)) GTEST_SKIP() << "no RAR fixture";
+  ASSERT_EQ(std::system(("cp '" + fixture + "' '" + dir.file("two.rar") + "'").c_str()), 0);
+  ASSERT_EQ(run_in(dir.path(), "unar -q -D -o src two.rar"), 0);
+  // A viewer of the user's own: its template is shell text, the file name a quoted value.
+  viewer = "cat %f > " + dir.file("viewed");
+  start("two.rar", true, {}, "out");
+  ASSERT_TRUE(row_is(kStatusRow, " a.txt")) << term.dump();
+  EXPECT_EQ(term.row_text(kHeaderRow), " RAR: " + dir.file("two.rar"));
+  press(VTERM_KEY_ENTER);
+  const std::string a = test_files::read_file(dir.file("src/a.txt"));
+  EXPECT_TRUE(term.wait_until([&] {
+    return exists(dir.file("viewed")) && test_files::read_file(dir.file("viewed")) == a;
+  })) << term.dump();
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(row_is(kStatusRow, " b.txt")) << term.dump();
+  f(4);
+  ASSERT_TRUE(shows("Extract b.txt to")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  const std::string b = test_files::read_file(dir.file("src/b.txt"));
+  EXPECT_TRUE(term.wait_until([&] {
+    return exists(dir.file("out/b.txt")) && test_files::read_file(dir.file("out/b.txt")) == b;
+  })) << term.dump();
+  EXPECT_FALSE(exists(dir.file("out/a.txt")));
+  expect_no_stray_files();
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
+TEST_F(ArchiveTerminal, NamesThatArchiversReadAsPatternsAreRefused) {
+  // -nw: the member is really named "*", which "zip -d" would take for every member.
+  pack({{"*", "star"}, {"keep.pkt", packet_with("Kept")}}, "zip -q -nw ../star.zip '*' keep.pkt");
+  start("star.zip", false, {}, "out");
+  ASSERT_TRUE(row_is(kStatusRow, " *")) << term.dump();
+  f(8);
+  ASSERT_TRUE(shows("Selected 1 file.")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows("wildcard")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  f(4);
+  ASSERT_TRUE(shows("[ Unpack ]")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows("wildcard")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  EXPECT_EQ(term.row_text(kFirstRow + 1).substr(50), "keep.pkt");
+  f(10);
+  test_terminal::expect_clean_exit(term);
+  EXPECT_EQ(std::system(("unzip -l '" + dir.file("star.zip") + "' | grep -q keep.pkt").c_str()), 0);
+  EXPECT_FALSE(exists(dir.file("out/keep.pkt")));
+  EXPECT_FALSE(exists(dir.file("out/*")));
+}
 
 }  // namespace
