@@ -307,4 +307,23 @@ TEST_F(ArchiveTerminal, NamesThatArchiversReadAsPatternsAreRefused) {
   EXPECT_FALSE(exists(dir.file("out/*")));
 }
 
+TEST_F(ArchiveTerminal, AnyOtherFileRunsTheViewerOnTheTerminalAndTheScreenComesBack) {
+  test_files::write_file(dir.file("out/notes.txt"), "plain words\n");
+  viewer = "cat %f; read answer";
+  start("", true, {}, "out");
+  ASSERT_TRUE(shows("R/O Sys Hid")) << term.dump();
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  // The viewer writes on the terminal's own screen, then waits for a line.
+  ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(shows("plain words")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  EXPECT_TRUE(shows("R/O Sys Hid"));
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
 }  // namespace
