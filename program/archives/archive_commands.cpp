@@ -143,8 +143,13 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
     show_error("No archiver command is set up for this.");
     return kCommandNotStarted;
   }
-  const std::string expanded =
-      expand_template(command, view.path, entry.text != nullptr ? entry.text : "", directory);
+  std::string stored = entry.text != nullptr ? entry.text : "";
+  // RAR archives keep DOS separators; the unpacker names their members with '/'.
+  if (view.archiver == kRar) {
+    for (char& c : stored)
+      if (c == '\\') c = '/';
+  }
+  const std::string expanded = expand_template(command, view.path, stored, directory);
   if (expanded.size() > kCommandLimit) {
     show_error("Command too long, not run:\n'%s'", expanded.substr(0, 120).c_str());
     return kCommandNotStarted;

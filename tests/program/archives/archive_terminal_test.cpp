@@ -326,4 +326,25 @@ TEST_F(ArchiveTerminal, AnyOtherFileRunsTheViewerOnTheTerminalAndTheScreenComesB
   test_terminal::expect_clean_exit(term);
 }
 
+TEST_F(ArchiveTerminal, AMemberInADirectoryIsFoundUnderItsStoredPath) {
+  const std::string fixture = test_paths::fixture("rar-unicode.rar");
+  if (fixture.empty() || !exists(fixture)) GTEST_SKIP() << "no RAR fixture";
+  ASSERT_EQ(std::system(("cp '" + fixture + "' '" + dir.file("dirs.rar") + "'").c_str()), 0);
+  ASSERT_EQ(run_in(dir.path(), "unar -q -D -o src dirs.rar"), 0);
+  viewer = "cat %f > " + dir.file("viewed");
+  start("dirs.rar");
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  press(VTERM_KEY_ENTER);
+  // The first by name: "新しいフォルダ" sorts before "漢字" by its bytes.
+  const std::string text =
+      test_files::read_file(dir.file("src/表だよ/新しいフォルダ/新規テキスト ドキュメント.txt"));
+  EXPECT_TRUE(term.wait_until([&] {
+    return exists(dir.file("viewed")) && test_files::read_file(dir.file("viewed")) == text;
+  })) << term.dump();
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  expect_no_stray_files();
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
 }  // namespace
