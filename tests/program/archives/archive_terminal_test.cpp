@@ -96,6 +96,16 @@ class ArchiveTerminal : public ::testing::Test {
     ASSERT_TRUE(term.start("satchel", args, environment));
   }
 
+  // Copies a fixture of the shared files to `name` and its members into src/; false when the
+  // fixture is not there.
+  bool copy_fixture(const std::string& fixture_name, const std::string& name) {
+    const std::string fixture = test_paths::fixture(fixture_name);
+    if (fixture.empty() || !exists(fixture)) return false;
+    test_files::write_file(dir.file(name), test_files::read_file(fixture));
+    EXPECT_EQ(run_in(dir.path(), "unar -q -D -o src " + name), 0);
+    return true;
+  }
+
   // Views the current entry as a packet showing `subject` and comes back to the list.
   void view_packet(const std::string& subject) {
     press(VTERM_KEY_ENTER);
@@ -254,10 +264,7 @@ TEST_F(ArchiveTerminal, APacketInAZipInAnArjShowsTheNestedName) {
 }
 
 TEST_F(ArchiveTerminal, RarMembersAreViewedAndUnpackedByTheOutsideUnpacker) {
-  const std::string fixture = test_paths::fixture("rar2-two-members.rar");
-  if (fixture.empty() || !exists(fixture)) GTEST_SKIP() << "no RAR fixture";
-  ASSERT_EQ(std::system(("cp '" + fixture + "' '" + dir.file("two.rar") + "'").c_str()), 0);
-  ASSERT_EQ(run_in(dir.path(), "unar -q -D -o src two.rar"), 0);
+  if (!copy_fixture("rar2-two-members.rar", "two.rar")) GTEST_SKIP() << "no RAR fixture";
   // A viewer of the user's own: its template is shell text, the file name a quoted value.
   viewer = "cat %f > " + dir.file("viewed");
   start("two.rar", true, {}, "out");
@@ -327,10 +334,7 @@ TEST_F(ArchiveTerminal, AnyOtherFileRunsTheViewerOnTheTerminalAndTheScreenComesB
 }
 
 TEST_F(ArchiveTerminal, AMemberInADirectoryIsFoundUnderItsStoredPath) {
-  const std::string fixture = test_paths::fixture("rar-unicode.rar");
-  if (fixture.empty() || !exists(fixture)) GTEST_SKIP() << "no RAR fixture";
-  ASSERT_EQ(std::system(("cp '" + fixture + "' '" + dir.file("dirs.rar") + "'").c_str()), 0);
-  ASSERT_EQ(run_in(dir.path(), "unar -q -D -o src dirs.rar"), 0);
+  if (!copy_fixture("rar-unicode.rar", "dirs.rar")) GTEST_SKIP() << "no RAR fixture";
   viewer = "cat %f > " + dir.file("viewed");
   start("dirs.rar");
   ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
