@@ -8,6 +8,7 @@
 
 #include "browser/key_codes.h"
 #include "browser/list_commands.h"
+#include "browser/list_order_keys.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/screen_text.h"
@@ -256,18 +257,19 @@ std::int32_t list_key_filter(std::int32_t key) {
       show_marked_count();
       repaint_rows();
       return keys::kHandled;
-    case keys::kF4:
-    case keys::kF9:
     case keys::kAltS:
     case 's':
     case 'S':
-    case keys::kAltI:
-    case 'i':
-    case 'I':
     case '+':
     case '-':
     case '*':
-      // The commands on messages, sorting and selection come with their own screens.
+      return sort_and_mark_key(keys::low16(static_cast<std::uint32_t>(key)));
+    case keys::kF4:
+    case keys::kF9:
+    case keys::kAltI:
+    case 'i':
+    case 'I':
+      // The header editor, setup and packet information come with their own screens.
       return keys::kHandled;
     default:
       return key;

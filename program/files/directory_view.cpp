@@ -33,7 +33,7 @@ ListPosition clamp_position(ListPosition position, int count, int rows) {
     row = std::min(count - 1, rows - 1);
     top = count - 1 - row;
   }
-  return {static_cast<std::int16_t>(top), static_cast<std::int16_t>(row)};
+  return {top, row};
 }
 
 void mark_stale_if_shown(const std::string& path) {

@@ -11,8 +11,8 @@ namespace satchel {
 
 // Where a listing was left: its first shown row and the cursor row.
 struct ListPosition {
-  std::int16_t top = 0;
-  std::int16_t row = 0;
+  std::int32_t top = 0;
+  std::int32_t row = 0;
 };
 
 constexpr int kRememberedDepths = 128;

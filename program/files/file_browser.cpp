@@ -359,7 +359,7 @@ int browse_files(char* path, std::size_t size) {
     WPSHOW(listing.list_id, 1, 1, at.top, at.row);
     const int chosen = WPACTIVE(listing.list_id);
     ListPosition left{};
-    WPGETINFO(listing.list_id, &left.top, &left.row);
+    WPGETINFO32(listing.list_id, &left.top, &left.row);
     remember_position(left);
 
     if (chosen >= 0 && chosen < count) {

@@ -70,11 +70,6 @@ void clear_marks() {
   list_state().marked_count = 0;
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 // The directory the default target goes to: the open file's, or that of the message
 // directory shown.
 std::string default_directory_source(const std::string& open_path) {
@@ -100,7 +95,7 @@ bool refuse_loaded_target(const std::string& target) {
 int write_to_target(int kind, std::string& target, const char* title) {
   if (kind != kTargetStored && refuse_loaded_target(target)) return 1;
   int answer = kExistingNone;
-  if ((kind == kTargetPacket || kind == kTargetText) && exists(target)) {
+  if ((kind == kTargetPacket || kind == kTargetText) && file_exists(target)) {
     answer = save_dialogs().ask_existing(kind, target, title);
     if (answer < 0) return 1;
   }

@@ -76,11 +76,6 @@ int write_stored_message(const Message& message, WorkFile& work) {
   return work.finish();
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 // Steps the name past the files of the loaded messages: they are never written over.
 bool skip_loaded(std::string& path) {
   while (is_loaded_file(path))
@@ -101,7 +96,7 @@ int write_msg_target(std::string& path, const std::string& title) {
       result = 1;
       break;
     }
-    if (answer != kExistingAll && answer != kExistingNextFree && exists(path)) {
+    if (answer != kExistingAll && answer != kExistingNextFree && file_exists(path)) {
       answer = save_dialogs().ask_existing(kTargetStored, path, title);
       if (answer < 0) {
         result = answer;
@@ -112,7 +107,7 @@ int write_msg_target(std::string& path, const std::string& title) {
       bool free = false;
       while (!free) {
         if (!next_msg_name(path, NameStep::kUntilFree) || !skip_loaded(path)) break;
-        free = !exists(path);
+        free = !file_exists(path);
       }
       if (!free) {
         result = 1;

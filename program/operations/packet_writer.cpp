@@ -59,15 +59,7 @@ Failure copy_packed_message(const Message& message, std::FILE* out) {
   const long start = message.location - 2;
   const long end = message.text_offset + message.text_length;
   if (in == nullptr || start < 0 || end < start) return kReadFault;
-  if (std::fseek(in, start, SEEK_SET) != 0) return kReadFault;
-  std::vector<char> block(65536);
-  for (long left = end - start; left > 0;) {
-    const std::size_t want =
-        left < static_cast<long>(block.size()) ? static_cast<std::size_t>(left) : block.size();
-    if (std::fread(block.data(), 1, want, in) != want) return kReadFault;
-    if (!put(out, block.data(), want)) return kWriteFault;
-    left -= static_cast<long>(want);
-  }
+  if (!copy_bytes(in, start, end - start, out)) return std::ferror(out) ? kWriteFault : kReadFault;
   return put(out, "", 1) ? kNone : kWriteFault;
 }
 

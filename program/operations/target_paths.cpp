@@ -37,11 +37,6 @@ bool fits(const std::string& path) {
   return false;
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 void step_number(std::string& name) {
   for (std::size_t i = name.size(); i-- > 0;) {
     const char c = name[i];
@@ -104,7 +99,7 @@ bool add_kind_extension(std::string& path, int kind) {
 }
 
 bool next_msg_name(std::string& path, NameStep step) {
-  bool stepping = step == NameStep::kOnce || exists(path);
+  bool stepping = step == NameStep::kOnce || file_exists(path);
   while (stepping) {
     const std::size_t start = name_start(path);
     const std::size_t extension = extension_start(path);
@@ -113,9 +108,14 @@ bool next_msg_name(std::string& path, NameStep step) {
     const std::string stepped = path.substr(0, start) + name + path.substr(extension);
     if (!fits(stepped)) return false;
     path = stepped;
-    stepping = step == NameStep::kUntilFree && exists(path);
+    stepping = step == NameStep::kUntilFree && file_exists(path);
   }
   return true;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
 }
 
 bool is_loaded_file(const std::string& path) {

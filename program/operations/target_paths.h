@@ -24,6 +24,9 @@ enum class NameStep { kOnce, kUntilFree };
 // False after a message when the path would grow too long.
 bool next_msg_name(std::string& path, NameStep step);
 
+// Whether a file (or anything else) of that name exists.
+bool file_exists(const std::string& path);
+
 // Whether `path` is the open file or a file of the loaded message directory (same device and
 // inode).
 bool is_loaded_file(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "../model/packet_fixture.h"
 #include "model/stored_messages.h"
+#include "operations/message_commands.h"
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
@@ -117,6 +118,36 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
                                  out.preview_lines.begin() + out.preview_count);
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "First line"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Second line"));
+}
+
+// Three messages written by crashwrite, gathered into one packet under the first one's header.
+TEST_F(CrashmailPeer, DeleteFromACrashwritePacketKeepsTheOthersByteForByte) {
+  if (std::system("command -v crashwrite >/dev/null 2>&1") != 0) GTEST_SKIP() << "no crashwrite";
+  test_files::write_file(dir.file("body.txt"), "Hello world\nSecond line\n");
+  std::string header;
+  std::vector<std::string> bodies;
+  for (const char* subject : {"One", "Two", "Three"}) {
+    const std::string made = dir.file(std::string("made-") + subject);
+    std::filesystem::create_directory(made);
+    const std::string command = crashwrite_command(
+        made, dir.file("body.txt"),
+        std::string("FROMNAME 'Ann Able' FROMADDR 21:1/2 TONAME All TOADDR 21:1/1 AREA TEST ") +
+            "ORIGIN 'Somewhere' SUBJECT " + subject);
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    for (const auto& entry : std::filesystem::directory_iterator(made)) {
+      const std::string bytes = test_files::read_file(entry.path().string());
+      ASSERT_GT(bytes.size(), 60u);
+      header = bytes.substr(0, 58);
+      bodies.push_back(bytes.substr(58, bytes.size() - 60));  // without the end word
+    }
+  }
+  ASSERT_EQ(3u, bodies.size());
+  const std::string end_word(2, '\0');
+  ASSERT_EQ(0, load(header + bodies[0] + bodies[1] + bodies[2] + end_word));
+  ASSERT_EQ(3u, collection().message_count);
+  messages()[1]->mark = '*';
+  ASSERT_EQ(0, remove_chosen(path));
+  EXPECT_EQ(header + bodies[0] + bodies[2] + end_word, test_files::read_file(path));
 }
 
 }  // namespace

@@ -74,8 +74,10 @@ TEST_F(PacketFixture, DeleteKilledAtAnyMomentLeavesTheOldOrTheNewPacket) {
     test_files::write_file(path, old_bytes);
     pid = start_delete(path);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(full * run / (kRuns - 4));  // the last runs kill after the end
-    kill(pid, SIGKILL);
+    // The kills spread over the undisturbed time and past it; the last run is left to finish,
+    // so a loaded machine still shows both outcomes.
+    std::this_thread::sleep_for(full * run / (kRuns - 4));
+    if (run < kRuns - 1) kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     const std::string now = test_files::read_file(path);
     if (now == old_bytes) {
