@@ -43,6 +43,15 @@ const char* row_text(int index) {
   return node != nullptr && node->data != nullptr ? static_cast<const char*>(node->data) : "";
 }
 
+std::int32_t sort_list(ArchiveView& view) {
+  if (live_config().sort_enabled == 0 || view.count == 0) return keys::kHandled;
+  BrowserListing listing{archive_sort_table(), &view.entries, &view.file_order, view.list_id};
+  run_browser_sort_dialog(listing);
+  show_key_bar(archive_browser_keys);
+  show_current_name();
+  return keys::kHandled;
+}
+
 std::int32_t key_filter(std::int32_t key) {
   ArchiveView& view = top_view();
   ProgramState& state = program_state();
@@ -61,8 +70,7 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kAltS:
     case 's':
     case 'S':
-      // The sort dialog comes with the browsers' shared sort work.
-      return keys::kHandled;
+      return sort_list(view);
     case keys::kEnter:
     case keys::kKeypadEnter:
     case keys::kF3:

@@ -351,4 +351,20 @@ TEST_F(ArchiveTerminal, AMemberInADirectoryIsFoundUnderItsStoredPath) {
   test_terminal::expect_clean_exit(term);
 }
 
+TEST_F(ArchiveTerminal, SortingBySizeReadsTheRightAlignedSizes) {
+  pack({{"a.txt", std::string(1000, 'a')}, {"b.txt", std::string(999, 'b')}},
+       "zip -q -0 ../sizes.zip a.txt b.txt");
+  start("sizes.zip");
+  ASSERT_TRUE(row_is(kStatusRow, " a.txt")) << term.dump();
+  term.unichar(U's');
+  ASSERT_TRUE(shows("Unsorted")) << term.dump();
+  press(VTERM_KEY_DOWN, 3);
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(kFirstRow).substr(50) == "b.txt"; }))
+      << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow + 1).substr(50), "a.txt");
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
 }  // namespace
