@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "archives/archive_browser.h"
+#include "archives/outside_viewer.h"
 #include "browser/message_list.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
@@ -66,17 +68,6 @@ int open_packet(const std::string& file_name) {
   return result == kNoMemory ? kNoMemory : 0;
 }
 
-int open_archive(const std::string& file_name) {
-  show_error("Can't browse archive '%s' yet.", shorten_path(file_name, 50).c_str());
-  return 0;
-}
-
-// Any other file goes to the outside viewer, which is not there yet: nothing happens, as
-// with an empty viewer command.
-int open_other(const std::string&) {
-  return 0;
-}
-
 void out_of_memory() {
   program_state().choose_file_requested = true;
   close_message_file();
@@ -114,11 +105,11 @@ int open_file(const std::string& file_name) {
     case FileKind::kArj:
     case FileKind::kLha:
     case FileKind::kRar:
-      return open_archive(file_name);
+      return open_archive(file_name, state.current_kind);
     case FileKind::kOther:
       break;
   }
-  return open_other(file_name);
+  return run_outside_viewer(file_name);
 }
 
 int run_browse_loop(const std::string& file_name) {

@@ -62,11 +62,13 @@ Config make_defaults() {
   CommandSet& run = config.command_sets[0];
   run.temp_dir = "~/.cache/satchel";
   run.viewer = "${PAGER:-less} %f";
-  set_archiver(run, kZip, "unzip -ojC %a %f -d %t", "unzip -o %a %f -d %d", "zip -d %a %f");
-  set_archiver(run, kArj, "unarj e %a %t/%N", "unarj x %a %d/%N", "arj d -y %a %f");
-  set_archiver(run, kLha, "lh2 x %a %t %f /o /i", "lh2 x %a %d %f /o /s /e /i", "lh2 d %a %f");
-  set_archiver(run, kRar, "rar e -std -y -c- -av- %a %f %t/", "rar x -std -y -c- -av- %a %f %d/",
-               "rar d -std -y -c- -av- %a %f");
+  // The archivers Debian ships; each value is quoted for the shell when expanded, and "--"
+  // keeps a stored name that starts with '-' from being read as an option.
+  set_archiver(run, kZip, "unzip -ojC %a %f -d %t", "unzip -oC %a %f -d %d", "zip -d %a -- %f");
+  set_archiver(run, kArj, "arj e -y %a %t/ -- %f", "arj x -y %a %d/ -- %f", "arj d -y %a -- %f");
+  set_archiver(run, kLha, "lha xiqfw=%t %a %f", "lha xqfw=%d %a %f", "lha dq %a %f");
+  set_archiver(run, kRar, "unar -q -f -D -o %t %a -- %f", "unar -q -f -D -o %d %a -- %f",
+               "rar d -y %a -- %f");
 
   CommandSet& other = config.command_sets[1];
   other.temp_dir = "C:\\TMP";

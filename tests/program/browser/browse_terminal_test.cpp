@@ -626,23 +626,13 @@ TEST_F(BrowseTerminal, PacketThatCannotBeOpenedIsReportedAndTheRunEnds) {
   ::close(fd);
 }
 
-TEST_F(BrowseTerminal, ArchivesAndOtherFilesAreNotBrowsedYet) {
+TEST_F(BrowseTerminal, ADamagedArchiveIsReportedAndNotShown) {
   const std::string zip = dir.file("mail.zip");
   test_files::write_file(zip, std::string("PK\x03\x04", 4) + std::string(60, '\0'));
   ASSERT_TRUE(term.start("satchel", {zip, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Can't browse archive")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Error read file")) << term.dump();
   term.unichar(U'x');
   expect_clean_exit();
-
-  // Anything else would go to the outside viewer: nothing happens yet.
-  PtyTerminal other;
-  const std::string text = dir.file("notes.txt");
-  test_files::write_file(text, "just some text\n");
-  ASSERT_TRUE(other.start("satchel", {text, "-c"}));
-  test_terminal::ExitStatus status = other.wait_exit();
-  EXPECT_TRUE(status.ended);
-  EXPECT_EQ(status.code, 0);
-  EXPECT_TRUE(other.settings_restored());
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST_F(ConfigTest, DefaultsHoldThisPlatformsSetZeroAndTheListedSetOne) {
   EXPECT_EQ("~/.cache/satchel", run.temp_dir);
   EXPECT_EQ("${PAGER:-less} %f", run.viewer);
   EXPECT_EQ("unzip -ojC %a %f -d %t", run.archivers[kZip][kUnpack]);
-  EXPECT_EQ("unarj e %a %t/%N", run.archivers[kArj][kUnpack]);
-  EXPECT_EQ("unarj x %a %d/%N", run.archivers[kArj][kExtract]);
-  EXPECT_EQ("rar x -std -y -c- -av- %a %f %d/", run.archivers[kRar][kExtract]);
+  EXPECT_EQ("arj e -y %a %t/ -- %f", run.archivers[kArj][kUnpack]);
+  EXPECT_EQ("lha xqfw=%d %a %f", run.archivers[kLha][kExtract]);
+  EXPECT_EQ("unar -q -f -D -o %d %a -- %f", run.archivers[kRar][kExtract]);
   EXPECT_EQ("", run.archivers[kZip][3]);
   const CommandSet& other = d.command_sets[1];
   EXPECT_EQ("C:\\TMP", other.temp_dir);

@@ -1,0 +1,157 @@
+// The archive list: its pick list, the keys and the frame it is shown in.
+#include "archives/archive_browser.h"
+
+#include <unistd.h>
+
+#include <new>
+
+#include "archives/archive_commands.h"
+#include "archives/archive_sort.h"
+#include "browser/key_codes.h"
+#include "browser/screen_text.h"
+#include "startup/config.h"
+#include "startup/help_viewer.h"
+#include "startup/main_screen.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+constexpr std::uint16_t kAltF4 = 0x6B00;
+
+ArchiveView& top_view() {
+  return *view_stack().back();
+}
+
+void show_current_name() {
+  ArchiveView& view = top_view();
+  const ListNode* node = entry_at(view, view.current);
+  const ScreenWindow& status = main_screen().browser_status;
+  put_text(status.handle, 0, 0, 0,
+           fit(node != nullptr && node->text != nullptr ? node->text : "", view.width - 2));
+}
+
+void on_current(int index) {
+  top_view().current = index;
+  show_current_name();
+}
+
+const char* row_text(int index) {
+  const ListNode* node = entry_at(top_view(), index);
+  return node != nullptr && node->data != nullptr ? static_cast<const char*>(node->data) : "";
+}
+
+std::int32_t sort_list(ArchiveView& view) {
+  if (live_config().sort_enabled == 0 || view.count == 0) return keys::kHandled;
+  BrowserListing listing{archive_sort_table(), &view.entries, &view.file_order, view.list_id};
+  run_browser_sort_dialog(listing);
+  show_key_bar(archive_browser_keys);
+  show_current_name();
+  return keys::kHandled;
+}
+
+std::int32_t key_filter(std::int32_t key) {
+  ArchiveView& view = top_view();
+  ProgramState& state = program_state();
+  switch (keys::low16(static_cast<std::uint32_t>(key))) {
+    case keys::kF1:
+      show_help("ArcView");
+      show_key_bar(archive_browser_keys);
+      return keys::kHandled;
+    case keys::kSpace:
+    case keys::kIns:
+      if (ListNode* node = entry_at(view, view.current)) {
+        node->kind = node->kind == kMarkedEntry ? 0 : kMarkedEntry;
+        WPSHOW(view.list_id, 0, 1, -1, -1);
+      }
+      return keys::kDown;
+    case keys::kAltS:
+    case 's':
+    case 'S':
+      return sort_list(view);
+    case keys::kEnter:
+    case keys::kKeypadEnter:
+    case keys::kF3:
+      return view_current_entry(view);
+    case keys::kF4:
+    case kAltF4:
+      return unpack_entries(view);
+    case keys::kF8:
+    case keys::kDel:
+      return delete_entries(view);
+    case keys::kF9:
+      // The settings come with their own dialog.
+      show_key_bar(archive_browser_keys);
+      return state.quit_requested ? keys::kEsc : keys::kHandled;
+    case keys::kShiftF9:
+      save_configuration();
+      return keys::kHandled;
+    case keys::kF10:
+      return keys::kEsc;
+    case keys::kAltX:
+      state.quit_requested = true;
+      return keys::kEsc;
+    default:
+      return key;
+  }
+}
+
+// The entries in archive order, kept so that "Unsorted" brings that order back.
+void sort_on_load(ArchiveView& view) {
+  BrowserSortEntry* table = archive_sort_table();
+  if (live_config().sort_enabled == 0) return;
+  try {
+    view.file_order.clear();
+    for (ListNode* node = view.entries; node != nullptr; node = node->next)
+      view.file_order.push_back(node);
+  } catch (const std::bad_alloc&) {
+    view.file_order.clear();
+  }
+  sort_browser_listing(BrowserListing{table, &view.entries, &view.file_order, 0});
+}
+
+}  // namespace
+
+int browse_archive(ArchiveView& view) {
+  if (view.count == 0) {
+    show_error("Archive '%s' is empty.", shorten_path(view.path, 50).c_str());
+    return 0;
+  }
+  sort_on_load(view);
+  view.current = 0;
+  view.list_id = WPDEFINE(main_screen().browser_list.handle, view.entries, 1);
+  WPSETFUNC(view.list_id, on_current, nullptr, key_filter, row_text);
+  view_stack().push_back(&view);
+  draw_archive_frame(view);
+  WPSHOW(view.list_id, 1, 1, 0, 0);
+  WPACTIVE(view.list_id);
+  WPRELEASE(view.list_id, 0);
+  view.list_id = 0;
+  view_stack().pop_back();
+  if (!view_stack().empty()) {
+    ArchiveView& outer = top_view();
+    draw_archive_frame(outer);
+    show_current_name();
+  }
+  return 0;
+}
+
+int open_archive(const std::string& path, FileKind kind) {
+  ArchiveView view;
+  archive_changed() = false;
+  do {
+    // An archiver may remove an archive that its Delete left empty.
+    if (archive_changed() && access(path.c_str(), F_OK) != 0) {
+      archive_changed() = false;
+      show_error("Archive '%s' is empty.", shorten_path(path, 50).c_str());
+      break;
+    }
+    archive_changed() = false;
+    if (read_archive_list(view, path, kind) == 0) browse_archive(view);
+  } while (archive_changed());
+  return 0;
+}
+
+}  // namespace satchel

@@ -1,0 +1,26 @@
+// The commands of the archive list that run archivers: View, Unpack and Delete.
+#pragma once
+#include <bramble.h>
+
+#include <cstdint>
+#include <string>
+
+#include "archives/archive_view.h"
+
+namespace satchel {
+
+// Expands `command` for the view's archive, the entry's stored name and `directory`, and runs
+// it with its output discarded. A result other than 0 is shown with the command. An empty
+// template or an expansion longer than the limit is reported and not run (127).
+int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,
+                 const std::string& directory);
+
+// Each returns the key the list acts on next: handled, or Esc to leave the list.
+std::int32_t view_current_entry(ArchiveView& view);
+std::int32_t unpack_entries(ArchiveView& view);
+std::int32_t delete_entries(ArchiveView& view);
+
+// Draws the archive's screen: key bar, windows, column heading and header.
+void draw_archive_frame(const ArchiveView& view);
+
+}  // namespace satchel

@@ -1,0 +1,93 @@
+// Reading an archive's list and the state shared by the archive browser's levels.
+#include "archives/archive_view.h"
+
+#include <cstdlib>
+
+#include "archives/extract_directory.h"
+#include "startup/main_screen.h"
+#include "startup/shorten_path.h"
+#include "startup/user_prompts.h"
+
+namespace satchel {
+
+namespace {
+
+const char kHeading[] = "   Original     Packet  Ratio   Date      Time    Name";
+const char kLineFormat[] = "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s";
+
+void report_progress(std::uint16_t count) {
+  user_prompts().scan_progress(count);
+}
+
+// The last part of a path: the archive's name and extension.
+std::string file_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ArchiveView::~ArchiveView() {
+  free_archive_view(*this);
+  remove_directory_tree(level_directory);
+}
+
+void free_archive_view(ArchiveView& view) {
+  for (ListNode* node = view.entries; node != nullptr; node = node->next) {
+    std::free(node->data);
+    node->data = nullptr;
+  }
+  MLISTFREE(&view.entries);
+  view.file_order.clear();
+  view.count = 0;
+  view.current = 0;
+}
+
+int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind) {
+  free_archive_view(view);
+  static const char* const prefixes[] = {"ZIP: ", "ARJ: ", "LZH: ", "RAR: "};
+  using Reader = int (*)(ListNode**, const char*, const char*, FREADPROGRESS);
+  static const Reader readers[] = {FREADZIP, FREADARJ, FREADLHA, FREADRAR};
+  view.archiver = static_cast<int>(kind) - static_cast<int>(FileKind::kZip);
+  if (view.archiver < 0 || view.archiver > 3) return 11;
+  view.kind_prefix = prefixes[view.archiver];
+  view.heading = kHeading;
+  view.path = path;
+  view.width = main_screen().browser_list.width;
+  view.display_name = nesting_prefix().empty() ? path : nesting_prefix() + file_part(path);
+
+  user_prompts().scan_begin();
+  const int result =
+      readers[view.archiver](&view.entries, path.c_str(), kLineFormat, report_progress);
+  user_prompts().scan_end();
+  if (result != 0) {
+    show_error("Error read file '%s'", shorten_path(path, 50).c_str());
+    free_archive_view(view);
+    return result;
+  }
+  for (ListNode* node = view.entries; node != nullptr; node = node->next) ++view.count;
+  return 0;
+}
+
+std::string& nesting_prefix() {
+  static std::string prefix;
+  return prefix;
+}
+
+bool& archive_changed() {
+  static bool changed = false;
+  return changed;
+}
+
+std::vector<ArchiveView*>& view_stack() {
+  static std::vector<ArchiveView*> stack;
+  return stack;
+}
+
+ListNode* entry_at(const ArchiveView& view, int index) {
+  ListNode* node = view.entries;
+  for (int i = 0; node != nullptr && i < index; ++i) node = node->next;
+  return index < 0 ? nullptr : node;
+}
+
+}  // namespace satchel
