@@ -19,6 +19,7 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
+#include "startup/setup_dialog.h"
 #include "startup/user_prompts.h"
 
 namespace satchel {
@@ -264,12 +265,16 @@ std::int32_t list_key_filter(std::int32_t key) {
     case '-':
     case '*':
       return sort_and_mark_key(keys::low16(static_cast<std::uint32_t>(key)));
-    case keys::kF4:
     case keys::kF9:
+      run_setup();
+      if (state.quit_requested) return keys::kEsc;
+      show_key_bar(message_list_keys);
+      return keys::kHandled;
+    case keys::kF4:
     case keys::kAltI:
     case 'i':
     case 'I':
-      // The header editor, setup and packet information come with their own screens.
+      // The header editor and packet information come with their own screens.
       return keys::kHandled;
     default:
       return key;
