@@ -232,28 +232,26 @@ TEST_F(TextEditorTest, ControlBytesAreShownAsGlyphs) {
 TEST_F(TextEditorTest, UnusableRecordsAreRefused) {
   char unterminated[4] = {'a', 'b', 'c', 'd'};
   int narrow = WDEFINE(30, 0, 31, 3, 0, 0, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3", nullptr);
-  int wide = WDEFINE(0, 10, 79, 12, 0, 0, nullptr, nullptr);
   struct Case {
     const char* name;
-    void (*change)(WEDITOR&, char*, int, int);
+    void (*change)(WEDITOR&, char*, int);
   } cases[] = {
-      {"no text", [](WEDITOR& e, char*, int, int) { e.text = nullptr; }},
-      {"size 0", [](WEDITOR& e, char*, int, int) { e.size = 0; }},
-      {"x above column", [](WEDITOR& e, char*, int, int) { e.x = 1; }},
-      {"y above line", [](WEDITOR& e, char*, int, int) { e.y = 1; }},
-      {"tab width 0", [](WEDITOR& e, char*, int, int) { e.tab_width = 0; }},
-      {"no terminator", [](WEDITOR& e, char* u, int, int) { e.text = u, e.size = 4; }},
-      {"no columns", [](WEDITOR& e, char*, int n, int) { e.window = n; }},
-      {"no window", [](WEDITOR& e, char*, int, int) { e.window = 999; }},
+      {"no text", [](WEDITOR& e, char*, int) { e.text = nullptr; }},
+      {"size 0", [](WEDITOR& e, char*, int) { e.size = 0; }},
+      {"x above column", [](WEDITOR& e, char*, int) { e.x = 1; }},
+      {"y above line", [](WEDITOR& e, char*, int) { e.y = 1; }},
+      {"tab width 0", [](WEDITOR& e, char*, int) { e.tab_width = 0; }},
+      {"no terminator", [](WEDITOR& e, char* u, int) { e.text = u, e.size = 4; }},
+      {"no columns", [](WEDITOR& e, char*, int n) { e.window = n; }},
+      {"no window", [](WEDITOR& e, char*, int) { e.window = 999; }},
   };
   for (const Case& c : cases) {
     start("text");
-    c.change(editor, unterminated, narrow, wide);
+    c.change(editor, unterminated, narrow);
     EXPECT_EQ(WEDITTEXT(&editor), -1) << c.name;
   }
   EXPECT_EQ(WEDITTEXT(nullptr), -1);
   EXPECT_EQ(shown(0), "                    ");
-  (void)wide;
 }
 
 }  // namespace
