@@ -628,6 +628,32 @@ BRAMBLE_API int WFORMGET(int form);
 /* Text editor                                                            */
 /* ===================================================================== */
 
+/* WEDITTEXT edits a zero-terminated text of lines ending in CR LF inside a window, the window
+ * a viewport over it. The caller fills the record and reads it afterwards; all state is in it,
+ * so a second call continues where the first stopped. cut_text is malloc'ed by the editor
+ * and freed by the caller. */
+typedef struct WEDITOR {
+  int window;
+  char *text;                          /* the text, zero-terminated */
+  uint32_t size;                       /* bytes in the buffer; the text stays below it */
+  int (*key_filter)(int key);          /* sees every key first; 0: handled */
+  void (*before_key)(struct WEDITOR *editor); /* called before each key is read */
+  uint16_t column;                     /* display column of the cursor, tabs expanded */
+  uint16_t line;                       /* line of the cursor */
+  uint16_t x;                          /* cursor column in the window */
+  uint16_t y;                          /* cursor row in the window */
+  uint16_t tab_width;                  /* distance between tab stops, at least 1 */
+  uint16_t modified;                   /* set to 1 by every change, never cleared */
+  uint8_t insert;                      /* 1 insert, 0 overwrite */
+  uint16_t cut_kind;                   /* 0 line, 3 rest of line, 4 word before, 5 word after */
+  char *cut_text;                      /* the last piece cut, or NULL */
+} WEDITOR;
+
+/* Edits until Esc: 0. -1 without doing anything for a record it cannot use (no text, size 0,
+ * no terminator within size, x above column, y above line, tab_width below 1, a window of
+ * no rows or columns or wider than 255). */
+BRAMBLE_API int WEDITTEXT(WEDITOR *editor);
+
 /* end of text editor */
 
 

@@ -21,6 +21,7 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
+#include "startup/setup_dialog.h"
 #include "startup/user_prompts.h"
 
 namespace satchel {
@@ -271,7 +272,9 @@ std::int32_t list_key_filter(std::int32_t key) {
       }
       return keys::kHandled;
     case keys::kF9:
-      // Setup comes with its own screen.
+      run_setup();
+      if (state.quit_requested) return keys::kEsc;
+      show_key_bar(message_list_keys);
       return keys::kHandled;
     default:
       return key;

@@ -18,6 +18,7 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
+#include "startup/setup_dialog.h"
 
 namespace satchel {
 
@@ -201,6 +202,14 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
     case keys::kShiftF9:
       save_configuration();
       break;
+    case keys::kF9:
+      run_setup();
+      if (program_state().quit_requested) {
+        result = kClose;
+        return true;
+      }
+      show_key_bar(viewer_keys);
+      break;
     case keys::kAltC:
       edit_attributes();
       show_key_bar(viewer_keys);
@@ -236,7 +245,6 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       show_key_bar(viewer_keys);
       break;
     default:
-      // F9 comes with the commands on messages.
       break;
   }
   return false;

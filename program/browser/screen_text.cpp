@@ -7,6 +7,7 @@
 #include "startup/clipped_text.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
+#include "startup/user_prompts.h"
 
 namespace satchel {
 
@@ -66,7 +67,9 @@ void put_file_markers(int window, int client_width) {
 
 void save_configuration() {
   const std::string& path = program_state().config_path;
-  if (!path.empty()) write_config(path);
+  // The screen is up: a failure goes to the error box, not under the windows.
+  if (!path.empty() && write_config_quietly(path) != 0)
+    show_error("Error create config file %s", path.c_str());
 }
 
 }  // namespace satchel

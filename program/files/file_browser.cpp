@@ -29,6 +29,7 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
+#include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
@@ -244,14 +245,18 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kShiftF9:
       save_configuration();
       return keys::kHandled;
+    case keys::kF9:
+      run_setup();
+      if (state.quit_requested) return keys::kEsc;
+      show_key_bar(file_browser_keys);
+      return keys::kHandled;
     case keys::kAltX:
       state.quit_requested = true;
       return keys::kEsc;
     case keys::kAltS:
     case 's':
     case 'S':
-    case keys::kF9:
-      // Sorting and the settings come with their own dialogs.
+      // Sorting comes with its own dialog.
       return keys::kHandled;
     default:
       return key;

@@ -65,6 +65,8 @@ int read_config(const std::string& path);
 // Writes the live configuration: 0, or 110 after the create message when the file could not be
 // written completely. The old file is replaced only by a complete new one.
 int write_config(const std::string& path);
+// The same without the message, for callers that report the failure themselves.
+int write_config_quietly(const std::string& path);
 
 // Loads the defaults into the live configuration and writes them.
 int create_default_config(const std::string& path);

@@ -189,14 +189,16 @@ int read_config(const std::string& path) {
   return 0;
 }
 
-int write_config(const std::string& path) {
+int write_config_quietly(const std::string& path) {
   // The user's own file may be the first one under ~/.config; other places must exist.
   bool placed = path != user_config_path() || make_parent_directories(path);
-  if (!placed || !replace_file(path, config_image(live_config()))) {
-    print_config_message("create", path);
-    return 110;
-  }
-  return 0;
+  return placed && replace_file(path, config_image(live_config())) ? 0 : 110;
+}
+
+int write_config(const std::string& path) {
+  const int result = write_config_quietly(path);
+  if (result != 0) print_config_message("create", path);
+  return result;
 }
 
 int create_default_config(const std::string& path) {

@@ -453,21 +453,31 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   expect_clean_exit();
 }
 
-TEST_F(BrowseTerminal, CommandKeyWithoutCommandLeavesScreenAndFilesAlone) {
+TEST_F(BrowseTerminal, CommandKeysCancelledLeaveTheConfigurationAndThePacketAlone) {
   // One configuration path in a missing directory (writing it would put an error on the
-  // screen), one in an existing directory (writing it would create the file).
+  // screen), one in an existing directory (writing it would create the file). Each command
+  // key opens its own dialog or question; Esc leaves it and nothing is written.
   for (const std::string& config : {dir.file("missing/satchel.cfg"), dir.file("satchel.cfg")}) {
     SCOPED_TRACE(config);
     PtyTerminal t;
     path = write_packet(three_messages());
+    const std::string packet = test_files::read_file(path);
     ASSERT_TRUE(t.start("satchel", {path, "-c" + config}));
     ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
-    t.pump(std::chrono::milliseconds(150));
-    const std::string before = t.screen_text();
-    t.key(test_terminal::function_key(9));
-    t.pump(std::chrono::milliseconds(300));
-    EXPECT_EQ(t.screen_text(), before) << t.dump();
+    for (int f : {4, 5, 6, 8, 9, 0}) {
+      SCOPED_TRACE(f);
+      if (f == 0) {
+        t.key(VTERM_KEY_DEL);
+      } else {
+        t.key(test_terminal::function_key(f));
+      }
+      t.pump(std::chrono::milliseconds(300));
+      t.key(VTERM_KEY_ESCAPE);
+      t.pump(std::chrono::milliseconds(300));
+      ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+    }
     EXPECT_NE(access(config.c_str(), F_OK), 0);
+    EXPECT_EQ(test_files::read_file(path), packet);
     t.key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(t.wait_exit().code, 0);
   }

@@ -1,0 +1,126 @@
+// The setup dialog as a user meets it: the real satchel on a packet, F9 in the list.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clean_exit.h"
+#include "packet_builder.h"
+#include "pty_terminal.h"
+#include "startup/config.h"
+#include "temp_dir.h"
+
+namespace {
+
+using test_terminal::function_key;
+using test_terminal::PtyTerminal;
+
+class SetupTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    packet = dir.file("mail.pkt");
+    test_packets::PacketPlan plan;
+    plan.messages.resize(1);
+    test_files::write_file(packet, test_packets::build_packet(plan));
+    config = dir.file("satchel.cfg");
+  }
+
+  // The viewer command stored in the configuration file, read the program's own way.
+  std::string stored_viewer() {
+    satchel::load_defaults(satchel::live_config());
+    satchel::live_config().command_sets[0].viewer.clear();
+    EXPECT_EQ(satchel::read_config(config), 0);
+    return satchel::live_config().command_sets[0].viewer;
+  }
+
+  void start(PtyTerminal& t) {
+    ASSERT_TRUE(t.start("satchel", {packet, "-c" + config}));
+    ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+  }
+
+  // Opens Setup and puts the cursor in the Viewer field.
+  void open_setup_at_viewer(PtyTerminal& t) {
+    t.key(function_key(9));
+    ASSERT_TRUE(t.wait_for_text(" Setup ")) << t.dump();
+    ASSERT_TRUE(t.wait_for_text("Viewer  :")) << t.dump();
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_TAB);
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor().row == t.rows() / 2 - 9 + 3; })) << t.dump();
+  }
+
+  bool shows(PtyTerminal& t, const std::string& text) { return t.wait_for_text(text); }
+
+  test_files::TempDir dir;
+  std::string packet;
+  std::string config;
+};
+
+TEST_F(SetupTerminal, AcceptedViewerIsSavedAndReadBackEscDropsEdits) {
+  PtyTerminal t;
+  start(t);
+  open_setup_at_viewer(t);
+  EXPECT_TRUE(shows(t, satchel::default_config().command_sets[0].viewer)) << t.dump();
+  t.type("less %f");
+  ASSERT_TRUE(shows(t, "less %f")) << t.dump();
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find(" Setup ") == std::string::npos; }))
+      << t.dump();
+
+  // Edits dropped with Esc leave the live settings as they were.
+  open_setup_at_viewer(t);
+  ASSERT_TRUE(shows(t, "less %f")) << t.dump();
+  t.type("vi %f");
+  ASSERT_TRUE(shows(t, "vi %f")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find(" Setup ") == std::string::npos; }))
+      << t.dump();
+
+  ASSERT_NE(access(config.c_str(), F_OK), 0);
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(t.wait_until([&] { return access(config.c_str(), F_OK) == 0; })) << t.dump();
+  EXPECT_EQ(stored_viewer(), "less %f");
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+
+  // A new start reads it back.
+  PtyTerminal again;
+  start(again);
+  open_setup_at_viewer(again);
+  EXPECT_TRUE(shows(again, "less %f")) << again.dump();
+  again.key(VTERM_KEY_ESCAPE);
+  again.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(again);
+}
+
+TEST_F(SetupTerminal, ShiftF9InsideSetupSavesTheEdits) {
+  PtyTerminal t;
+  start(t);
+  open_setup_at_viewer(t);
+  t.type("mc -v %f");
+  ASSERT_TRUE(shows(t, "mc -v %f")) << t.dump();
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(t.wait_until([&] { return access(config.c_str(), F_OK) == 0; })) << t.dump();
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find(" Setup ") == std::string::npos; }))
+      << t.dump();
+  EXPECT_EQ(stored_viewer(), "mc -v %f");
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+}
+
+TEST_F(SetupTerminal, FailedSaveIsShownInTheErrorBox) {
+  config = dir.file("missing/satchel.cfg");
+  PtyTerminal t;
+  start(t);
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(t.wait_for_text("Error create config file")) << t.dump();
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Error create config file") == std::string::npos;
+  })) << t.dump();
+  EXPECT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+}
+
+}  // namespace
