@@ -20,10 +20,10 @@ constexpr std::uint16_t kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0
 
 std::vector<std::string> events;
 void record_enter(int field) {
-  events.push_back("e" + std::to_string(field));
+  events.push_back(std::string("e").append(std::to_string(field)));
 }
 void record_leave(int field) {
-  events.push_back("l" + std::to_string(field));
+  events.push_back(std::string("l").append(std::to_string(field)));
 }
 
 class FormTest : public test_screen::ScreenTest {
@@ -676,7 +676,7 @@ TEST_F(FormTest, CancelBringsBackATextLongerThanTheField) {
 
 std::uint16_t* watched = nullptr;
 void record_enter_with_value(int field) {
-  events.push_back("e" + std::to_string(field) + "=" + std::to_string(watched[field]));
+  events.push_back(std::string("e").append(std::to_string(field)).append("=").append(std::to_string(watched[field])));
 }
 
 TEST_F(FormTest, RadiosAndButtonsAreSetBeforeTheirEnterCallback) {
