@@ -217,10 +217,10 @@ TEST_F(AttributeTerminal, DamagedPacketRefusesTheWrite) {
 }
 
 TEST_F(AttributeTerminal, StoredMessageHeaderOnly) {
-  test_stored::StoredSpec spec;
-  spec.attributes = 0x0100;
+  test_stored::StoredSpec fields;
+  fields.attributes = 0x0100;
   path = dir.file("1.msg");
-  test_files::write_file(path, test_stored::stored_message(spec));
+  test_files::write_file(path, test_stored::stored_message(fields));
   const std::string before = test_files::read_file(path);
   open_viewer(path, false);
   ASSERT_TRUE(frame_shows(" Loc ")) << term.dump();

@@ -13,9 +13,9 @@ namespace {
 using satchel::PacketHeader;
 using test_packets::HeaderSpec;
 
-PacketHeader header_of(const HeaderSpec& spec) {
+PacketHeader header_of(const HeaderSpec& fields) {
   test_packets::PacketPlan plan;
-  plan.header = spec;
+  plan.header = fields;
   const std::string bytes = test_packets::build_packet(plan);
   PacketHeader header;
   std::memcpy(header.bytes.data(), bytes.data(), header.bytes.size());

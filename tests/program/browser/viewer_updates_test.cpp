@@ -35,10 +35,10 @@ class ViewerUpdates : public test_screen::ScreenTest {
     build_main_screen(live_config(), true);
     PacketPlan plan;
     for (const char* subject : {"First subject", "Second subject"}) {
-      MessageSpec spec;
-      spec.subject = subject;
-      spec.text = test_packets::text_of({std::string("Text of ") + subject});
-      plan.messages.push_back(spec);
+      MessageSpec fields;
+      fields.subject = subject;
+      fields.text = test_packets::text_of({std::string("Text of ") + subject});
+      plan.messages.push_back(fields);
     }
     path = dir.file("mail.pkt");
     test_files::write_file(path, test_packets::build_packet(plan));

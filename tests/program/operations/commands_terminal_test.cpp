@@ -207,9 +207,9 @@ TEST_F(CommandsTerminal, AnExtensionIsKeptAndEnterMeansPacket) {
 TEST_F(CommandsTerminal, HeaderDialogKeepsItsValuesForTheRun) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec spec;
-  spec.from = "Writer 1";
-  write_file(area + "/1.msg", test_stored::stored_message(spec));
+  test_stored::StoredSpec fields;
+  fields.from = "Writer 1";
+  write_file(area + "/1.msg", test_stored::stored_message(fields));
   open(area);
   function(5);
   target(dir.file("first"), 1);

@@ -181,18 +181,18 @@ TEST_F(ExportTest, StoredMessageFromAPacket) {
   ASSERT_EQ(0, write_msg_target(target, " Copy "));
   EXPECT_EQ(dir.file("2.msg"), target);
 
-  test_stored::StoredSpec spec;
-  spec.from = std::string(36, 'F');
-  spec.to = "Jane Roe";
-  spec.subject = "Subject";
-  spec.date = m.date;
-  spec.orig_net = 5020;
-  spec.orig_node = 1042;
-  spec.dest_net = 5030;
-  spec.dest_node = 7;
-  spec.attributes = 0x0101;
-  spec.lines.clear();
-  std::string expected = test_stored::stored_message(spec);
+  test_stored::StoredSpec fields;
+  fields.from = std::string(36, 'F');
+  fields.to = "Jane Roe";
+  fields.subject = "Subject";
+  fields.date = m.date;
+  fields.orig_net = 5020;
+  fields.orig_node = 1042;
+  fields.dest_net = 5030;
+  fields.dest_node = 7;
+  fields.attributes = 0x0101;
+  fields.lines.clear();
+  std::string expected = test_stored::stored_message(fields);
   expected.insert(expected.size() - 1, m.text);
   EXPECT_EQ(expected, read_file(dir.file("1.msg")));
 }
@@ -201,8 +201,8 @@ TEST_F(ExportTest, StoredMessageFromAPacket) {
 TEST_F(ExportTest, SeriesStepsPastLoadedMessages) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec spec;
-  const std::string one = test_stored::stored_message(spec);
+  test_stored::StoredSpec fields;
+  const std::string one = test_stored::stored_message(fields);
   write_file(area + "/1.msg", one);
   write_file(area + "/2.msg", one);
   ASSERT_EQ(0, load_message_directory(area));
