@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "util/charset.h"
+
 namespace bramble {
 namespace {
 
@@ -154,15 +156,25 @@ void redraw_pick_list(PickList& list, bool highlight) {
   for (; node != nullptr && i < list.rows; ++i, node = node->next) {
     const char* source = list.item_text ? list.item_text(list.top + i) : node->text;
     text.assign(source ? source : "");
-    if (text.size() > static_cast<std::size_t>(list.width)) text.resize(list.width);
+    std::size_t shown = list.width > 0 ? static_cast<std::size_t>(list.width) : 0;
+    if (list.utf8) {
+      // Cut and padded by characters; the pad keeps the byte length past the characters.
+      text.resize(utf8_prefix(text, shown).size());
+      shown = text.size() + (shown - utf8_length(text));
+    } else if (text.size() > shown) {
+      text.resize(shown);
+    }
     // Read after the supplier ran: it may have chosen the row's kind.
     int normal = 0;
     int highlighted = 0;
     row_colours(node->kind, normal, highlighted);
     WSETCURCOLOR(window, highlight && i == list.row ? highlighted : normal);
     WSETXY(window, 0, i);
-    text.resize(list.width, ' ');  // a shorter text clears the rest of its row
-    WPUTSTR(window, text.c_str());
+    text.resize(shown, ' ');  // a shorter text clears the rest of its row
+    if (list.utf8)
+      WPUTSTRU8(window, text.c_str());
+    else
+      WPUTSTR(window, text.c_str());
   }
   WSETCURCOLOR(window, 0);
   for (; i < list.rows; ++i) {
@@ -211,6 +223,13 @@ int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_lea
   list->on_leave = on_leave;
   list->key_filter = key_filter;
   list->item_text = item_text;
+  return 0;
+}
+
+int set_pick_list_utf8(int id, bool utf8) {
+  PickList* list = find_pick_list(id);
+  if (!list) return kInvalidHandle;
+  list->utf8 = utf8;
   return 0;
 }
 
@@ -282,6 +301,9 @@ BRAMBLE_API int WPREDEFINE(int list, ListNode* items) {
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text) {
   return set_pick_list_callbacks(list, on_current, on_leave, key_filter, item_text);
+}
+BRAMBLE_API int WPSETUTF8(int list, int utf8) {
+  return set_pick_list_utf8(list, utf8 != 0);
 }
 BRAMBLE_API int WPACTIVE(int list) {
   return run_pick_list(list);

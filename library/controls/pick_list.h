@@ -24,6 +24,7 @@ struct PickList {
   int rows = 0;
   int width = 0;
   bool freeze = false;
+  bool utf8 = false;  // row texts are UTF-8 rather than bytes of the display code page
 };
 
 // The list with that id, or nullptr.
@@ -33,6 +34,7 @@ int define_pick_list(int window, ListNode* items, int freeze);
 int redefine_pick_list(int id, ListNode* items);
 int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                             WPKEYFILTER key_filter, WPITEMTEXT item_text);
+int set_pick_list_utf8(int id, bool utf8);
 int run_pick_list(int id);
 int pick_list_position(int id, int* top, int* row);
 int show_pick_list(int id, int activate, int highlight, int top, int row);

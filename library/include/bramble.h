@@ -261,8 +261,9 @@ BRAMBLE_API int FMAKEDIR(char* path);
 /* A window is named by its handle: 1, 2, 3 ... in order of creation, a
  * released handle reused by the next WDEFINE, 0 meaning the current window
  * (the top of the focus stack). Coordinates and sizes are 16-bit values.
- * Cells are 16 bits: a code page 437 character in the low byte, a PC text
- * attribute in the high byte. Results: 0 success, 436 invalid or released
+ * A cell holds a character and a PC text attribute; bytes written to windows are
+ * characters of the display code page (437, or 866: WGETCODEPAGE), and WPUTSTRU8
+ * and WPUTUCS write any Unicode character. Results: 0 success, 436 invalid or released
  * handle (also before any window exists), 421 invalid parameter or state.
  * Frame and title strings are copied; the caller's buffer may go away. */
 
@@ -312,6 +313,17 @@ BRAMBLE_API int WPUTSTR(int handle, const char *text);
 /* One character, with (WPUT) or without (WPUTCH) control characters: 0 / 436. */
 BRAMBLE_API int WPUT(int handle, int ch);
 BRAMBLE_API int WPUTCH(int handle, int ch);
+/* As WPUTSTR for UTF-8 text: every character takes one cell and is drawn as its glyph,
+ * control characters included (U+0000-U+001F and U+007F as their code page glyphs, C1
+ * controls U+0080-U+009F as U+FFFD). A character the display code page has is stored as that
+ * byte, exactly as WPUTSTR stores it; any other keeps its code point. A byte that begins no
+ * valid character (overlong, surrogate, above U+10FFFF, cut short) is one U+FFFD. A character
+ * a terminal gives two columns or none is drawn as one placeholder cell, so columns stay
+ * aligned: 0 / 436. */
+BRAMBLE_API int WPUTSTRU8(int handle, const char *text);
+/* One Unicode character as a glyph, as WPUTSTRU8 draws it; a value that is no character
+ * shows U+FFFD: 0 / 436. */
+BRAMBLE_API int WPUTUCS(int handle, uint32_t ch);
 /* WSETXY (a refusal is ignored), then WPUTS; the result of WPUTS. */
 BRAMBLE_API int WPRINTS(int handle, int x, int y, const char *text);
 /* printf-style text (cut at 511 characters) through WPUTS; its result. */
@@ -403,6 +415,9 @@ BRAMBLE_API int WSHOWWINIMAGE(void);
 /* Process type: 0 full-screen text, 2 windowed text, 3 desktop, 4 detached. On a
  * terminal: 2 when standard input is one, else 4; asking never takes the terminal. */
 BRAMBLE_API int WGETSESTYPE(void);
+/* The display code page of the run: 437, or 866 with SATCHEL_CODEPAGE=866 in the
+ * environment. Every byte written to a window is drawn as its glyph in this page. */
+BRAMBLE_API int WGETCODEPAGE(void);
 
 /* end of windows */
 
@@ -470,6 +485,10 @@ BRAMBLE_API int WPREDEFINE(int list, struct ListNode* items);
 /* Stores all four callbacks (each may be NULL). 0 / 436. */
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text);
+/* Row texts (the chain's or item_text's) are UTF-8 when `utf8` is not 0, written as WPUTSTRU8
+ * writes and cut and padded to the window width in characters; bytes of the display code
+ * page otherwise (the default). Redraws nothing. 0 / 436. */
+BRAMBLE_API int WPSETUTF8(int list, int utf8);
 /* Runs the key loop: the index chosen with Enter, -1 after Esc or F10, or 436. */
 BRAMBLE_API int WPACTIVE(int list);
 /* Stores the first shown index and the cursor row where the pointers are not NULL. 0 / 436.

@@ -216,4 +216,24 @@ char32_t visible_char(char32_t c) {
   return c;
 }
 
+std::size_t utf8_length(std::string_view text) {
+  std::size_t count = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    char32_t c = 0;
+    at += decode_char(kCharsetUtf8, bytes + at, text.size() - at, c);
+  }
+  return count;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t characters) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < characters && at < text.size(); ++taken) {
+    char32_t c = 0;
+    at += decode_char(kCharsetUtf8, bytes + at, text.size() - at, c);
+  }
+  return text.substr(0, at);
+}
+
 }  // namespace bramble

@@ -45,6 +45,11 @@ std::size_t decode_char(int charset, const unsigned char* bytes, std::size_t len
 // The whole text decoded, as UTF-8; with `visible`, every character passes visible_char().
 std::string decode_to_utf8(int charset, std::string_view bytes, bool visible = false);
 
+// UTF-8 text counted in characters as decode_char takes them (a bad byte is one character).
+std::size_t utf8_length(std::string_view text);
+// The first `characters` characters of UTF-8 text.
+std::string_view utf8_prefix(std::string_view text, std::size_t characters);
+
 // A character safe to show on a terminal: control codes 0x00-0x1F and 0x7F become their
 // code page 437 glyphs (0x01 ☺, 0x1B ←), C1 controls 0x80-0x9F become U+FFFD, anything else
 // stays.

@@ -17,7 +17,7 @@ int change_colour(int handle, int x1, int y1, int x2, int y2, int attr) {
     for (int x = x1; x <= x2; ++x) {
       int col = w->client_left + x, row = w->client_top + y;
       if (Cell* c = w->at(col, row)) {
-        *c = static_cast<Cell>((*c & 0xFF) | (attr & 0xFF) << 8);
+        *c = with_attr(*c, static_cast<std::uint8_t>(attr));
         put_window_cell(*w, col, row);
       }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bramble.h"
+#include "window/terminal_codepage.h"
 #include "window/window_api.h"
 
 namespace {
@@ -80,6 +81,12 @@ int WPUT(int handle, int ch) {
 }
 int WPUTCH(int handle, int ch) {
   return put_glyph(handle, ch);
+}
+int WPUTSTRU8(int handle, const char* text) {
+  return put_utf8_glyphs(handle, text);
+}
+int WPUTUCS(int handle, uint32_t ch) {
+  return put_code_point(handle, static_cast<char32_t>(ch));
 }
 int WPRINTS(int handle, int x, int y, const char* text) {
   return print_at(handle, c16(x), c16(y), text);
@@ -218,6 +225,9 @@ int WSHOWWINIMAGE(void) {
 }
 int WGETSESTYPE(void) {
   return session_type();
+}
+int WGETCODEPAGE(void) {
+  return static_cast<int>(codepage_from_environment());
 }
 
 }  // extern "C"

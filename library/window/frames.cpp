@@ -17,7 +17,7 @@ std::array<std::uint8_t, 8> style_chars(const char* text, std::uint8_t missing) 
 }
 
 void set_char(Window& w, int col, int row, std::uint8_t ch, std::uint8_t attr) {
-  if (Cell* c = w.at(col, row)) *c = static_cast<Cell>(ch | attr << 8);
+  if (Cell* c = w.at(col, row)) *c = byte_cell(ch, attr);
 }
 
 void draw_top_edge(Window& w, std::uint8_t ch, std::uint8_t attr) {

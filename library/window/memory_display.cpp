@@ -59,7 +59,7 @@ void MemoryDisplay::put_text(int row, int col, const std::string& text, std::uin
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::size_t at = static_cast<std::size_t>(row) * mode_.cols + col + i;
     if (at < shown_.size()) {
-      shown_[at] = static_cast<Cell>(static_cast<std::uint8_t>(text[i]) | attr << 8);
+      shown_[at] = byte_cell(static_cast<std::uint8_t>(text[i]), attr);
       buffer_[at] = shown_[at];
     }
   }

@@ -50,7 +50,7 @@ class MemoryDisplay : public Display {
   int rows() const { return mode_.rows; }
   Cell cell(int row, int col) const;
   std::uint8_t ch(int row, int col) const { return cell(row, col) & 0xFF; }
-  std::uint8_t attr(int row, int col) const { return cell(row, col) >> 8; }
+  std::uint8_t attr(int row, int col) const { return cell_attr(cell(row, col)); }
   // count characters of a row from col, as bytes.
   std::string text(int row, int col = 0, int count = -1) const;
   const std::vector<Cell>& cells() const { return shown_; }

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "util/charset.h"
+#include "window/glyph_cell.h"
 #include "window/screen_state.h"
+#include "window/terminal_codepage.h"
 #include "window/window_api.h"
 
 namespace bramble {
@@ -38,7 +41,7 @@ void scroll_up(Window& w) {
   int last_row = w.last_row(), last_col = w.last_col();
   for (int y = 0; y < last_row; ++y)
     for (int x = 0; x <= last_col; ++x) *w.client_at(x, y) = *w.client_at(x, y + 1);
-  Cell blank = static_cast<Cell>((w.fill & 0xFF) | w.attr << 8);
+  Cell blank = with_attr(w.fill, w.attr);
   for (int x = 0; x <= last_col; ++x)
     if (Cell* c = w.client_at(x, last_row)) *c = blank;
 }
@@ -103,11 +106,27 @@ bool apply_control(Window& w, std::uint8_t c, PendingRun* run) {
   }
 }
 
+// Puts one glyph cell at the output position and adds it to the run of cells waiting to be
+// shown.
+void place_glyph(Window& w, Cell glyph, PendingRun& run) {
+  ScreenState& s = screen();
+  Cell cell = with_attr(glyph, w.attr);
+  if (Cell* target = w.client_at(w.x, w.y)) *target = cell;
+  if (w.shown()) {
+    int sx = w.left + w.client_left + w.x, sy = w.top + w.client_top + w.y;
+    std::uint32_t entry = on_screen(sx, sy) ? s.map[cell_index(sx, sy)] : 0;
+    if (w.in_client(w.x, w.y) && (entry & kOwnerMask) == static_cast<std::uint32_t>(w.handle))
+      run.add(sx, sy, entry & kShadowBit ? darkened(cell) : cell);
+    else
+      run.flush();
+  }
+  ++w.x;
+}
+
 int write_string(int handle, const char* text, bool controls) {
   Window* found = find_window(handle);
   if (!found) return kInvalidHandle;
   Window& w = *found;
-  ScreenState& s = screen();
   PendingRun run;
   for (const char* p = text ? text : ""; *p; ++p) {
     std::uint8_t c = static_cast<std::uint8_t>(*p);
@@ -116,21 +135,43 @@ int write_string(int handle, const char* text, bool controls) {
       wrap_and_scroll(w);
     }
     if (controls && apply_control(w, c, &run)) continue;
-    Cell cell = static_cast<Cell>(c | w.attr << 8);
-    if (Cell* target = w.client_at(w.x, w.y)) *target = cell;
-    if (w.shown()) {
-      int sx = w.left + w.client_left + w.x, sy = w.top + w.client_top + w.y;
-      std::uint32_t entry = on_screen(sx, sy) ? s.map[cell_index(sx, sy)] : 0;
-      if (w.in_client(w.x, w.y) && (entry & kOwnerMask) == static_cast<std::uint32_t>(w.handle))
-        run.add(sx, sy, entry & kShadowBit ? darkened(cell) : cell);
-      else
-        run.flush();
-    }
-    ++w.x;
+    place_glyph(w, byte_cell(c, 0), run);
   }
   run.flush();
   place_cursor_if_shown(w);
   return 0;
+}
+
+// UTF-8 text, every character a glyph; a byte that begins no valid character shows U+FFFD.
+int write_utf8(int handle, const char* text) {
+  Window* found = find_window(handle);
+  if (!found) return kInvalidHandle;
+  Window& w = *found;
+  const CodePage page = codepage_from_environment();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+  const std::size_t length = std::strlen(reinterpret_cast<const char*>(p));
+  PendingRun run;
+  for (std::size_t at = 0; at < length;) {
+    char32_t c = 0;
+    at += decode_char(kCharsetUtf8, p + at, length - at, c);
+    if (needs_wrap(w, 0, false)) {
+      run.flush();
+      wrap_and_scroll(w);
+    }
+    place_glyph(w, glyph_cell(page, c), run);
+  }
+  run.flush();
+  place_cursor_if_shown(w);
+  return 0;
+}
+
+// One glyph cell at the output position, shown at once; the position moves on.
+void put_cell_here(Window& w, Cell glyph) {
+  if (Cell* target = w.client_at(w.x, w.y)) {
+    *target = with_attr(glyph, w.attr);
+    put_window_cell(w, w.client_left + w.x, w.client_top + w.y);
+  }
+  ++w.x;
 }
 
 int write_char(int handle, int ch, bool controls) {
@@ -139,13 +180,7 @@ int write_char(int handle, int ch, bool controls) {
   Window& w = *found;
   std::uint8_t c = static_cast<std::uint8_t>(ch);
   if (needs_wrap(w, c, controls)) wrap_and_scroll(w);
-  if (!controls || !apply_control(w, c, nullptr)) {
-    if (Cell* target = w.client_at(w.x, w.y)) {
-      *target = static_cast<Cell>(c | w.attr << 8);
-      put_window_cell(w, w.client_left + w.x, w.client_top + w.y);
-    }
-    ++w.x;
-  }
+  if (!controls || !apply_control(w, c, nullptr)) put_cell_here(w, byte_cell(c, 0));
   place_cursor_if_shown(w);
   return 0;
 }
@@ -163,6 +198,18 @@ int put_char(int handle, int ch) {
 }
 int put_glyph(int handle, int ch) {
   return write_char(handle, ch, false);
+}
+int put_utf8_glyphs(int handle, const char* text) {
+  return write_utf8(handle, text);
+}
+int put_code_point(int handle, char32_t c) {
+  Window* found = find_window(handle);
+  if (!found) return kInvalidHandle;
+  Window& w = *found;
+  if (needs_wrap(w, 0, false)) wrap_and_scroll(w);
+  put_cell_here(w, glyph_cell(codepage_from_environment(), c));
+  place_cursor_if_shown(w);
+  return 0;
 }
 
 int print_at(int handle, int x, int y, const char* text) {
@@ -207,7 +254,7 @@ int put_on_frame(int handle, int side, int position, int attr, int ch) {
     row = position;
     col = side == 1 ? w->width - 1 : 0;
   }
-  *w->at(col, row) = static_cast<Cell>((ch & 0xFF) | (attr & 0xFF) << 8);
+  *w->at(col, row) = byte_cell(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attr));
   put_window_cell(*w, col, row);
   return 0;
 }
@@ -222,7 +269,7 @@ int put_string_on_frame(int handle, int side, int position, int attr, const char
 int clear_window(int handle) {
   Window* w = find_window(handle);
   if (!w) return kInvalidHandle;
-  Cell blank = static_cast<Cell>((w->fill & 0xFF) | w->attr << 8);
+  Cell blank = with_attr(w->fill, w->attr);
   for (int y = 0; y <= w->last_row(); ++y)
     for (int x = 0; x <= w->last_col(); ++x) *w->client_at(x, y) = blank;
   w->x = w->y = 0;

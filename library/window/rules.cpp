@@ -47,8 +47,8 @@ bool lookup(Table table, std::uint8_t ch, std::uint8_t& replacement) {
 void join(Window& w, int col, int row, Table table) {
   Cell* c = w.at(col, row);
   std::uint8_t replacement;
-  if (!c || !lookup(table, *c & 0xFF, replacement)) return;
-  *c = static_cast<Cell>((*c & 0xFF00) | replacement);
+  if (!c || holds_character(*c) || !lookup(table, *c & 0xFF, replacement)) return;
+  *c = byte_cell(replacement, cell_attr(*c));
   put_window_cell(w, col, row);
 }
 
@@ -57,8 +57,8 @@ void cover(Window& w, int col, int row, std::uint8_t rule, Table table) {
   Cell* c = w.at(col, row);
   if (!c) return;
   std::uint8_t ch = rule;
-  lookup(table, *c & 0xFF, ch);
-  *c = static_cast<Cell>(ch | w.attr << 8);
+  if (!holds_character(*c)) lookup(table, *c & 0xFF, ch);
+  *c = byte_cell(ch, w.attr);
   put_window_cell(w, col, row);
 }
 

@@ -99,7 +99,7 @@ std::size_t cell_index(int x, int y) {
 void show_cells(std::size_t first, std::size_t count) {
   ScreenState& s = screen();
   if (s.frozen || !s.running || s.private_in_use || count == 0) return;
-  display().show(s.buffer, first * sizeof(Cell), count * sizeof(Cell));
+  display().show(s.buffer, first * kShowBytesPerCell, count * kShowBytesPerCell);
 }
 
 void show_whole_screen() {
@@ -108,7 +108,7 @@ void show_whole_screen() {
 }
 
 Cell darkened(Cell c) {
-  return static_cast<Cell>((c & 0x00FF) | kShadowAttr << 8);
+  return with_attr(c, kShadowAttr);
 }
 
 // Where the geometry changed since the start, the image keeps its own layout:

@@ -9,8 +9,35 @@
 
 namespace bramble {
 
-// 16 bits: code page 437 character in the low byte, PC attribute in the high byte.
-using Cell = std::uint16_t;
+// A screen cell. Bits 0-7 hold a byte of the run's display code page (437, or 866) and bits
+// 8-15 the PC attribute, so a PC cell value such as 0x0741 reads as it always did. A Unicode
+// character the code page has no byte for sets kCharacterCell: its code point is then bits
+// 0-7 with bits 16-28 above them.
+using Cell = std::uint32_t;
+constexpr Cell kCharacterCell = 0x80000000u;
+// show() offsets and lengths count two per cell, as the bytes of a PC text screen.
+constexpr std::size_t kShowBytesPerCell = 2;
+
+inline Cell byte_cell(std::uint8_t byte, std::uint8_t attr) {
+  return static_cast<Cell>(byte) | static_cast<Cell>(attr) << 8;
+}
+inline Cell character_cell(char32_t c, std::uint8_t attr) {
+  return kCharacterCell | (static_cast<Cell>(c) & 0xFF) | static_cast<Cell>(attr) << 8 |
+         (static_cast<Cell>(c) >> 8 & 0x1FFF) << 16;
+}
+inline bool holds_character(Cell c) {
+  return (c & kCharacterCell) != 0;
+}
+inline char32_t cell_code_point(Cell c) {
+  return static_cast<char32_t>((c & 0xFF) | (c >> 16 & 0x1FFF) << 8);
+}
+inline std::uint8_t cell_attr(Cell c) {
+  return static_cast<std::uint8_t>(c >> 8);
+}
+// The same character in another attribute.
+inline Cell with_attr(Cell c, std::uint8_t attr) {
+  return (c & ~static_cast<Cell>(0xFF00)) | static_cast<Cell>(attr) << 8;
+}
 
 struct TextMode {
   int cols = 80;
@@ -48,7 +75,8 @@ class Display {
   virtual std::vector<Cell> read_screen() = 0;
   // A cols x rows buffer the display shows when told to, or nullptr (refused).
   virtual Cell* screen_buffer() = 0;
-  // Shows exactly the cells [byte_offset/2, (byte_offset+byte_length)/2) of `buffer`.
+  // Shows exactly the cells [byte_offset/2, (byte_offset+byte_length)/2) of `buffer`
+  // (kShowBytesPerCell).
   virtual void show(const Cell* buffer, std::size_t byte_offset, std::size_t byte_length) = 0;
   virtual CursorShape cursor_shape() = 0;
   virtual void set_cursor_shape(const CursorShape& shape) = 0;

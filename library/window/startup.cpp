@@ -159,7 +159,7 @@ int hide_window_image(int save, int restore_mode) {
     Cell* shown = d.screen_buffer();
     if (shown && !s.frozen) {
       fill_with_background(shown, now.cols, now.rows);
-      d.show(shown, 0, static_cast<std::size_t>(now.cols) * now.rows * sizeof(Cell));
+      d.show(shown, 0, static_cast<std::size_t>(now.cols) * now.rows * kShowBytesPerCell);
     }
     d.suspend();
     return 0;

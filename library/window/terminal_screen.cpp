@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "window/glyph_cell.h"
 #include "window/terminal_signals.h"
 
 namespace bramble {
@@ -184,9 +185,9 @@ void TerminalScreen::setup_colours() {
 
 void TerminalScreen::paint(int row, int col, Cell cell) {
   if (row >= LINES || col >= COLS) return;
-  std::uint8_t byte = cell & 0xFF;
-  std::uint8_t attr = cell >> 8;
-  wchar_t text[2] = {static_cast<wchar_t>(codepage_glyph(codepage_, byte)), 0};
+  std::uint8_t attr = cell_attr(cell);
+  wchar_t text[2] = {static_cast<wchar_t>(shown_glyph(codepage_, cell)), 0};
+  // A character of two columns or none would shift the row: one placeholder cell instead.
   if (wcwidth(text[0]) != 1) text[0] = L'?';
   attr_t attrs = A_NORMAL;
   int pair = 0;

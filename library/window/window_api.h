@@ -28,6 +28,8 @@ int put_string(int handle, const char* text);
 int put_glyphs(int handle, const char* text);
 int put_char(int handle, int ch);
 int put_glyph(int handle, int ch);
+int put_utf8_glyphs(int handle, const char* text);
+int put_code_point(int handle, char32_t c);
 int print_at(int handle, int x, int y, const char* text);
 int print_formatted(int handle, const char* format, va_list args);
 int put_centred(int handle, int row, const char* text);

@@ -94,7 +94,7 @@ int define_window(int x1, int y1, int x2, int y2, int scheme, int flags, const c
   w->scheme = s.schemes[scheme];
   w->attr = w->scheme[0];
   w->fill = kFillChar;
-  std::fill(w->cells.begin(), w->cells.end(), static_cast<Cell>(kFillChar | w->attr << 8));
+  std::fill(w->cells.begin(), w->cells.end(), byte_cell(kFillChar, w->attr));
   if (w->framed) {
     set_border(w->handle, w->border.c_str());
     if (w->titled) set_title(w->handle, w->title.c_str());

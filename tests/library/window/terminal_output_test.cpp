@@ -160,6 +160,41 @@ TEST_F(TerminalOutput, RandomPartialUpdatesShowExactlyTheCells) {
   EXPECT_EQ(c.chars[0] ? c.chars[0] : U' ', codepage_glyph(CodePage::cp437, cells[0] & 0xFF));
 }
 
+TEST_F(TerminalOutput, CharacterCellsShowTheirCharacterSafelyAndKeepColumns) {
+  struct Case {
+    char32_t put;
+    char32_t shown;
+  };
+  const Case cases[] = {
+      {U'\u0416', U'\u0416'},    // Cyrillic Zhe
+      {U'\u00E9', U'\u00E9'},    // accented Latin
+      {U'\u0085', U'\uFFFD'},    // C1 control: never sent as a control
+      {U'\u001B', U'\u2190'},    // an escape as its glyph
+      {U'\U0001F600', U'?'},     // two columns wide: one placeholder
+      {U'\u0301', U'?'},         // combining, no column: one placeholder
+      {U'\u4E2D', U'?'},         // East Asian wide
+  };
+  std::vector<Cell> cells(kRows * kCols, 0x0720);
+  int col = 0;
+  for (const Case& c : cases) {
+    cells[col++] = character_cell(c.put, 0x1F);
+    cells[col++] = byte_cell('x', 0x07);
+  }
+  draw(cells, 0, static_cast<std::size_t>(col));
+  pump();
+  col = 0;
+  for (const Case& c : cases) {
+    VTermScreenCell got{};
+    vterm_screen_get_cell(vscreen_, VTermPos{0, col}, &got);
+    EXPECT_EQ(static_cast<std::uint32_t>(got.chars[0]), static_cast<std::uint32_t>(c.shown))
+        << "U+" << std::hex << static_cast<std::uint32_t>(c.put);
+    EXPECT_EQ(got.width, 1);
+    vterm_screen_get_cell(vscreen_, VTermPos{0, col + 1}, &got);
+    EXPECT_EQ(got.chars[0], static_cast<std::uint32_t>('x')) << "after column " << col;
+    col += 2;
+  }
+}
+
 TEST_F(TerminalOutput, DrawsKeptWhileHandedBackAppearOnReturn) {
   std::vector<Cell> cells = text_screen(0);
   draw(cells, 0, cells.size());
