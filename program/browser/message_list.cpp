@@ -14,6 +14,7 @@
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
@@ -73,8 +74,8 @@ void paint_quick_view(const Message* message) {
   const ScreenWindow& window = main_screen().quick_view;
   for (int row = 0; row < std::min(window.height, kPreviewLines); ++row) {
     if (message != nullptr && row < message->preview_count) {
-      paint_line(window.handle, row, window.width, message->preview_lines[row],
-                 message->preview_kinds[row]);
+      paint_line(window.handle, row, window.width,
+                 shown_text(*message, message->preview_lines[row]), message->preview_kinds[row]);
     } else {
       paint_line(window.handle, row, window.width, "", 0);
     }
@@ -146,10 +147,15 @@ std::string list_row(int index, int name_width, int third_width) {
   unsigned number =
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
-  std::snprintf(text, sizeof text, "%5u %c %-*.*s %-*.*s %-*.*s", number, message->mark, name_width,
-                name_width, message->from.c_str(), name_width, name_width, message->to.c_str(),
-                third_width, third_width, third.c_str());
-  return text;
+  std::snprintf(text, sizeof text, "%5u %c ", number, message->mark);
+  // Names and area in the message's own characters, each field cut or padded in characters.
+  std::string row = text;
+  row += fit_chars(shown_text(*message, message->from), name_width);
+  row += ' ';
+  row += fit_chars(shown_text(*message, message->to), name_width);
+  row += ' ';
+  row += fit_chars(shown_text(*message, third), third_width);
+  return row;
 }
 
 const char* list_row_text(int index) {
@@ -171,7 +177,8 @@ void list_on_current(int index) {
   show_header_changed();
   const ScreenWindow& subject = main_screen().subject;
   const Message* message = list.current_message;
-  put_text(subject.handle, 6, 0, 3, fit(message ? message->subject : "", subject.width - 6));
+  const std::string shown = message ? shown_text(*message, message->subject) : std::string();
+  put_shown_text(subject.handle, 6, 0, 3, fit_chars(shown, subject.width - 6));
   if (program_state().quick_view) paint_quick_view(message);
 }
 
@@ -338,6 +345,7 @@ int run_message_list(const std::string& path) {
     return 8;
   }
   list.list_id = WPDEFINE(screen.message_list.handle, list.list_chain, 1);
+  WPSETUTF8(list.list_id, 1);
   WPSETFUNC(list.list_id, list_on_current, nullptr, list_key_filter, list_row_text);
   if (state.auto_view) MPUTKEY(keys::kEnter);
 

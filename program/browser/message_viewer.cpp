@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "browser/attribute_editor.h"
 #include "browser/file_info.h"
@@ -12,6 +13,7 @@
 #include "browser/list_commands.h"
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "browser/view_format.h"
 #include "browser/view_text.h"
 #include "model/message.h"
@@ -53,9 +55,9 @@ void show_header(const std::string& path) {
 
   std::string position = viewer_position_text(list.current_index, count, path);
   put_text(header, 6, 0, 0, position.substr(0, static_cast<std::size_t>(std::max(0, f - 7))));
-  put_text(header, 6, 1, 0, fit(message.from, f - 7));
-  put_text(header, 6, 2, 0, fit(message.to, f - 7));
-  put_text(header, 6, 3, 0, fit(message.subject, e - 6));
+  put_shown_text(header, 6, 1, 0, fit_chars(shown_text(message, message.from), f - 7));
+  put_shown_text(header, 6, 2, 0, fit_chars(shown_text(message, message.to), f - 7));
+  put_shown_text(header, 6, 3, 0, fit_chars(shown_text(message, message.subject), e - 6));
   put_text(header, f + 11, 0, 0, fit(message.date_time, e - f - 11));
   put_text(header, f, 1, 0, fit(address_text(message.orig), e - f));
   put_text(header, f, 2, message.area ? 7 : 0, fit(address_text(message.dest), e - f));
@@ -278,8 +280,10 @@ void paint_line(int window, int row, int width, const std::string& text, int kin
   WSETCURCOLOR(window, kind);
   WSETXY(window, 0, row);
   WCLEARLINE(window);
-  const std::size_t skip = !text.empty() && text[0] == '\x01' ? 1 : 0;
-  WPUTSTR(window, text.substr(skip, static_cast<std::size_t>(std::max(0, width))).c_str());
+  std::string_view shown = text;
+  if (!shown.empty() && shown[0] == '\x01') shown.remove_prefix(1);
+  const std::size_t room = static_cast<std::size_t>(std::max(0, width));
+  WPUTSTRU8(window, std::string(first_chars(shown, room)).c_str());
 }
 
 std::uint32_t run_viewer(const std::string& path) {

@@ -11,7 +11,7 @@ namespace satchel {
 // (Load: choose another file).
 std::uint32_t run_viewer(const std::string& path);
 
-// Clears row `row` of `window` and writes `text` in colour `kind`, cut to `width`
+// Clears row `row` of `window` and writes UTF-8 `text` in colour `kind`, cut to `width`
 // characters; a leading 0x01 is not shown.
 void paint_line(int window, int row, int width, const std::string& text, int kind);
 

@@ -7,13 +7,20 @@ namespace satchel {
 
 namespace {
 
-// Where the piece starting at `line[start]` ends (exclusive) when the rest is longer than
-// `width`: just after the preferred break character at or before position `width`.
-std::size_t piece_end(const std::string& line, std::size_t start, std::size_t width) {
+// Whether a byte of UTF-8 text continues a character rather than beginning one.
+bool continues_char(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where the piece starting at character `start` ends (exclusive, in characters) when the rest
+// is longer than `width`: just after the preferred break character at or before position
+// `width`. `starts` holds the byte offset of every character.
+std::size_t piece_end(const std::string& line, const std::vector<std::size_t>& starts,
+                      std::size_t start, std::size_t width) {
   static const char kBreaks[] = {' ', ',', '.', ';', ':'};
   for (char wanted : kBreaks) {
     for (std::size_t at = width; at >= 1; --at) {
-      if (line[start + at] == wanted) return start + at + 1;
+      if (line[starts[start + at]] == wanted) return start + at + 1;
     }
   }
   return start + width;
@@ -25,13 +32,18 @@ std::vector<std::string> wrap_line(const std::string& line, int width) {
   std::vector<std::string> rows;
   if (width < 1) width = 1;
   const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (!continues_char(line[at])) starts.push_back(at);
+  const std::size_t count = starts.size();
+  starts.push_back(line.size());
   std::size_t start = 0;
-  while (line.size() - start > w) {
-    std::size_t end = piece_end(line, start, w);
-    rows.push_back(line.substr(start, end - start));
+  while (count - start > w) {
+    std::size_t end = piece_end(line, starts, start, w);
+    rows.push_back(line.substr(starts[start], starts[end] - starts[start]));
     start = end;
   }
-  if (start < line.size() || rows.empty()) rows.push_back(line.substr(start));
+  if (start < count || rows.empty()) rows.push_back(line.substr(starts[start]));
   return rows;
 }
 

@@ -7,10 +7,10 @@
 
 namespace satchel {
 
-// Cuts `line` into rows for a text window of width + 1 columns: a piece longer than `width`
-// breaks after the last blank at positions width down to 1, else after the last ',', '.',
-// ';' or ':' (in this order of preference), else after `width` characters. An empty line
-// gives one empty row.
+// Cuts UTF-8 `line` into rows for a text window of width + 1 columns, counting characters:
+// a piece longer than `width` breaks after the last blank at positions width down to 1, else
+// after the last ',', '.', ';' or ':' (in this order of preference), else after `width`
+// characters. An empty line gives one empty row.
 std::vector<std::string> wrap_line(const std::string& line, int width);
 
 // " 999 ", " 1.000 " (thousands and the rest in three digits) or " ###### " above 999998.

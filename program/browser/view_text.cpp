@@ -8,6 +8,7 @@
 #include <new>
 
 #include "browser/list_state.h"
+#include "browser/shown_text.h"
 #include "browser/view_format.h"
 #include "model/control_lines.h"
 #include "model/message.h"
@@ -43,9 +44,9 @@ int seek_to_text(const Message& message) {
   return 0;
 }
 
-void read_lines(Message& message, bool scan, int width, char* buffer) {
+// Reads the source lines with their kinds; the control lines are scanned when asked.
+void read_lines(Message& message, bool scan, char* buffer, std::vector<ViewLine>& lines) {
   std::FILE* stream = collection().stream;
-  std::vector<ViewLine>& lines = view_text().lines;
   reset_control_line_scan();
   // The reader's block is empty after the seek, so the stream stands at the first line; the
   // reader's tell still names wherever its last line ended.
@@ -56,12 +57,21 @@ void read_lines(Message& message, bool scan, int width, char* buffer) {
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
     if (scan) scan_control_line(buffer, index, message);
     const int kind = line_kind(index, buffer, LinePlace{stream, line_start, last});
-    for (std::string& piece : wrap_line(buffer, width))
-      lines.push_back(ViewLine{kind, std::move(piece)});
+    lines.push_back(ViewLine{kind, buffer});
     if (last) break;
     line_start = FIDOMSGGETSTRTELL();
   }
   if (scan) scan_control_line(nullptr, 0, message);
+}
+
+// The display rows of the source lines: decoded from the message's character set (known once
+// every control line was seen) and wrapped in characters.
+void wrap_lines(const Message& message, const std::vector<ViewLine>& source, int width) {
+  std::vector<ViewLine>& rows = view_text().lines;
+  const int charset = shown_charset(message);
+  for (const ViewLine& line : source)
+    for (std::string& piece : wrap_line(shown_text(charset, line.text), width))
+      rows.push_back(ViewLine{line.kind, std::move(piece)});
 }
 
 }  // namespace
@@ -86,7 +96,9 @@ int load_view_text(bool scan, int width) {
   int result = seek_to_text(*message);
   if (result != 0) return result;
   try {
-    read_lines(*message, scan, width, buffer.get());
+    std::vector<ViewLine> source;
+    read_lines(*message, scan, buffer.get(), source);
+    wrap_lines(*message, source, width);
   } catch (const std::bad_alloc&) {
     free_view_text();
     reset_control_line_scan();

@@ -8,7 +8,7 @@ namespace satchel {
 
 struct ViewLine {
   int kind = 0;      // line kind of the source line, also its colour number
-  std::string text;  // this row's piece of the source line
+  std::string text;  // this row's piece of the source line, as UTF-8
 };
 
 struct ViewText {

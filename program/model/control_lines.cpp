@@ -23,6 +23,8 @@ struct ScannerState {
   FidoAddress origin_address{};
   bool origin_seen = false;
   bool intl_seen = false;
+  int chrs_charset = 0;      // the first known CHRS or CHARSET line
+  int codepage_charset = 0;  // the first known CODEPAGE line
 };
 
 ScannerState scanner;
@@ -71,8 +73,17 @@ void scan_origin_line(const char* line) {
   if (parse_address(text.c_str(), scanner.origin_address)) scanner.origin_seen = true;
 }
 
+// A CHRS, CHARSET or CODEPAGE line naming a known character set.
+void scan_charset(const char* line) {
+  int& slot = starts_with(line + 1, "CODEPAGE") ? scanner.codepage_charset : scanner.chrs_charset;
+  if (slot == 0) slot = CHRSOFTEXT(line, std::strlen(line), 0);
+}
+
 void scan_kludge(const char* kludge, Message& message) {
-  if (starts_with(kludge, "MSGID:")) {
+  if (starts_with(kludge, "CHRS") || starts_with(kludge, "CHARSET") ||
+      starts_with(kludge, "CODEPAGE")) {
+    scan_charset(kludge - 1);
+  } else if (starts_with(kludge, "MSGID:")) {
     scanner.msgid_seen = true;
     parse_address(skip_blanks(kludge + 6), scanner.msgid_address);
   } else if (starts_with(kludge, "FMPT ")) {
@@ -94,6 +105,11 @@ bool msgid_usable() {
 }
 
 void finish_message(Message& message) {
+  // A CHRS line wins over a CODEPAGE line, wherever either was seen.
+  if (scanner.chrs_charset != 0)
+    message.charset = scanner.chrs_charset;
+  else if (scanner.codepage_charset != 0 && message.charset == 0)
+    message.charset = scanner.codepage_charset;
   if (!scanner.intl_seen) {
     if (msgid_usable()) {
       message.orig = scanner.msgid_address;
