@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "big_packet.h"
+#include "list_on_screen.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
@@ -113,9 +114,7 @@ void BM_ListKeyOutput(benchmark::State& state) {
   const bench_packets::BenchPacket& packet = bench_packet();
   for (auto _ : state) {
     test_terminal::PtyTerminal term;
-    if (!term.start("satchel", {packet.path, "-c"}) ||
-        !term.wait_until([&] { return term.row_text(4).rfind("    1   Sysop", 0) == 0; },
-                         std::chrono::seconds(60))) {
+    if (!bench_packets::start_on_list(term, packet.path)) {
       state.SkipWithError("the list was not drawn");
       break;
     }

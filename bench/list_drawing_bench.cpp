@@ -11,6 +11,7 @@
 #include <string>
 
 #include "big_packet.h"
+#include "list_on_screen.h"
 #include "pty_terminal.h"
 
 namespace {
@@ -42,9 +43,7 @@ void press_and_time(benchmark::State& state, VTermKey key, int times) {
   const bench_packets::BenchPacket& packet = bench_packet();
   for (auto _ : state) {
     test_terminal::PtyTerminal term;
-    if (!term.start("satchel", {packet.path, "-c"}) ||
-        !term.wait_until([&] { return term.row_text(4).rfind("    1   Sysop", 0) == 0; },
-                         std::chrono::seconds(60))) {
+    if (!bench_packets::start_on_list(term, packet.path)) {
       state.SkipWithError("the list was not drawn");
       break;
     }

@@ -46,8 +46,7 @@ class CollectingPrompts : public UserPrompts {
 };
 
 int run_charset() {
-  const char* value = std::getenv("SATCHEL_CODEPAGE");
-  return value != nullptr && std::strcmp(value, "866") == 0 ? 866 : 437;
+  return WGETCODEPAGE();
 }
 
 // `bytes` in `charset`, as UTF-8 safe for a terminal; tabs stay tabs.
