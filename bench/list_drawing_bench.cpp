@@ -28,8 +28,10 @@ double cpu_seconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;  // the process is gone
   // Fields after the command name in parentheses; utime and stime are fields 14 and 15.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::istringstream fields(line.substr(close + 2));
   std::string skip;
   for (int i = 3; i < 14; ++i) fields >> skip;
   double user = 0, system = 0;
@@ -58,7 +60,13 @@ void press_and_time(benchmark::State& state, VTermKey key, int times) {
       term.pump(kQuiet);
     } while (term.bytes_received() != seen);
     const double wall = std::chrono::duration<double>(Clock::now() - start - kQuiet).count();
-    const double cpu = cpu_seconds(term.pid()) - cpu_before;
+    const double cpu_after = cpu_seconds(term.pid());
+    if (cpu_before < 0 || cpu_after < 0) {
+      std::fprintf(stderr, "%s\n", term.dump().c_str());
+      state.SkipWithError("satchel ended while the keys were pressed");
+      break;
+    }
+    const double cpu = cpu_after - cpu_before;
     state.SetIterationTime(wall);
     state.counters["cpu_ms_per_key"] = cpu * 1000 / times;
     term.key(VTERM_KEY_ESCAPE);

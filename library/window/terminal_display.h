@@ -51,6 +51,9 @@ class TerminalKeyboard : public Keyboard {
   KeyDecoder decoder_;
   bool decoder_ready_ = false;
   long long last_byte_ms_ = 0;
+  // The last read filled its buffer: more bytes were waiting already, so the next ones do not
+  // come after a pause however long the program took before reading them.
+  bool last_read_full_ = false;
 };
 
 }  // namespace bramble

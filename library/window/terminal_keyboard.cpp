@@ -64,8 +64,9 @@ int TerminalKeyboard::read_key(KeyEvent& event, bool wait) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return 1;  // the terminal is gone
     long long now = now_ms();
-    int gap = static_cast<int>(std::min(now - last_byte_ms_, 1000000LL));
+    int gap = last_read_full_ ? 0 : static_cast<int>(std::min(now - last_byte_ms_, 1000000LL));
     last_byte_ms_ = now;
+    last_read_full_ = n == static_cast<ssize_t>(sizeof bytes);
     for (ssize_t i = 0; i < n; ++i) decoder_.feed(bytes[i], i == 0 ? gap : 0);
   }
 }
