@@ -75,12 +75,12 @@ void press_and_time(benchmark::State& state, VTermKey key, int times) {
 }
 
 void BM_ListPageDown(benchmark::State& state) {
-  press_and_time(state, VTERM_KEY_PAGEDOWN, 300);
+  press_and_time(state, VTERM_KEY_PAGEDOWN, 1000);
 }
 BENCHMARK(BM_ListPageDown)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_ListDown(benchmark::State& state) {
-  press_and_time(state, VTERM_KEY_DOWN, 600);
+  press_and_time(state, VTERM_KEY_DOWN, 2000);
 }
 BENCHMARK(BM_ListDown)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
