@@ -57,6 +57,7 @@ struct Listing {
   std::vector<const FileEntry*> order;
   ListNode* chain = nullptr;
   std::vector<ListNode*> nodes;  // the chain's nodes by row
+  std::vector<ListNode*> file_order;  // the nodes in the order the directory was read
   int list_id = 0;
   int current = 0;
 };
@@ -79,6 +80,7 @@ void free_listing() {
   listing.list_id = 0;
   MLISTFREE(&listing.chain);
   listing.nodes.clear();
+  listing.file_order.clear();
   listing.order.clear();
   listing.entries.clear();
   listing.current = 0;
@@ -156,13 +158,38 @@ bool read_listing(const std::string& directory) {
   if (live_config().sort_enabled != 0) sort_file_entries(listing.order, current_file_sort());
   ListNode** end = &listing.chain;  // appending at the end keeps building linear
   for (const FileEntry* entry : listing.order) {
-    ListNode* node =
-        MLISTADD(end, entry->directory ? kDirectoryKind : kFileKind, entry->line.c_str(), nullptr);
+    // The node's data leads the sort dialog's comparisons to the entry.
+    ListNode* node = MLISTADD(end, entry->directory ? kDirectoryKind : kFileKind,
+                              entry->line.c_str(), const_cast<FileEntry*>(entry));
     if (node == nullptr) return false;
     listing.nodes.push_back(node);
     end = &node->next;
   }
+  // The entries lie in read order, so their places give the nodes' read order.
+  listing.file_order = listing.nodes;
+  std::sort(listing.file_order.begin(), listing.file_order.end(),
+            [](const ListNode* a, const ListNode* b) { return a->data < b->data; });
   return true;
+}
+
+// Alt-S: the sort dialog over the listing; the order chosen stays for the directories
+// listed afterwards.
+std::int32_t sort_listing() {
+  if (live_config().sort_enabled == 0 || listing.order.empty()) return keys::kHandled;
+  BrowserListing sortable{file_sort_table(), &listing.chain, &listing.file_order,
+                          listing.list_id};
+  if (run_browser_sort_dialog(sortable) == 0) {
+    current_file_sort() = file_sort_chosen_in_table();
+    listing.nodes.clear();
+    listing.order.clear();
+    for (ListNode* node = listing.chain; node != nullptr; node = node->next) {
+      listing.nodes.push_back(node);
+      listing.order.push_back(static_cast<const FileEntry*>(node->data));
+    }
+  }
+  show_key_bar(file_browser_keys);
+  on_current(listing.current);
+  return keys::kHandled;
 }
 
 void redraw_rows() {
@@ -256,8 +283,7 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kAltS:
     case 's':
     case 'S':
-      // Sorting comes with its own dialog.
-      return keys::kHandled;
+      return sort_listing();
     default:
       return key;
   }

@@ -51,7 +51,36 @@ int compare_entries(const FileEntry& a, const FileEntry& b, FileSortChoice choic
   return order != 0 ? order : compare_names(a, b);
 }
 
+const FileEntry& entry_of(const void* item) {
+  return *static_cast<const FileEntry*>((*static_cast<ListNode* const*>(item))->data);
+}
+
+template <FileSortChoice choice>
+int compare_nodes(const void* a, const void* b) {
+  return compare_entries(entry_of(a), entry_of(b), choice);
+}
+
+// The entries follow FileSortChoice.
+BrowserSortEntry table[kBrowserSortEntries] = {
+    {0, "Name", compare_nodes<FileSortChoice::kName>},
+    {0, "Extension", compare_nodes<FileSortChoice::kExtension>},
+    {0, "Time", compare_nodes<FileSortChoice::kTime>},
+    {0, "Size", compare_nodes<FileSortChoice::kSize>},
+    {0, "Unsorted", nullptr},
+};
+
 }  // namespace
+
+BrowserSortEntry* file_sort_table() {
+  for (BrowserSortEntry& entry : table) entry.flag = 0;
+  table[static_cast<int>(current_file_sort())].flag = 1;
+  return table;
+}
+
+FileSortChoice file_sort_chosen_in_table() {
+  const int chosen = browser_sort_chosen(table);
+  return chosen < 0 ? FileSortChoice::kName : static_cast<FileSortChoice>(chosen);
+}
 
 FileSortChoice& current_file_sort() {
   static FileSortChoice choice = FileSortChoice::kName;

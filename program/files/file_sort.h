@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "browser/browser_sort.h"
 #include "files/file_entry.h"
 
 namespace satchel {
@@ -14,6 +15,13 @@ enum class FileSortChoice { kName = 0, kExtension, kTime, kSize, kUnsorted };
 FileSortChoice& current_file_sort();
 // The choice for the configuration's `file_sort` word; an unknown value gives Name.
 FileSortChoice file_sort_from_config(std::uint16_t file_sort);
+
+// The file browser's table for the browser sort dialog ("Name", "Extension", "Time", "Size",
+// "Unsorted"), the flag of the run's choice set. Its comparisons take listing nodes whose
+// data points to their FileEntry.
+BrowserSortEntry* file_sort_table();
+// The choice the table's set flag names (after the dialog), Name when none is set.
+FileSortChoice file_sort_chosen_in_table();
 
 // Puts `order` in the order `choice` gives: directories first, ".." first of them, then by
 // name, extension, time or size with the name after; Unsorted leaves the order as it is.

@@ -180,6 +180,38 @@ TEST_F(FileBrowserTerminal, ListsTheDirectoryAndWalksDownAndUp) {
   expect_clean_exit();
 }
 
+TEST_F(FileBrowserTerminal, AltSSortsTheListingAndTheOrderStaysForTheNextReading) {
+  start();
+  ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+  term.unichar(U's', VTERM_MOD_ALT);
+  ASSERT_TRUE(term.wait_for_text("Unsorted")) << term.dump();
+  press(VTERM_KEY_DOWN, 3);  // Name, Extension, Time, Size
+  press(VTERM_KEY_ENTER);
+  // Directories first, then the files from the smallest.
+  const std::vector<std::string> by_size = {"..",   "alpha",        "beta",     "netmail",
+                                            "pipe", ".hidden",      "readonly.txt",
+                                            "mail.pkt", "notes.txt"};
+  auto names_are = [&](const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (term.row_text(kFirstRow + static_cast<int>(i)).substr(0, 34) != " " + pad(names[i], 32) + " ")
+        return false;
+    return true;
+  };
+  ASSERT_TRUE(term.wait_until([&] { return names_are(by_size); })) << term.dump();
+  // The cursor follows the rows as shown: the file under it is the one opened.
+  press(VTERM_KEY_DOWN, 7);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  // Reading the directory again keeps the order chosen.
+  term.unichar(U'r', VTERM_MOD_CTRL);
+  ASSERT_TRUE(term.wait_until([&] { return names_are(by_size); })) << term.dump();
+  press(function_key(10));
+  expect_clean_exit();
+}
+
 TEST_F(FileBrowserTerminal, StoredMessagesOpenOneByOneOrAllWithAltL) {
   start();
   press(VTERM_KEY_DOWN, 3);
