@@ -1,7 +1,7 @@
 // Fuzzes the character-set decoder: any bytes in any set decode without stopping into valid
 // UTF-8, the C exports agree with it, and the declared set is always a known one.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -54,10 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t c : shown_points) check(c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F));
 
   // Counting and cutting raw bytes as UTF-8 agree with the decoder, one character per step.
-  check(bramble::utf8_length(bytes) == CHRSTOUCS(bramble::kCharsetUtf8, bytes.data(), bytes.size(),
-                                                 nullptr, 0));
+  check(bramble::utf8_length(bytes) ==
+        CHRSTOUCS(bramble::kCharsetUtf8, bytes.data(), bytes.size(), nullptr, 0));
   const std::string_view head = bramble::utf8_prefix(bytes, size % 13);
-  check(bramble::utf8_length(head) == std::min<std::size_t>(size % 13, bramble::utf8_length(bytes)));
+  check(bramble::utf8_length(head) ==
+        std::min<std::size_t>(size % 13, bramble::utf8_length(bytes)));
 
   const int declared = CHRSOFTEXT(bytes.data(), bytes.size(), 437);
   check(declared == 437 || bramble::charset_from_name(std::to_string(declared)) != 0 ||

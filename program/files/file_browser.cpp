@@ -56,7 +56,7 @@ struct Listing {
   std::vector<FileEntry> entries;
   std::vector<const FileEntry*> order;
   ListNode* chain = nullptr;
-  std::vector<ListNode*> nodes;  // the chain's nodes by row
+  std::vector<ListNode*> nodes;       // the chain's nodes by row
   std::vector<ListNode*> file_order;  // the nodes in the order the directory was read
   int list_id = 0;
   int current = 0;
@@ -176,8 +176,7 @@ bool read_listing(const std::string& directory) {
 // listed afterwards.
 std::int32_t sort_listing() {
   if (live_config().sort_enabled == 0 || listing.order.empty()) return keys::kHandled;
-  BrowserListing sortable{file_sort_table(), &listing.chain, &listing.file_order,
-                          listing.list_id};
+  BrowserListing sortable{file_sort_table(), &listing.chain, &listing.file_order, listing.list_id};
   if (run_browser_sort_dialog(sortable) == 0) {
     current_file_sort() = file_sort_chosen_in_table();
     listing.nodes.clear();

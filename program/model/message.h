@@ -25,7 +25,7 @@ struct Message {
   char mark = ' ';  // ' ', '*' marked, '>' the subject of a single-message operation
   char saved_mark = ' ';
   uint16_t attributes = 0;
-  int charset = 0;  // declared by its CHRS (or CODEPAGE) control line; 0 none
+  int charset = 0;       // declared by its CHRS (or CODEPAGE) control line; 0 none
   long text_length = 0;  // packet: text bytes without the NUL; stored message: file size
   std::string from;
   std::string to;

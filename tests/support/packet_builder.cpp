@@ -18,7 +18,7 @@ void put_fixed(std::string& out, const std::string& text, size_t size) {
 
 }  // namespace
 
-std::string header_bytes(const HeaderSpec& h) {
+std::string header_bytes(const HeaderFields& h) {
   std::string out;
   put16(out, h.orig_node);
   put16(out, h.dest_node);
@@ -50,7 +50,7 @@ std::string header_bytes(const HeaderSpec& h) {
   return out;
 }
 
-std::string message_bytes(const MessageSpec& m) {
+std::string message_bytes(const MessageFields& m) {
   std::string out;
   put16(out, m.separator);
   put16(out, m.orig_node);
@@ -73,7 +73,7 @@ std::string message_bytes(const MessageSpec& m) {
 
 std::string build_packet(const PacketPlan& packet) {
   std::string out = header_bytes(packet.header);
-  for (const MessageSpec& m : packet.messages) out += message_bytes(m);
+  for (const MessageFields& m : packet.messages) out += message_bytes(m);
   if (packet.end_word) out += std::string(2, '\0');
   out += packet.trailing;
   return out;

@@ -8,7 +8,7 @@
 
 namespace test_packets {
 
-struct HeaderSpec {
+struct HeaderFields {
   uint16_t orig_zone = 2, orig_net = 5020, orig_node = 1, orig_point = 0;
   uint16_t dest_zone = 2, dest_net = 5020, dest_node = 2, dest_point = 0;
   uint16_t aux_net = 0;
@@ -22,7 +22,7 @@ struct HeaderSpec {
   std::string product_data = std::string(4, '\0');
 };
 
-struct MessageSpec {
+struct MessageFields {
   uint16_t separator = 2;
   uint16_t orig_node = 1, dest_node = 2, orig_net = 5020, dest_net = 5020;
   uint16_t attributes = 0, cost = 0;
@@ -35,14 +35,14 @@ struct MessageSpec {
 };
 
 struct PacketPlan {
-  HeaderSpec header;
-  std::vector<MessageSpec> messages;
+  HeaderFields header;
+  std::vector<MessageFields> messages;
   bool end_word = true;
   std::string trailing;  // bytes after the end word
 };
 
-std::string header_bytes(const HeaderSpec& header);
-std::string message_bytes(const MessageSpec& message);
+std::string header_bytes(const HeaderFields& header);
+std::string message_bytes(const MessageFields& message);
 std::string build_packet(const PacketPlan& packet);
 
 // The lines, each followed by `line_end`.

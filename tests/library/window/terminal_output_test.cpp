@@ -166,13 +166,13 @@ TEST_F(TerminalOutput, CharacterCellsShowTheirCharacterSafelyAndKeepColumns) {
     char32_t shown;
   };
   const Case cases[] = {
-      {U'\u0416', U'\u0416'},    // Cyrillic Zhe
-      {U'\u00E9', U'\u00E9'},    // accented Latin
-      {U'\u0085', U'\uFFFD'},    // C1 control: never sent as a control
-      {U'\u001B', U'\u2190'},    // an escape as its glyph
-      {U'\U0001F600', U'?'},     // two columns wide: one placeholder
-      {U'\u0301', U'?'},         // combining, no column: one placeholder
-      {U'\u4E2D', U'?'},         // East Asian wide
+      {U'\u0416', U'\u0416'},  // Cyrillic Zhe
+      {U'\u00E9', U'\u00E9'},  // accented Latin
+      {U'\u0085', U'\uFFFD'},  // C1 control: never sent as a control
+      {U'\u001B', U'\u2190'},  // an escape as its glyph
+      {U'\U0001F600', U'?'},   // two columns wide: one placeholder
+      {U'\u0301', U'?'},       // combining, no column: one placeholder
+      {U'\u4E2D', U'?'},       // East Asian wide
   };
   std::vector<Cell> cells(kRows * kCols, 0x0720);
   int col = 0;

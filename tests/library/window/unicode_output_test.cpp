@@ -34,10 +34,16 @@ TEST_F(WindowTest, OtherCharactersKeepTheirCodePointOneCellEach) {
   WSETCURCOLOR(h, 1);
   const std::uint8_t attr = static_cast<std::uint8_t>(WGETCURCOLOR(h));
   // Cyrillic Zhe, an emoji, a bad byte, a cut-short sequence at the end.
-  WPUTSTRU8(h, "\xD0\x96\xF0\x9F\x98\x80" "a\xFF" "b\xE2\x94");
-  std::vector<Cell> want = {character_cell(U'\u0416', attr), character_cell(U'\U0001F600', attr),
-                            byte_cell('a', attr),            character_cell(U'\uFFFD', attr),
-                            byte_cell('b', attr),            character_cell(U'\uFFFD', attr),
+  WPUTSTRU8(h,
+            "\xD0\x96\xF0\x9F\x98\x80"
+            "a\xFF"
+            "b\xE2\x94");
+  std::vector<Cell> want = {character_cell(U'\u0416', attr),
+                            character_cell(U'\U0001F600', attr),
+                            byte_cell('a', attr),
+                            character_cell(U'\uFFFD', attr),
+                            byte_cell('b', attr),
+                            character_cell(U'\uFFFD', attr),
                             character_cell(U'\uFFFD', attr)};
   EXPECT_EQ(row_cells(display, 0, 0, 7), want);
   int x = -1;

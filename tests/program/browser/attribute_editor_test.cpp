@@ -18,7 +18,7 @@
 namespace satchel {
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
@@ -52,7 +52,7 @@ TEST(AttributeKeys, ToggleClearAndIgnore) {
 // The write itself, on a loaded packet: where it lands, and when it is refused.
 TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
   PacketPlan plan;
-  plan.messages = {MessageSpec{}, MessageSpec{}};
+  plan.messages = {MessageFields{}, MessageFields{}};
   ASSERT_EQ(0, load(plan));
   const std::string before = test_files::read_file(path);
   Message& second = *messages()[1];
@@ -83,10 +83,10 @@ class AttributeTerminal : public PacketFixture {
   // A packet with an echomail and a netmail that has Loc and the key-less bit 10.
   PacketPlan two_messages(const std::string& trailing = "") {
     PacketPlan plan;
-    MessageSpec echo;
+    MessageFields echo;
     echo.subject = "Echo";
     echo.text = test_packets::echomail_text("FIDO.TEST", "2:5020/1 1", {"Hi"}, "2:5020/1");
-    MessageSpec net;
+    MessageFields net;
     net.from = "John Smith";
     net.subject = "Netmail";
     net.attributes = 0x0500;
@@ -217,7 +217,7 @@ TEST_F(AttributeTerminal, DamagedPacketRefusesTheWrite) {
 }
 
 TEST_F(AttributeTerminal, StoredMessageHeaderOnly) {
-  test_stored::StoredSpec fields;
+  test_stored::StoredFields fields;
   fields.attributes = 0x0100;
   path = dir.file("1.msg");
   test_files::write_file(path, test_stored::stored_message(fields));
@@ -251,7 +251,7 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   plan.header.orig_node = 329;
   plan.header.orig_point = 7;
   plan.header.dest_node = 330;
-  MessageSpec net;
+  MessageFields net;
   net.orig_net = net.dest_net = 201;
   net.orig_node = 329;
   net.dest_node = 330;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
@@ -62,21 +62,21 @@ PacketPlan three_messages() {
   PacketPlan plan;
   plan.header.dest_point = 7;
   plan.header.password = "SECRET";
-  MessageSpec first;
+  MessageFields first;
   first.from = "Sysop";
   first.to = "All";
   first.subject = "First message";
   first.text = test_packets::echomail_text(
       "FIDO.TEST", "2:5020/1 00000001",
       {"Hello All!", "", " JD> quoted text", std::string(100, 'x')}, "2:5020/1");
-  MessageSpec second;
+  MessageFields second;
   second.from = "John Smith";
   second.to = "Jane Doe";
   second.subject = "Netmail here";
   second.attributes = 0x0101;
   second.text = test_packets::text_of(
       {"\x01INTL 2:5020/2 2:5020/1", "\x01MSGID: 2:5020/1 00000002", "Hi Jane,", "Body."});
-  MessageSpec third;
+  MessageFields third;
   third.from = "Long Writer";
   third.to = "All";
   third.subject = "A long message";
@@ -563,7 +563,7 @@ TEST_F(BrowseTerminal, EmptyPacketShowsAnEmptyList) {
 
 TEST_F(BrowseTerminal, OneMessageStaysPut) {
   PacketPlan plan;
-  plan.messages = {MessageSpec{}};
+  plan.messages = {MessageFields{}};
   open(plan);
   EXPECT_EQ(term.row_text(4), list_row(1, ' ', "Sysop", "All", "<Netmail>"));
   term.type("s+-*");

@@ -14,7 +14,7 @@
 
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
@@ -68,24 +68,56 @@ const std::string kLongCyrillic = repeat("\u0416", 100);
 
 std::vector<Sample> samples() {
   return {
-      {nullptr, "CHRS: UTF-8 4", "Иван Петров", "José Müller", "Привет, café ┌─┐ 😀",
+      {nullptr,
+       "CHRS: UTF-8 4",
+       "Иван Петров",
+       "José Müller",
+       "Привет, café ┌─┐ 😀",
        {"Привет всем! Ça va? ┌──┐ 😀 ok", kLongCyrillic},
        {"Привет всем! Ça va? ┌──┐ ? ok", kLongCyrillic}},
-      {"CP866", "CHRS: CP866 2", "Сергей", "Всем", "Тест 866",
-       {"Привет из 866"}, {"Привет из 866"}},
-      {"KOI8-R", "CHRS: KOI8-R 2", "Ольга", "Всем", "Тест KOI8",
-       {"Привет из KOI8-R"}, {"Привет из KOI8-R"}},
-      {"ISO-8859-1", "CHRS: LATIN-1 2", "Jürgen", "Zoë", "Grüße",
-       {"Grüße aus Köln"}, {"Grüße aus Köln"}},
-      {"CP437", "CHRS: IBMPC 2", "Ç437", "All", "Box ┌─┐",
-       {"┌─┐ │Ç│ └─┘"}, {"┌─┐ │Ç│ └─┘"}},
+      {"CP866",
+       "CHRS: CP866 2",
+       "Сергей",
+       "Всем",
+       "Тест 866",
+       {"Привет из 866"},
+       {"Привет из 866"}},
+      {"KOI8-R",
+       "CHRS: KOI8-R 2",
+       "Ольга",
+       "Всем",
+       "Тест KOI8",
+       {"Привет из KOI8-R"},
+       {"Привет из KOI8-R"}},
+      {"ISO-8859-1",
+       "CHRS: LATIN-1 2",
+       "Jürgen",
+       "Zoë",
+       "Grüße",
+       {"Grüße aus Köln"},
+       {"Grüße aus Köln"}},
+      {"CP437", "CHRS: IBMPC 2", "Ç437", "All", "Box ┌─┐", {"┌─┐ │Ç│ └─┘"}, {"┌─┐ │Ç│ └─┘"}},
       // Damaged and dangerous: a bad UTF-8 byte, a cut-short sequence, a C1 CSI from UTF-8
       // and from Latin-1 would each be mojibake or a terminal control.
-      {nullptr, "CHRS: UTF-8 4", "Bad\xFF" "Bytes", "All", "C1 \xC2\x9B" "2J here",
-       {"ab\xFF\xC3(cd", "csi \xC2\x9B" "2J end"},
+      {nullptr,
+       "CHRS: UTF-8 4",
+       "Bad\xFF"
+       "Bytes",
+       "All",
+       "C1 \xC2\x9B"
+       "2J here",
+       {"ab\xFF\xC3(cd",
+        "csi \xC2\x9B"
+        "2J end"},
        {"ab\uFFFD\uFFFD(cd", "csi \uFFFD2J end"}},
-      {"ISO-8859-1", "CHRS: LATIN-1 2", "Latin C1", "All", "C1",
-       {"x\xC2\x9B" "31m red"}, {"x\uFFFD31m red"}},
+      {"ISO-8859-1",
+       "CHRS: LATIN-1 2",
+       "Latin C1",
+       "All",
+       "C1",
+       {"x\xC2\x9B"
+        "31m red"},
+       {"x\uFFFD31m red"}},
   };
 }
 
@@ -98,7 +130,7 @@ std::string bytes_of(const Sample& s, const std::string& utf8) {
 PacketPlan mixed_packet() {
   PacketPlan plan;
   for (const Sample& s : samples()) {
-    MessageSpec m;
+    MessageFields m;
     m.from = bytes_of(s, s.from);
     m.to = bytes_of(s, s.to);
     m.subject = bytes_of(s, s.subject);
@@ -112,7 +144,7 @@ PacketPlan mixed_packet() {
 
 std::string shown_from(const Sample& s) {
   return s.charset == nullptr && s.from.find('\xFF') != std::string::npos ? "Bad\uFFFDBytes"
-                                                                         : s.from;
+                                                                          : s.from;
 }
 
 class CharsetTerminal : public ::testing::Test {
@@ -139,8 +171,7 @@ TEST_F(CharsetTerminal, ListSubjectAndQuickViewShowEachMessageInItsOwnCharacters
     EXPECT_EQ(term.row_text(4 + static_cast<int>(i)),
               list_row(static_cast<int>(i) + 1, shown_from(all[i]), all[i].to));
   const std::vector<std::string> subjects = {
-      "Привет, café ┌─┐ ?", "Тест 866", "Тест KOI8", "Grüße", "Box ┌─┐", "C1 \uFFFD2J here",
-      "C1"};
+      "Привет, café ┌─┐ ?", "Тест 866", "Тест KOI8", "Grüße", "Box ┌─┐", "C1 \uFFFD2J here", "C1"};
   for (std::size_t i = 0; i < all.size(); ++i) {
     ASSERT_TRUE(row_is(17, " Subj: " + subjects[i])) << i << "\n" << term.dump();
     EXPECT_EQ(term.row_text(19), all[i].shown[0]) << i;
@@ -168,8 +199,9 @@ TEST_F(CharsetTerminal, ViewerShowsTheTextAndWrapsInCharacters) {
   for (std::size_t i = 1; i < all.size(); ++i) {
     term.key(VTERM_KEY_RIGHT);
     const std::string position = std::to_string(i + 1) + " - " + std::to_string(all.size());
-    ASSERT_TRUE(term.wait_until([&] { return term.row_text(1).find(position) != std::string::npos; }))
-        << term.dump();
+    ASSERT_TRUE(term.wait_until([&] {
+      return term.row_text(1).find(position) != std::string::npos;
+    })) << term.dump();
     ASSERT_TRUE(row_is(7, all[i].shown[0])) << i << "\n" << term.dump();
     for (std::size_t line = 1; line < all[i].shown.size(); ++line)
       EXPECT_EQ(term.row_text(7 + static_cast<int>(line)), all[i].shown[line]);

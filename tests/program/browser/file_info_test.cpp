@@ -11,9 +11,9 @@
 namespace {
 
 using satchel::PacketHeader;
-using test_packets::HeaderSpec;
+using test_packets::HeaderFields;
 
-PacketHeader header_of(const HeaderSpec& fields) {
+PacketHeader header_of(const HeaderFields& fields) {
   test_packets::PacketPlan plan;
   plan.header = fields;
   const std::string bytes = test_packets::build_packet(plan);
@@ -27,7 +27,7 @@ TEST(FileInfo, PacketFieldsAsShown) {
   const std::string list = dir.file("ftscprod.fe");
   test_files::write_file(list, std::string("\x01\x00\x08\x34\x12Tool\0\0", 10));
 
-  HeaderSpec plain;  // capability 0x0001 with its copy 0x0100
+  HeaderFields plain;  // capability 0x0001 with its copy 0x0100
   plain.product_low = 0x34;
   plain.product_high = 0x12;
   plain.revision_major = 3;
@@ -40,7 +40,7 @@ TEST(FileInfo, PacketFieldsAsShown) {
   EXPECT_EQ("Ok", ok.check);
   EXPECT_EQ("00000000", ok.data);
 
-  HeaderSpec broken;
+  HeaderFields broken;
   broken.capability_copy = 0;
   broken.orig_zone_copy = 0;  // the copies differ and the net is a plain one: type 2
   broken.product_data = "ABCD";
@@ -51,7 +51,7 @@ TEST(FileInfo, PacketFieldsAsShown) {
   EXPECT_EQ("0000 - Error!", bad.check);
   EXPECT_EQ("44434241, 'ABCD'", bad.data);
 
-  HeaderSpec zeros;  // all zones 0: the copies are equal
+  HeaderFields zeros;  // all zones 0: the copies are equal
   zeros.orig_zone = zeros.dest_zone = 0;
   zeros.product_data = std::string(
       "AB\x01"
@@ -62,18 +62,18 @@ TEST(FileInfo, PacketFieldsAsShown) {
   EXPECT_EQ("00FE, 'file 'ftscprod.fe' not found'", zero.product);
   EXPECT_EQ("44014241", zero.data);
 
-  HeaderSpec point;  // a point in the old form: net 0xFFFF, zone copies differing
+  HeaderFields point;  // a point in the old form: net 0xFFFF, zone copies differing
   point.orig_net = 0xFFFF;
   point.orig_zone_copy = 9;
   EXPECT_EQ("Type 2+ (FSC-0048)", satchel::packet_info(header_of(point), list).type);
 }
 
 TEST(FileInfo, DateTextStaysBoundedForAnyWords) {
-  HeaderSpec twelve;
+  HeaderFields twelve;
   twelve.month = 12;
   twelve.day = 5;
   EXPECT_EQ(" 5 Jan 2026  07:30:05", satchel::packet_date_text(header_of(twelve)));
-  HeaderSpec wild;
+  HeaderFields wild;
   wild.day = wild.month = wild.year = wild.hour = wild.minute = wild.second = 65535;
   EXPECT_EQ("65535 Apr 65535  65535:65535:65535", satchel::packet_date_text(header_of(wild)));
 }

@@ -13,7 +13,7 @@ namespace {
 TEST(KeyBurstTerminal, HundredsOfDownKeysAtOnceMoveThatFarAndKeepTheList) {
   test_packets::PacketPlan plan;
   for (int i = 1; i <= 400; ++i) {
-    test_packets::MessageSpec m;
+    test_packets::MessageFields m;
     m.subject = "Subject " + std::to_string(i);
     plan.messages.push_back(m);
   }

@@ -20,7 +20,7 @@ constexpr milliseconds kLoadDeadline(120000);
 
 TEST(LongListTerminal, EndMarksAndOpensTheLastOfFortyThousand) {
   test_packets::PacketPlan plan;
-  test_packets::MessageSpec message;
+  test_packets::MessageFields message;
   message.text = "AREA:LONG.LIST\rText.\r";
   plan.messages.reserve(kMessages);
   for (int i = 1; i <= kMessages; ++i) {

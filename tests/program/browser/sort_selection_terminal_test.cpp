@@ -11,7 +11,7 @@
 
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
@@ -29,7 +29,7 @@ PacketPlan four_messages() {
               {"Bob", "alpha", "a.echo"},
               {"john smith", "Bravo", ""}};
   for (const auto& row : rows) {
-    MessageSpec m;
+    MessageFields m;
     m.from = row.from;
     m.to = "All";
     m.subject = row.subject;

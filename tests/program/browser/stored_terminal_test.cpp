@@ -12,7 +12,7 @@
 namespace {
 
 using test_stored::stored_message;
-using test_stored::StoredSpec;
+using test_stored::StoredFields;
 using test_terminal::PtyTerminal;
 
 std::string pad(const std::string& text, std::size_t width) {
@@ -30,7 +30,7 @@ std::string list_row(int number, const std::string& from, const std::string& to,
 
 class StoredTerminal : public ::testing::Test {
  protected:
-  void write(const std::string& name, const StoredSpec& plan) {
+  void write(const std::string& name, const StoredFields& plan) {
     test_files::write_file(dir.file(name), stored_message(plan));
   }
   bool row_is(int row, const std::string& text) {
@@ -49,7 +49,7 @@ class StoredTerminal : public ::testing::Test {
 };
 
 TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
-  StoredSpec plan;
+  StoredFields plan;
   plan.from = "Sysop";
   plan.to = "Jane Roe";
   plan.subject = "Stored netmail";
@@ -75,7 +75,7 @@ TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
 
 TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   for (int number : {1, 10, 2}) {
-    StoredSpec plan;
+    StoredFields plan;
     plan.subject = "Message " + std::to_string(number);
     if (number == 10) {
       plan.from = "Late Kludge";
@@ -121,10 +121,10 @@ TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
 }
 
 TEST_F(StoredTerminal, TextStartingWithATearLineIsShownWhole) {
-  StoredSpec tear_first;
+  StoredFields tear_first;
   tear_first.subject = "Tear first";
   tear_first.lines = {"--- starts with tear", "line two", "line three"};
-  StoredSpec other;
+  StoredFields other;
   other.lines = {"other one", "other two", "other three", "other four"};
   write("1.msg", tear_first);
   write("2.msg", other);

@@ -14,7 +14,7 @@
 namespace satchel {
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using Lines = std::vector<std::pair<std::string, int>>;
 
@@ -41,7 +41,7 @@ class ViewText : public PacketFixture {
 
 TEST_F(ViewText, WrapsEachLineAndKeepsItsKind) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   const std::string pid = "\x01PID: " + std::string(90, 'k');
   m.text = test_packets::text_of({"AREA:TEST.AREA", "\x01MSGID: 2:5020/7 12345678", pid,
                                   "Hello there", "", " JD> a quoted line", std::string(100, 'x'),
@@ -70,7 +70,7 @@ TEST_F(ViewText, WrapsEachLineAndKeepsItsKind) {
 
 TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.text = "";
   plan.messages = {m};
   EXPECT_EQ(view(plan, 0, 79), (Lines{{"", kLineText}}));
@@ -83,7 +83,7 @@ TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
 
 TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
   PacketPlan plan;
-  MessageSpec first, second;
+  MessageFields first, second;
   first.text = test_packets::text_of({"first body"});
   second.text = test_packets::text_of({"second body", "more"});
   plan.messages = {first, second};
@@ -93,7 +93,7 @@ TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
 
 TEST_F(ViewText, ScanningAgainCompletesTheAddresses) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.text = test_packets::text_of({"\x01MSGID: 3:633/280.5 0badcafe", "Hi"});
   plan.messages = {m};
   ASSERT_EQ(load(plan), 0);

@@ -22,7 +22,7 @@
 namespace satchel {
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 class ViewerUpdates : public test_screen::ScreenTest {
@@ -35,7 +35,7 @@ class ViewerUpdates : public test_screen::ScreenTest {
     build_main_screen(live_config(), true);
     PacketPlan plan;
     for (const char* subject : {"First subject", "Second subject"}) {
-      MessageSpec fields;
+      MessageFields fields;
       fields.subject = subject;
       fields.text = test_packets::text_of({std::string("Text of ") + subject});
       plan.messages.push_back(fields);

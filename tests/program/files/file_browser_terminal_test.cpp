@@ -80,7 +80,7 @@ class FileBrowserTerminal : public ::testing::Test {
     ASSERT_EQ(truncate(dir.file("notes.txt").c_str(), 1234567), 0);
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
     for (int number : {1, 2}) {
-      test_stored::StoredSpec message;
+      test_stored::StoredFields message;
       message.subject = "Stored " + std::to_string(number);
       test_files::write_file(dir.file("netmail/" + std::to_string(number) + ".msg"),
                              test_stored::stored_message(message));
@@ -188,12 +188,12 @@ TEST_F(FileBrowserTerminal, AltSSortsTheListingAndTheOrderStaysForTheNextReading
   press(VTERM_KEY_DOWN, 3);  // Name, Extension, Time, Size
   press(VTERM_KEY_ENTER);
   // Directories first, then the files from the smallest.
-  const std::vector<std::string> by_size = {"..",   "alpha",        "beta",     "netmail",
-                                            "pipe", ".hidden",      "readonly.txt",
-                                            "mail.pkt", "notes.txt"};
+  const std::vector<std::string> by_size = {
+      "..", "alpha", "beta", "netmail", "pipe", ".hidden", "readonly.txt", "mail.pkt", "notes.txt"};
   auto names_are = [&](const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (term.row_text(kFirstRow + static_cast<int>(i)).substr(0, 34) != " " + pad(names[i], 32) + " ")
+      if (term.row_text(kFirstRow + static_cast<int>(i)).substr(0, 34) !=
+          " " + pad(names[i], 32) + " ")
         return false;
     return true;
   };

@@ -11,7 +11,7 @@ using namespace std::string_literals;
 #include "packet_fixture.h"
 
 using namespace satchel;
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 namespace {
@@ -246,7 +246,7 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
     plan.header.orig_zone = 7;
     plan.header.dest_zone = 8;
     plan.header.dest_point = 4;
-    MessageSpec m;
+    MessageFields m;
     m.text = test_packets::text_of(row.lines);
     plan.messages = {m, m};  // the scanner starts afresh for the second
     ASSERT_EQ(0, load(plan));
@@ -265,7 +265,7 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
 
 TEST_F(PacketFixture, AreaTagKeepsSixtyFourCharacters) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.text = test_packets::text_of({"AREA:" + std::string(70, 'A')});
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
@@ -274,7 +274,7 @@ TEST_F(PacketFixture, AreaTagKeepsSixtyFourCharacters) {
 
 // The packet's originating point uses the auxiliary net when its net is 0xFFFF.
 TEST(PacketHeaderValues, AddressesProductAndType) {
-  test_packets::HeaderSpec plan;
+  test_packets::HeaderFields plan;
   plan.orig_point = 3;
   plan.orig_net = 0xFFFF;
   plan.aux_net = 5020;

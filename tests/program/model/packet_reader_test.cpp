@@ -11,7 +11,7 @@
 #include "packet_fixture.h"
 
 using namespace satchel;
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 namespace {
@@ -20,7 +20,7 @@ constexpr long kFirstMessage = 58;
 
 PacketPlan two_messages() {
   PacketPlan plan;
-  MessageSpec first;
+  MessageFields first;
   first.to = "Jane Roe";
   first.from = "John Doe";
   first.subject = "First";
@@ -30,7 +30,7 @@ PacketPlan two_messages() {
   first.dest_net = 5030;
   first.dest_node = 42;
   first.text = "Hello Jane.\rBye.\r";
-  MessageSpec second;
+  MessageFields second;
   second.subject = "Second";
   second.date = "01 Jan 96  00:00:00";
   second.text = "";
@@ -186,7 +186,7 @@ TEST_F(PacketFixture, FilesThatAreNoPacket) {
     int result;
     std::string message;
   };
-  test_packets::HeaderSpec type3;
+  test_packets::HeaderFields type3;
   type3.packet_type = 3;
   const Row rows[] = {
       {"empty", "", 30, "Error read file '%s'"},
@@ -213,12 +213,12 @@ TEST_F(PacketFixture, FilesThatAreNoPacket) {
 
 TEST_F(PacketFixture, LongNamesAreCutAndTheDateKeepsTwentyBytes) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.to = std::string(40, 't');
   m.from = std::string(37, 'f');
   m.subject = std::string(80, 's');
   m.date = "12345678901234567890";  // all 20 bytes used, no NUL among them
-  plan.messages = {m, MessageSpec{}};
+  plan.messages = {m, MessageFields{}};
   ASSERT_EQ(0, load(plan));
   ASSERT_EQ(2u, collection().message_count);
   const Message& a = *collection().head;
@@ -231,7 +231,7 @@ TEST_F(PacketFixture, LongNamesAreCutAndTheDateKeepsTwentyBytes) {
 
 TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.text = test_packets::text_of({"AREA:TEST", "\x01MSGID: 2:5020/1 1234", "First line", "  \t ",
                                   "", "> quoted", "second", "SEEN-BY: 1/2", "third", "fourth"});
   plan.messages = {m};
@@ -257,7 +257,7 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
 TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
   program_state().quick_view = false;
   PacketPlan plan;
-  MessageSpec m;
+  MessageFields m;
   m.text = test_packets::echomail_text("TEST", "2:5020/1 1", {"one", "two"}, "2:5020/1");
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
@@ -279,11 +279,11 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
     SCOPED_TRACE(lines.back());
     prompts.errors.clear();
     PacketPlan plan;
-    MessageSpec m;
+    MessageFields m;
     std::string text = test_packets::text_of(lines);
     text.pop_back();  // the last line ends with the NUL itself
     m.text = text;
-    MessageSpec next;
+    MessageFields next;
     next.to = "Second";
     next.text = "Second text\r";
     plan.messages = {m, next, next};
@@ -310,7 +310,7 @@ TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
   PacketPlan plan;
   const std::string line_ends[] = {"\r", "\n", "\r\n", "\n\r"};
   for (int i = 0; i < 400; ++i) {
-    MessageSpec m;
+    MessageFields m;
     m.to = "To " + std::to_string(i);
     m.subject = std::string(static_cast<size_t>(i % 90), 'x');
     const std::string& eol = line_ends[i % 4];
@@ -379,7 +379,7 @@ TEST_F(PacketFixture, SortAtLoadByTheConfiguredOrder) {
   set_initial_sort_choice(2);
   PacketPlan plan;
   for (const char* to : {"Zed", "amy", "Mia"}) {
-    MessageSpec m;
+    MessageFields m;
     m.to = to;
     plan.messages.push_back(m);
   }

@@ -6,7 +6,7 @@
 
 namespace test_stored {
 
-struct StoredSpec {
+struct StoredFields {
   std::string from = "John Doe";
   std::string to = "Jane Roe";
   std::string subject = "Hello";
@@ -21,7 +21,7 @@ inline void put16(std::string& bytes, size_t at, uint16_t value) {
   bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-inline std::string stored_message(const StoredSpec& plan) {
+inline std::string stored_message(const StoredFields& plan) {
   std::string bytes(190, '\0');
   bytes.replace(0, plan.from.size(), plan.from);
   bytes.replace(36, plan.to.size(), plan.to);

@@ -22,7 +22,7 @@ namespace satchel {
 namespace {
 
 using test_stored::stored_message;
-using test_stored::StoredSpec;
+using test_stored::StoredFields;
 
 std::string text(const FidoAddress& address) {
   char buffer[64];
@@ -36,7 +36,7 @@ class StoredMessages : public PacketFixture {
     list_state() = ListState{};
     PacketFixture::TearDown();
   }
-  void write(const std::string& name, const StoredSpec& plan = {}) {
+  void write(const std::string& name, const StoredFields& plan = {}) {
     test_files::write_file(dir.file(name), stored_message(plan));
   }
   std::vector<long> numbers() const {
@@ -57,7 +57,7 @@ TEST(StoredMessageNumber, LeadingDigitsOfTheName) {
 
 TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   for (const char* name : {"1.msg", "10.msg", "2.msg", "notes.msg", "7.MSG"}) {
-    StoredSpec plan;
+    StoredFields plan;
     plan.subject = std::string("Subject of ") + name;
     write(name, plan);
   }
@@ -78,7 +78,7 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   EXPECT_EQ("05 Mar 01  14:07:09", m.date_time);
   EXPECT_EQ("5020/1042", text(m.orig));
   EXPECT_EQ("5020/1", text(m.dest));
-  EXPECT_EQ(static_cast<long>(stored_message(StoredSpec{}).size()), m.text_length);
+  EXPECT_EQ(static_cast<long>(stored_message(StoredFields{}).size()), m.text_length);
   EXPECT_EQ(' ', m.mark);
   EXPECT_FALSE(m.area.has_value());
 }
@@ -95,7 +95,7 @@ TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrderWithoutFileOrder) {
 }
 
 TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
-  StoredSpec plan;
+  StoredFields plan;
   plan.from = std::string(36, 'F');
   plan.to = std::string(36, 'T');
   plan.subject = std::string(72, 'S');
@@ -151,7 +151,7 @@ TEST_F(StoredMessages, ShortFileLoadsWithoutHarm) {
 }
 
 TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
-  StoredSpec plan;
+  StoredFields plan;
   plan.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
   write("4.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
@@ -173,7 +173,7 @@ TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
 }
 
 TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
-  StoredSpec plan;
+  StoredFields plan;
   plan.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
   write("1.msg", plan);
   ASSERT_EQ(0, load_message_directory(dir.path()));
@@ -183,7 +183,7 @@ TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
 
 TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
   program_state().quick_view = false;
-  StoredSpec plan;
+  StoredFields plan;
   plan.lines = {"\x01MSGID: 2:5020/1042 1234abcd", "Hi",
                 "\x01"
                 "FMPT 5"};
@@ -209,7 +209,7 @@ TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
 }
 
 TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
-  StoredSpec plan;
+  StoredFields plan;
   plan.attributes = 0x0101;
   plan.lines = {"\x01INTL 1:5020/1 2:5020/1042",
                 "\x01"

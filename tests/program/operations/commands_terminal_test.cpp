@@ -207,7 +207,7 @@ TEST_F(CommandsTerminal, AnExtensionIsKeptAndEnterMeansPacket) {
 TEST_F(CommandsTerminal, HeaderDialogKeepsItsValuesForTheRun) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec fields;
+  test_stored::StoredFields fields;
   fields.from = "Writer 1";
   write_file(area + "/1.msg", test_stored::stored_message(fields));
   open(area);

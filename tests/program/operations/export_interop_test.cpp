@@ -83,7 +83,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   test_packets::PacketPlan plan;
   plan.header.orig_zone = plan.header.dest_zone = 21;
   plan.messages.resize(1);
-  test_packets::MessageSpec& m = plan.messages[0];
+  test_packets::MessageFields& m = plan.messages[0];
   m.orig_net = 1;
   m.orig_node = 1;
   m.dest_net = 1;

@@ -17,7 +17,7 @@
 using namespace satchel;
 using test_files::read_file;
 using test_files::write_file;
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 namespace {
@@ -165,7 +165,7 @@ TEST_F(ExportTest, OverwriteAsksAgainAllDoesNot) {
 TEST_F(ExportTest, StoredMessageFromAPacket) {
   PacketPlan plan;
   plan.messages.resize(1);
-  MessageSpec& m = plan.messages[0];
+  MessageFields& m = plan.messages[0];
   m.from = std::string(36, 'F');
   m.to = "Jane Roe";
   m.subject = "Subject";
@@ -181,7 +181,7 @@ TEST_F(ExportTest, StoredMessageFromAPacket) {
   ASSERT_EQ(0, write_msg_target(target, " Copy "));
   EXPECT_EQ(dir.file("2.msg"), target);
 
-  test_stored::StoredSpec fields;
+  test_stored::StoredFields fields;
   fields.from = std::string(36, 'F');
   fields.to = "Jane Roe";
   fields.subject = "Subject";
@@ -201,7 +201,7 @@ TEST_F(ExportTest, StoredMessageFromAPacket) {
 TEST_F(ExportTest, SeriesStepsPastLoadedMessages) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec fields;
+  test_stored::StoredFields fields;
   const std::string one = test_stored::stored_message(fields);
   write_file(area + "/1.msg", one);
   write_file(area + "/2.msg", one);

@@ -123,8 +123,8 @@ TEST_F(CommandsTest, MarksAfterCopyAndAfterAFailure) {
 TEST_F(CommandsTest, DeleteInADirectoryRemovesExactlyTheChosenFiles) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec spec;
-  const std::string bytes = test_stored::stored_message(spec);
+  test_stored::StoredFields message;
+  const std::string bytes = test_stored::stored_message(message);
   for (const char* name : {"A.msg", "a.msg", "2.msg"}) write_file(area + "/" + name, bytes);
   chmod((area + "/2.msg").c_str(), 0444);
   ASSERT_EQ(0, load_message_directory(area));

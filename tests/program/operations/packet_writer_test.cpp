@@ -17,7 +17,7 @@ using namespace satchel;
 using test_files::read_file;
 using test_files::write_file;
 using test_packets::build_packet;
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 namespace {
@@ -39,8 +39,8 @@ class PacketWriterTest : public PacketFixture {
 
 // Texts that a rebuilt message would change: a final CR, LF line ends, a line far longer than
 // any line buffer, an origin line closed by the NUL, full-length names, a cost.
-std::vector<MessageSpec> awkward_messages() {
-  std::vector<MessageSpec> list(5);
+std::vector<MessageFields> awkward_messages() {
+  std::vector<MessageFields> list(5);
   list[0].text = "Ends with CR\r";
   list[1].text = "LF\nline\nends\n";
   list[1].cost = 77;
@@ -274,26 +274,26 @@ TEST_F(PacketWriterTest, AppendToAFileThatIsNoSoundPacketChangesNothing) {
 TEST_F(PacketWriterTest, StoredMessagesAreConvertedOnce) {
   const std::string area = dir.file("area");
   std::filesystem::create_directory(area);
-  test_stored::StoredSpec spec;
-  spec.from = std::string(36, 'F');
-  spec.lines = {"first", std::string(9000, 'y')};
-  std::string bytes = test_stored::stored_message(spec);  // lines end in CR, then the NUL
-  bytes.insert(bytes.size() - 1, "tail");                 // a last piece without a line end
+  test_stored::StoredFields message;
+  message.from = std::string(36, 'F');
+  message.lines = {"first", std::string(9000, 'y')};
+  std::string bytes = test_stored::stored_message(message);  // lines end in CR, then the NUL
+  bytes.insert(bytes.size() - 1, "tail");                    // a last piece without a line end
   write_file(area + "/1.msg", bytes);
   ASSERT_EQ(0, load_message_directory(area));
   ASSERT_EQ(1u, collection().message_count);
   collection().head->mark = '*';
   ASSERT_EQ(0, write_packet_file(dir.file("out.pkt"), 0));
 
-  MessageSpec expected;
-  expected.orig_net = spec.orig_net;
-  expected.orig_node = spec.orig_node;
-  expected.dest_net = spec.dest_net;
-  expected.dest_node = spec.dest_node;
-  expected.date = spec.date;
+  MessageFields expected;
+  expected.orig_net = message.orig_net;
+  expected.orig_node = message.orig_node;
+  expected.dest_net = message.dest_net;
+  expected.dest_node = message.dest_node;
+  expected.date = message.date;
   expected.from = std::string(35, 'F');
-  expected.to = spec.to;
-  expected.subject = spec.subject;
+  expected.to = message.to;
+  expected.subject = message.subject;
   expected.text = "first\r" + std::string(9000, 'y') + "\rtail";
   PacketPlan plan;
   plan.messages = {expected};

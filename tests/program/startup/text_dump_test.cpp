@@ -13,7 +13,7 @@
 
 namespace {
 
-using test_packets::MessageSpec;
+using test_packets::MessageFields;
 using test_packets::PacketPlan;
 
 struct Result {
@@ -46,8 +46,8 @@ class TextDump : public ::testing::Test {
   test_files::TempDir dir;
 };
 
-MessageSpec message(std::string from, std::string subject, std::string text) {
-  MessageSpec m;
+MessageFields message(std::string from, std::string subject, std::string text) {
+  MessageFields m;
   m.from = std::move(from);
   m.subject = std::move(subject);
   m.text = std::move(text);
