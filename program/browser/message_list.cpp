@@ -147,8 +147,8 @@ std::string list_row(int index, int name_width, int third_width) {
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
   std::snprintf(text, sizeof text, "%5u %c %-*.*s %-*.*s %-*.*s", number, message->mark, name_width,
-                name_width, message->from.c_str(), name_width, name_width, message->to.c_str(),
-                third_width, third_width, third.c_str());
+                name_width, std::string(message->from).c_str(), name_width, name_width,
+                std::string(message->to).c_str(), third_width, third_width, third.c_str());
   return text;
 }
 

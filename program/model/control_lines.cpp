@@ -220,7 +220,7 @@ void scan_control_line(const char* line, int index, Message& message) {
     std::string area_line(line, strnlen(line, kMaxAreaLine));
     std::string tag = skip_blanks(area_line.c_str() + 5);
     // A tag of nothing but blanks names no area.
-    if (!tag.empty()) message.area = tag;
+    if (!tag.empty()) message.area = keep_area_tag(tag);
     return;
   }
   if (line[0] != '\x01') {

@@ -45,12 +45,13 @@ struct HeldMessage {
   bool next_line(TextLine& line) { return read_memory_line(data, size, more_after, pos, line); }
 };
 
-std::string read_field(HeldMessage& held, size_t keep) {
+HeldText read_field(HeldMessage& held, size_t keep) {
   TextLine line;
   if (!held.next_line(line)) return {};
   // The line reader keeps at most kLineBufferSize - 2 bytes of a line.
-  return std::string(held.data + line.start,
-                     std::min({line.length, keep, static_cast<size_t>(kLineBufferSize - 2)}));
+  return keep_text(
+      std::string_view(held.data + line.start,
+                       std::min({line.length, keep, static_cast<size_t>(kLineBufferSize - 2)})));
 }
 
 void report_structure(const std::string& path, const char* problem) {
@@ -66,7 +67,7 @@ void fill_fixed_fields(Message& message, const unsigned char* fixed) {
   message.dest.node = get_le16(fixed + 2);
   message.attributes = get_le16(fixed + 8);
   const char* date = reinterpret_cast<const char*>(fixed + kDateAt);
-  message.date_time.assign(date, strnlen(date, kMaxDateLength));
+  message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
 }
 
 // Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
@@ -96,6 +97,7 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     if (last) break;
   }
   scan_control_line(nullptr, 0, message);
+  finish_preview_lines(message);
   return closed;
 }
 
@@ -154,9 +156,8 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
     unsigned char fixed[kFixedSize];
     std::memcpy(fixed, window.at(position), kFixedSize);
 
-    Message* message = new (std::nothrow) Message;
+    Message* message = add_message();
     if (message == nullptr) return 8;
-    append_message(message);
     message->location = position;
     if (c.message_count % 5 == 0)
       user_prompts().scan_progress(c.message_count ? c.message_count : 1);

@@ -15,6 +15,8 @@ class HeldText : public std::string_view {
  public:
   HeldText() = default;
   HeldText(std::string_view text) : std::string_view(text) {}  // NOLINT: reads as its text
+  // For literals such as a default in value_or(): the text must outlive the view.
+  HeldText(const char* text) : std::string_view(text) {}  // NOLINT: reads as its text
   operator std::string() const { return std::string(data(), size()); }
 };
 
