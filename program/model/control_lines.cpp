@@ -27,8 +27,12 @@ struct ScannerState {
 
 ScannerState scanner;
 
+// Compared byte by byte up to the first difference, so a line shorter than the prefix is
+// never read past its NUL.
 bool starts_with(const char* line, const char* prefix) {
-  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+  for (; *prefix != '\0'; ++line, ++prefix)
+    if (*line != *prefix) return false;
+  return true;
 }
 
 bool is_blank(char c) {
@@ -211,6 +215,10 @@ bool control_line_matters(const char* line, std::size_t length, int index) {
   return begins(" * Origin:");
 }
 
+bool only_kludges_matter() {
+  return scanner.intl_seen || scanner.msgid_seen;
+}
+
 void scan_control_line(const char* line, int index, Message& message) {
   if (line == nullptr) {
     finish_message(message);
@@ -224,7 +232,7 @@ void scan_control_line(const char* line, int index, Message& message) {
     return;
   }
   if (line[0] != '\x01') {
-    if (scanner.intl_seen || scanner.msgid_seen) return;
+    if (only_kludges_matter()) return;
     if (starts_with(line, " * Origin:")) scan_origin_line(line);
     return;
   }

@@ -24,7 +24,7 @@ std::string& gathered() {
 
 void keep_preview_line(Message& message, int index, const char* line, const LinePlace& place) {
   if (index < 1 || message.preview_count >= kPreviewLines) return;
-  if (std::strncmp(line, "AREA:", 5) == 0 || line[0] == '\x01' || !has_visible_character(line))
+  if (line[0] == '\x01' || std::strncmp(line, "AREA:", 5) == 0 || !has_visible_character(line))
     return;
   // A message's first line starts afresh, whatever an unfinished one left.
   if (message.preview_count == 0) gathered().clear();
