@@ -19,7 +19,7 @@ struct ListState {
   int name_width = 25;           // the from and to columns
   int third_width = 21;          // the area (or date) column
   std::vector<Message*> rows;    // the messages in list order, for the row texts
-  std::vector<ListNode*> nodes;  // the nodes of list_chain by index
+  std::vector<ListNode> nodes;   // list_chain's nodes, by index, chained in order
 };
 
 ListState& list_state();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
@@ -121,18 +123,24 @@ std::int32_t view_current_message() {
   }
 }
 
-// One node per message; false when memory ran out.
-bool build_chain(unsigned count) {
+void free_chain() {
   ListState& list = list_state();
   list.list_chain = nullptr;
-  list.nodes.clear();
-  ListNode** end = &list.list_chain;  // appending at the end keeps building linear
-  for (unsigned i = 0; i < count; ++i) {
-    ListNode* node = MLISTADD(end, 0, nullptr, nullptr);
-    if (node == nullptr) return false;
-    list.nodes.push_back(node);
-    end = &node->next;
+  std::vector<ListNode>().swap(list.nodes);
+}
+
+// One node per message, all in one array rather than an allocation each; false when memory
+// ran out.
+bool build_chain(unsigned count) {
+  ListState& list = list_state();
+  free_chain();
+  try {
+    list.nodes.resize(count);  // zeroed: no kind, text or data
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  for (std::size_t i = 0; i + 1 < list.nodes.size(); ++i) list.nodes[i].next = &list.nodes[i + 1];
+  if (count > 0) list.list_chain = list.nodes.data();
   return true;
 }
 
@@ -156,7 +164,7 @@ const char* list_row_text(int index) {
   ListState& list = list_state();
   row_buffer = list_row(index, list.name_width, list.third_width);
   ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.nodes.size()
-                       ? list.nodes[static_cast<std::size_t>(index)]
+                       ? &list.nodes[static_cast<std::size_t>(index)]
                        : nullptr;
   const Message* message = message_at(index);
   if (node != nullptr) node->kind = message != nullptr && message->mark == '*' ? 1 : 0;
@@ -285,11 +293,7 @@ void rebuild_message_list() {
   ListState& list = list_state();
   refresh_list_rows();
   if (list.list_id == 0) return;
-  MLISTFREE(&list.list_chain);
-  if (!build_chain(collection().message_count)) {
-    MLISTFREE(&list.list_chain);
-    list.nodes.clear();
-  }
+  if (!build_chain(collection().message_count)) free_chain();
   WPREDEFINE(list.list_id, list.list_chain);
 }
 
@@ -332,8 +336,7 @@ int run_message_list(const std::string& path) {
 
   refresh_list_rows();
   if (!build_chain(collection().message_count)) {
-    MLISTFREE(&list.list_chain);
-    list.nodes.clear();
+    free_chain();
     close_message_file();
     return 8;
   }
@@ -345,8 +348,7 @@ int run_message_list(const std::string& path) {
   WPACTIVE(list.list_id);
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
-  MLISTFREE(&list.list_chain);
-  list.nodes.clear();
+  free_chain();
   offer_header_save(path);
   close_message_file();
   return 27;
