@@ -254,6 +254,28 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   EXPECT_EQ("text", collection().head->preview_lines[0]);
 }
 
+// Preview lines are packed with their lengths: lengths past one byte, and a line longer than
+// the line reader keeps, must come back whole (or cut as the reader cuts them).
+TEST_F(PacketFixture, LongPreviewLinesComeBackWhole) {
+  const std::vector<std::string> body = {std::string(255, 'a'), std::string(256, 'b'),
+                                         std::string(300, 'c') + "end", std::string(9000, 'd'),
+                                         "short"};
+  std::vector<std::string> lines = {"AREA:TEST"};
+  lines.insert(lines.end(), body.begin(), body.end());
+  PacketPlan plan;
+  MessageSpec m;
+  m.text = test_packets::text_of(lines);
+  plan.messages = {m, m};
+  ASSERT_EQ(0, load(plan));
+  for (const Message* read : messages()) {
+    ASSERT_EQ(5, read->preview_count);
+    for (int i = 0; i < 5; ++i) {
+      const std::string expected = body[static_cast<std::size_t>(i)].substr(0, 8190);
+      EXPECT_EQ(expected, std::string(read->preview_lines[i])) << "line " << i;
+    }
+  }
+}
+
 TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
   program_state().quick_view = false;
   PacketPlan plan;
