@@ -5,11 +5,14 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "model/large_blocks.h"
 
 namespace satchel {
 
-template <typename Record, std::size_t kPerBlock = 1024>
+template <typename Record, std::size_t kPerBlock = kLargeBlockSize / sizeof(Record)>
 class RecordBlocks {
   static_assert(std::is_trivially_destructible_v<Record>, "records are dropped, not destroyed");
 
@@ -18,12 +21,11 @@ class RecordBlocks {
   // memory is touched only as its records are taken.
   Record* allocate() {
     if (used_ == kPerBlock || blocks_.empty()) {
-      Storage* block = new (std::nothrow) Storage[kPerBlock];
-      if (block == nullptr) return nullptr;
+      LargeBlock<Storage> block = allocate_large_block<Storage>(kPerBlock * sizeof(Storage));
+      if (!block) return nullptr;
       try {
-        blocks_.emplace_back(block);
+        blocks_.push_back(std::move(block));
       } catch (const std::bad_alloc&) {
-        delete[] block;
         return nullptr;
       }
       used_ = 0;
@@ -41,7 +43,7 @@ class RecordBlocks {
   struct Storage {
     alignas(Record) unsigned char bytes[sizeof(Record)];
   };
-  std::vector<std::unique_ptr<Storage[]>> blocks_;
+  std::vector<LargeBlock<Storage>> blocks_;
   std::size_t used_ = 0;  // records taken from the last block
 };
 
