@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <vector>
 
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
@@ -126,21 +125,23 @@ std::int32_t view_current_message() {
 void free_chain() {
   ListState& list = list_state();
   list.list_chain = nullptr;
-  std::vector<ListNode>().swap(list.nodes);
+  list.nodes.reset();
+  list.node_count = 0;
 }
 
-// One node per message, all in one array rather than an allocation each; false when memory
-// ran out.
+// One node per message (no kind, text or data), all in one large block rather than an
+// allocation each; false when memory ran out.
 bool build_chain(unsigned count) {
   ListState& list = list_state();
   free_chain();
-  try {
-    list.nodes.resize(count);  // zeroed: no kind, text or data
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (std::size_t i = 0; i + 1 < list.nodes.size(); ++i) list.nodes[i].next = &list.nodes[i + 1];
-  if (count > 0) list.list_chain = list.nodes.data();
+  if (count == 0) return true;
+  list.nodes = allocate_large_block<ListNode>(count * sizeof(ListNode));
+  if (!list.nodes) return false;
+  list.node_count = count;
+  for (std::size_t i = 0; i < count; ++i)
+    new (&list.nodes[i])
+        ListNode{0, nullptr, nullptr, i + 1 < count ? &list.nodes[i + 1] : nullptr};
+  list.list_chain = list.nodes.get();
   return true;
 }
 
@@ -163,7 +164,7 @@ std::string list_row(int index, int name_width, int third_width) {
 const char* list_row_text(int index) {
   ListState& list = list_state();
   row_buffer = list_row(index, list.name_width, list.third_width);
-  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.nodes.size()
+  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.node_count
                        ? &list.nodes[static_cast<std::size_t>(index)]
                        : nullptr;
   const Message* message = message_at(index);
