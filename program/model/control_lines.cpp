@@ -225,8 +225,8 @@ void scan_control_line(const char* line, int index, Message& message) {
     return;
   }
   if (index == 0 && starts_with(line, "AREA:")) {
-    std::string area_line(line, strnlen(line, kMaxAreaLine));
-    std::string tag = skip_blanks(area_line.c_str() + 5);
+    std::string_view tag(line + 5, strnlen(line, kMaxAreaLine) - 5);
+    while (!tag.empty() && is_blank(tag.front())) tag.remove_prefix(1);
     // A tag of nothing but blanks names no area.
     if (!tag.empty()) message.area = keep_area_tag(tag);
     return;
