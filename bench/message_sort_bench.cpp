@@ -38,12 +38,12 @@ std::vector<Message>& bench_messages() {
       const uint32_t topic = next_random(state) % 8;
       std::snprintf(text, sizeof text, "%s%s #%u", next_random(state) % 3 ? "Re: " : "",
                     kTopics[topic], next_random(state) % 5000);
-      m.subject = text;
+      m.subject = satchel::keep_text(text);
       const int year = static_cast<int>(95 + next_random(state) % 32) % 100;
       std::snprintf(text, sizeof text, "%02u %s %02d  %02u:%02u:%02u", 1 + next_random(state) % 28,
                     kMonths[next_random(state) % 12], year, next_random(state) % 24,
                     next_random(state) % 60, next_random(state) % 60);
-      m.date_time = text;
+      m.date_time = satchel::keep_text(text);
     }
     return list;
   }();

@@ -1,7 +1,6 @@
 // read_packet over a packet of about 100 MB with realistic echomail, beside a plain sequential
 // read of the same file; prints the time ratio and the memory held per message.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,9 +28,21 @@ BenchPacket& bench_packet() {
   return packet;
 }
 
+// Resident bytes of the process: the messages live partly in blocks mapped outside the
+// allocator, which its own figures do not count.
+size_t resident_bytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long size = 0, resident = 0;
+  if (statm != nullptr) {
+    if (std::fscanf(statm, "%lu %lu", &size, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 double read_packet_seconds = 0;
 double sequential_seconds = 0;
-double heap_per_message = 0;
+double held_per_message = 0;
 double rss_per_message = 0;
 
 void BM_ReadPacket(benchmark::State& state) {
@@ -39,7 +50,7 @@ void BM_ReadPacket(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     satchel::reset_file_state();
-    size_t heap_before = mallinfo2().uordblks;
+    size_t held_before = resident_bytes();
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     long rss_before = usage.ru_maxrss;
@@ -50,7 +61,7 @@ void BM_ReadPacket(benchmark::State& state) {
     state.PauseTiming();
     unsigned count = satchel::collection().message_count;
     if (count != packet.messages) state.SkipWithError("wrong message count");
-    heap_per_message = double(mallinfo2().uordblks - heap_before) / count;
+    held_per_message = double(resident_bytes() - held_before) / count;
     getrusage(RUSAGE_SELF, &usage);
     // Only the first load raises the peak; later ones reuse the freed memory.
     if (usage.ru_maxrss > rss_before)
@@ -130,8 +141,8 @@ int main(int argc, char** argv) {
     std::printf("read_packet / wc -l: %.1f x (%.3f s vs %.3f s)\n",
                 read_packet_seconds / wc_seconds, read_packet_seconds, wc_seconds);
   std::printf(
-      "memory per message: %.0f bytes of heap held after a load, %.0f bytes of peak RSS growth\n",
-      heap_per_message, rss_per_message);
+      "memory per message: %.0f resident bytes held after a load, %.0f bytes of peak RSS growth\n",
+      held_per_message, rss_per_message);
   const double growth_mb = rss_per_message * packet.messages / (1 << 20);
   const double packet_mb = double(packet.size) / (1 << 20);
   std::printf("peak RSS growth of a load: %.1f MB for the %.1f MB packet (%.2f x the packet)\n",

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   satchel::Message a;
   satchel::Message b;
-  a.date_time = text;
+  a.date_time = std::string_view(text);
   b.date_time = "16 Dec 26  13:45:12";
   const int ab = satchel::compare_messages(satchel::SortChoice::kDateTime, a, b);
   const int ba = satchel::compare_messages(satchel::SortChoice::kDateTime, b, a);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace satchel {
 
@@ -33,11 +34,22 @@ std::int64_t local_calendar_time(int day, int month, int two_digit_year, int hou
   return time == static_cast<std::time_t>(-1) ? -1 : static_cast<std::int64_t>(time);
 }
 
-std::int64_t message_calendar_time(const std::string& date_time) {
+std::int64_t message_calendar_time(std::string_view date_time) {
+  // A stored date has at most 20 characters: it is made a C string without an allocation.
+  char copy[32];
+  std::string longer;
+  const char* text = copy;
+  if (date_time.size() < sizeof copy) {
+    date_time.copy(copy, date_time.size());
+    copy[date_time.size()] = '\0';
+  } else {
+    longer.assign(date_time);
+    text = longer.c_str();
+  }
   short day = 0, year = 0, hour = 0, minute = 0, second = 0;
   char name[4] = {};
-  if (std::sscanf(date_time.c_str(), "%2hd %3s %2hd  %2hd:%2hd:%2hd", &day, name, &year, &hour,
-                  &minute, &second) != 6)
+  if (std::sscanf(text, "%2hd %3s %2hd  %2hd:%2hd:%2hd", &day, name, &year, &hour, &minute,
+                  &second) != 6)
     return -1;
   int month = 0;
   while (month < 12 && strcasecmp(name, kMonthNames[month]) != 0) ++month;

@@ -1,7 +1,7 @@
 // Calendar times from the two-digit-year dates of messages and browser listings.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace satchel {
 
@@ -18,6 +18,6 @@ std::int64_t local_calendar_time(int day, int month, int two_digit_year, int hou
 // A message's `date_time` ("16 Dec 26  13:45:12"; the month name in any case, a name that
 // matches none counts as the month after December) as a calendar time; -1 when any of the six
 // fields cannot be read or the time cannot be converted.
-std::int64_t message_calendar_time(const std::string& date_time);
+std::int64_t message_calendar_time(std::string_view date_time);
 
 }  // namespace satchel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/large_blocks.h"
 #include "model/message.h"
 
 namespace satchel {
@@ -15,11 +16,14 @@ struct ListState {
   ListNode* list_chain = nullptr;  // one node per message, no text
   int current_index = 0;
   Message* current_message = nullptr;
-  unsigned marked_count = 0;     // messages whose mark is '*'
-  int name_width = 25;           // the from and to columns
-  int third_width = 21;          // the area (or date) column
-  std::vector<Message*> rows;    // the messages in list order, for the row texts
-  std::vector<ListNode*> nodes;  // the nodes of list_chain by index
+  unsigned marked_count = 0;   // messages whose mark is '*'
+  int name_width = 25;         // the from and to columns
+  int third_width = 21;        // the area (or date) column
+  std::vector<Message*> rows;  // the messages in list order, for the row texts
+
+  // list_chain's nodes, by index, chained in order.
+  LargeBlock<ListNode> nodes;
+  std::size_t node_count = 0;
 };
 
 ListState& list_state();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
@@ -122,18 +123,26 @@ std::int32_t view_current_message() {
   }
 }
 
-// One node per message; false when memory ran out.
-bool build_chain(unsigned count) {
+void free_chain() {
   ListState& list = list_state();
   list.list_chain = nullptr;
-  list.nodes.clear();
-  ListNode** end = &list.list_chain;  // appending at the end keeps building linear
-  for (unsigned i = 0; i < count; ++i) {
-    ListNode* node = MLISTADD(end, 0, nullptr, nullptr);
-    if (node == nullptr) return false;
-    list.nodes.push_back(node);
-    end = &node->next;
-  }
+  list.nodes.reset();
+  list.node_count = 0;
+}
+
+// One node per message (no kind, text or data), all in one large block rather than an
+// allocation each; false when memory ran out.
+bool build_chain(unsigned count) {
+  ListState& list = list_state();
+  free_chain();
+  if (count == 0) return true;
+  list.nodes = allocate_large_block<ListNode>(count * sizeof(ListNode));
+  if (!list.nodes) return false;
+  list.node_count = count;
+  for (std::size_t i = 0; i < count; ++i)
+    new (&list.nodes[i])
+        ListNode{0, nullptr, nullptr, i + 1 < count ? &list.nodes[i + 1] : nullptr};
+  list.list_chain = list.nodes.get();
   return true;
 }
 
@@ -161,8 +170,8 @@ std::string list_row(int index, int name_width, int third_width) {
 const char* list_row_text(int index) {
   ListState& list = list_state();
   row_buffer = list_row(index, list.name_width, list.third_width);
-  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.nodes.size()
-                       ? list.nodes[static_cast<std::size_t>(index)]
+  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.node_count
+                       ? &list.nodes[static_cast<std::size_t>(index)]
                        : nullptr;
   const Message* message = message_at(index);
   if (node != nullptr) node->kind = message != nullptr && message->mark == '*' ? 1 : 0;
@@ -292,11 +301,7 @@ void rebuild_message_list() {
   ListState& list = list_state();
   refresh_list_rows();
   if (list.list_id == 0) return;
-  MLISTFREE(&list.list_chain);
-  if (!build_chain(collection().message_count)) {
-    MLISTFREE(&list.list_chain);
-    list.nodes.clear();
-  }
+  if (!build_chain(collection().message_count)) free_chain();
   WPREDEFINE(list.list_id, list.list_chain);
 }
 
@@ -339,8 +344,7 @@ int run_message_list(const std::string& path) {
 
   refresh_list_rows();
   if (!build_chain(collection().message_count)) {
-    MLISTFREE(&list.list_chain);
-    list.nodes.clear();
+    free_chain();
     close_message_file();
     return 8;
   }
@@ -353,8 +357,7 @@ int run_message_list(const std::string& path) {
   WPACTIVE(list.list_id);
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
-  MLISTFREE(&list.list_chain);
-  list.nodes.clear();
+  free_chain();
   offer_header_save(path);
   close_message_file();
   return 27;

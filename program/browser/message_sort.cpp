@@ -21,7 +21,7 @@ int compare_numbers(std::int64_t a, std::int64_t b) {
 }
 
 // The text a choice compares by; nullptr for netmail under Area and for the number choices.
-const std::string* sort_text(SortChoice choice, const Message& message) {
+const HeldText* sort_text(SortChoice choice, const Message& message) {
   switch (choice) {
     case SortChoice::kFrom:
       return &message.from;
@@ -65,7 +65,7 @@ int compare_nothing(const void*, const void*) {
 SortKeys make_sort_keys(SortChoice choice, const std::vector<Message*>& order) {
   SortKeys keys;
   keys.records.resize(order.size());
-  std::vector<const std::string*> texts(order.size(), nullptr);
+  std::vector<const HeldText*> texts(order.size(), nullptr);
   std::size_t text_bytes = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
     SortRecord& record = keys.records[i];
@@ -121,11 +121,14 @@ void set_initial_sort_choice(uint16_t message_sort) {
 }
 
 int compare_folded(const char* a, const char* b) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
-  const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-  for (;; ++p, ++q) {
-    const int x = fold(*p);
-    const int y = fold(*q);
+  return compare_folded(std::string_view(a), std::string_view(b));
+}
+
+int compare_folded(std::string_view a, std::string_view b) {
+  // Past its end a text reads as NUL, as a C string does.
+  for (std::size_t i = 0;; ++i) {
+    const int x = i < a.size() ? fold(static_cast<unsigned char>(a[i])) : 0;
+    const int y = i < b.size() ? fold(static_cast<unsigned char>(b[i])) : 0;
     if (x != y || x == 0) return x - y;
   }
 }
@@ -135,10 +138,10 @@ int compare_messages(SortChoice choice, const Message& a, const Message& b) {
     case SortChoice::kFrom:
     case SortChoice::kTo:
     case SortChoice::kSubject:
-      return compare_folded(sort_text(choice, a)->c_str(), sort_text(choice, b)->c_str());
+      return compare_folded(*sort_text(choice, a), *sort_text(choice, b));
     case SortChoice::kArea:
       if (!a.area || !b.area) return a.area.has_value() - b.area.has_value();
-      return compare_folded(a.area->c_str(), b.area->c_str());
+      return compare_folded(*a.area, *b.area);
     case SortChoice::kDateTime:
       return compare_numbers(message_calendar_time(a.date_time),
                              message_calendar_time(b.date_time));

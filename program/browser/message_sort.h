@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/message.h"
@@ -19,6 +20,7 @@ void set_initial_sort_choice(uint16_t message_sort);
 // Texts compared with ASCII letters folded to lower case: the difference of the first
 // differing folded bytes.
 int compare_folded(const char* a, const char* b);
+int compare_folded(std::string_view a, std::string_view b);
 
 // Negative, 0 or positive as `a` sorts before, with or after `b` under `choice`: From, To
 // and Subj by their texts without regard to case; Area with netmail first, then the tags

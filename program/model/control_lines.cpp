@@ -29,8 +29,12 @@ struct ScannerState {
 
 ScannerState scanner;
 
+// Compared byte by byte up to the first difference, so a line shorter than the prefix is
+// never read past its NUL.
 bool starts_with(const char* line, const char* prefix) {
-  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+  for (; *prefix != '\0'; ++line, ++prefix)
+    if (*line != *prefix) return false;
+  return true;
 }
 
 bool is_blank(char c) {
@@ -227,20 +231,24 @@ bool control_line_matters(const char* line, std::size_t length, int index) {
   return begins(" * Origin:");
 }
 
+bool only_kludges_matter() {
+  return scanner.intl_seen || scanner.msgid_seen;
+}
+
 void scan_control_line(const char* line, int index, Message& message) {
   if (line == nullptr) {
     finish_message(message);
     return;
   }
   if (index == 0 && starts_with(line, "AREA:")) {
-    std::string area_line(line, strnlen(line, kMaxAreaLine));
-    std::string tag = skip_blanks(area_line.c_str() + 5);
+    std::string_view tag(line + 5, strnlen(line, kMaxAreaLine) - 5);
+    while (!tag.empty() && is_blank(tag.front())) tag.remove_prefix(1);
     // A tag of nothing but blanks names no area.
-    if (!tag.empty()) message.area = tag;
+    if (!tag.empty()) message.area = keep_area_tag(tag);
     return;
   }
   if (line[0] != '\x01') {
-    if (scanner.intl_seen || scanner.msgid_seen) return;
+    if (only_kludges_matter()) return;
     if (starts_with(line, " * Origin:")) scan_origin_line(line);
     return;
   }

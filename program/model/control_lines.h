@@ -25,6 +25,9 @@ void scan_control_line(const char* line, int index, Message& message);
 // NUL-terminated) without a look: a caller holding the text in memory need not make it a
 // C string for the scanner.
 bool control_line_matters(const char* line, std::size_t length, int index);
+// True when scan_control_line passes over every line after the first that does not begin
+// with ^A, for the rest of the message: a caller may then look for those lines alone.
+bool only_kludges_matter();
 // Forgets what the scanner saw of an unfinished message.
 void reset_control_line_scan();
 

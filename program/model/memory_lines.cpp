@@ -1,20 +1,35 @@
-// Splitting lines held in memory: memchr finds the line ends.
+// Splitting lines held in memory.
 #include "model/memory_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace satchel {
 namespace {
 
-// The first NUL, CR or LF in [from, end), or end. Each search stops where the last one hit.
+// The first NUL, CR or LF in [from, end), or end. Most lines are a few dozen bytes, too short
+// for a memchr call per byte value to pay: where SSE2 is there, sixteen bytes are looked at
+// at a time, and the rest byte by byte.
 const char* line_end(const char* from, const char* end) {
-  const char* found = end;
-  for (char byte : {'\r', '\n', '\0'}) {
-    const void* hit = std::memchr(from, byte, static_cast<std::size_t>(found - from));
-    if (hit != nullptr) found = static_cast<const char*>(hit);
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; end - from >= 16; from += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                     _mm_cmpeq_epi8(block, nul));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
   }
-  return found;
+#endif
+  while (from < end && *from != '\r' && *from != '\n' && *from != '\0') ++from;
+  return from;
 }
 
 bool is_line_break(char c) {

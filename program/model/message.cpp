@@ -1,21 +1,43 @@
-// The collection of loaded messages: appending, relinking and freeing.
+// The collection of loaded messages: adding, relinking and freeing.
 #include "model/message.h"
 
 namespace satchel {
+
+namespace {
+
+// Packets carry few areas; past this many distinct tags each message keeps its own copy.
+constexpr std::size_t kMostSharedTags = 4096;
+
+}  // namespace
 
 MessageCollection& collection() {
   static MessageCollection instance;
   return instance;
 }
 
-void append_message(Message* message) {
+Message* add_message() {
   MessageCollection& c = collection();
-  message->next = nullptr;
+  Message* message = c.records.allocate();
+  if (message == nullptr) return nullptr;
   if (c.tail != nullptr)
     c.tail->next = message;
   else
     c.head = message;
   c.tail = message;
+  return message;
+}
+
+HeldText keep_text(std::string_view text) {
+  return collection().texts.keep(text.data(), text.size());
+}
+
+HeldText keep_area_tag(std::string_view tag) {
+  MessageCollection& c = collection();
+  auto found = c.area_tags.find(tag);
+  if (found != c.area_tags.end()) return *found;
+  HeldText kept = keep_text(tag);
+  if (c.area_tags.size() < kMostSharedTags) c.area_tags.insert(kept);
+  return kept;
 }
 
 void relink_messages(const std::vector<Message*>& order) {
@@ -35,17 +57,13 @@ std::vector<Message*> message_order() {
 
 void free_messages() {
   MessageCollection& c = collection();
-  Message* m = c.head;
-  while (m != nullptr) {
-    Message* next = m->next;
-    delete m;
-    m = next;
-  }
   c.head = c.tail = c.current = nullptr;
   c.message_count = 0;
   c.file_order.clear();
   c.file_order.shrink_to_fit();
-  c.preview_text.clear();
+  c.records.clear();
+  std::unordered_set<std::string_view>().swap(c.area_tags);
+  c.texts.clear();
 }
 
 }  // namespace satchel

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "model/packed_lines.h"
 #include "model/packet_header.h"
+#include "model/record_blocks.h"
 #include "model/text_arena.h"
 
 namespace satchel {
@@ -20,26 +24,28 @@ constexpr size_t kMaxNameLength = 36;
 constexpr size_t kMaxSubjectLength = 72;
 constexpr size_t kMaxDateLength = 20;
 
-// One message. Its text stays in the file and is read again by offset when needed.
+// One message. Its text stays in the file and is read again by offset when needed. Its short
+// texts are views of the collection's arena, set through keep_text(): a field is given a new
+// copy when it changes, never written in place (area tags are shared between messages).
 struct Message {
   char mark = ' ';  // ' ', '*' marked, '>' the subject of a single-message operation
   char saved_mark = ' ';
   uint16_t attributes = 0;
   int charset = 0;       // declared by its CHRS (or CODEPAGE) control line; 0 none
   long text_length = 0;  // packet: text bytes without the NUL; stored message: file size
-  std::string from;
-  std::string to;
-  std::string subject;
-  std::string date_time;            // as stored
-  std::optional<std::string> area;  // none for netmail
+  HeldText from;
+  HeldText to;
+  HeldText subject;
+  HeldText date_time;            // as stored
+  std::optional<HeldText> area;  // none for netmail
   FidoAddress orig{};
   FidoAddress dest{};
-  long location = 0;          // packet: offset of the originating-node field
-  std::string location_path;  // stored message: path of the .msg file
-  long text_offset = 0;       // packet: offset of the text; stored message: its number
-  int preview_count = 0;
-  std::array<HeldText, kPreviewLines> preview_lines;  // texts in `preview_text`
-  std::array<int, kPreviewLines> preview_kinds{};
+  long location = 0;       // packet: offset of the originating-node field
+  HeldText location_path;  // stored message: path of the .msg file
+  long text_offset = 0;    // packet: offset of the text; stored message: its number
+  std::int8_t preview_count = 0;
+  std::array<std::uint8_t, kPreviewLines> preview_kinds{};
+  PackedLines preview_lines;
   Message* next = nullptr;
 };
 
@@ -56,19 +62,27 @@ struct MessageCollection {
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
   std::vector<char> stream_buffer;
-  TextArena preview_text;  // the preview lines of every message
+  TextArena texts;  // the short texts and preview lines of every message
+  RecordBlocks<Message> records;
+  std::unordered_set<std::string_view> area_tags;  // in `texts`, each once
 };
 
 MessageCollection& collection();
 
-// Adds a message (owned by the collection from then on) at the end of the list.
-void append_message(Message* message);
+// A new, empty message at the end of the list, its record owned by the collection; nullptr
+// when memory ran out. The caller counts it in `message_count` once it is filled.
+Message* add_message();
+// A lasting copy of `text` for a message's field, valid until free_messages(); throws
+// std::bad_alloc when memory runs out.
+HeldText keep_text(std::string_view text);
+// The same for an area tag: one copy serves every message of the area.
+HeldText keep_area_tag(std::string_view tag);
 // Relinks the list in the order given; `order` holds every message once.
 void relink_messages(const std::vector<Message*>& order);
 // The list in its current order.
 std::vector<Message*> message_order();
 
-// Frees every message and the file-order index; the list is empty afterwards.
+// Frees every message, their texts and the file-order index; the list is empty afterwards.
 void free_messages();
 
 }  // namespace satchel

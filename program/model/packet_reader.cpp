@@ -45,12 +45,13 @@ struct HeldMessage {
   bool next_line(TextLine& line) { return read_memory_line(data, size, more_after, pos, line); }
 };
 
-std::string read_field(HeldMessage& held, size_t keep) {
+HeldText read_field(HeldMessage& held, size_t keep) {
   TextLine line;
   if (!held.next_line(line)) return {};
   // The line reader keeps at most kLineBufferSize - 2 bytes of a line.
-  return std::string(held.data + line.start,
-                     std::min({line.length, keep, static_cast<size_t>(kLineBufferSize - 2)}));
+  return keep_text(
+      std::string_view(held.data + line.start,
+                       std::min({line.length, keep, static_cast<size_t>(kLineBufferSize - 2)})));
 }
 
 void report_structure(const std::string& path, const char* problem) {
@@ -66,7 +67,28 @@ void fill_fixed_fields(Message& message, const unsigned char* fixed) {
   message.dest.node = get_le16(fixed + 2);
   message.attributes = get_le16(fixed + 8);
   const char* date = reinterpret_cast<const char*>(fixed + kDateAt);
-  message.date_time.assign(date, strnlen(date, kMaxDateLength));
+  message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
+}
+
+// The rest of the text from `held.pos`, line `index` on, once only its ^A lines can matter
+// to the scanner: they are found with memchr and the other lines are passed over. Leaves
+// `held.pos` where reading line by line would; false when the data ended before the NUL.
+bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, int index) {
+  const char* text = held.data + held.pos;
+  const char* nul = static_cast<const char*>(std::memchr(text, '\0', held.size - held.pos));
+  const char* end = nul != nullptr ? nul : held.data + held.size;
+  for (const char* at = text; at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '\x01', static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    // Every byte after a CR or LF starts a line, whether the break was one byte or two.
+    if (at != text && at[-1] != '\r' && at[-1] != '\n') continue;
+    std::size_t pos = static_cast<std::size_t>(at - held.data);
+    TextLine line;
+    read_memory_line(held.data, held.size, held.more_after, pos, line);
+    scan_control_line(copy_line(held.data, line, buffer, kLineBufferSize - 1), index, message);
+  }
+  held.pos = nul != nullptr ? static_cast<std::size_t>(nul - held.data) + 1 : held.size;
+  return nul != nullptr;
 }
 
 // Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
@@ -75,6 +97,11 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
   bool keep_preview = program_state().quick_view;
   bool closed = false;
   for (int index = 0;; ++index) {
+    const bool preview_done = !keep_preview || message.preview_count == kPreviewLines;
+    if (index > 0 && preview_done && only_kludges_matter()) {
+      closed = scan_remaining_kludges(message, buffer, held, index);
+      break;
+    }
     TextLine line;
     bool got = held.next_line(line);
     closed = line.terminator == 0;  // also when the NUL closes an empty last line at the end
@@ -96,6 +123,7 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     if (last) break;
   }
   scan_control_line(nullptr, 0, message);
+  finish_preview_lines(message);
   return closed;
 }
 
@@ -154,9 +182,8 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
     unsigned char fixed[kFixedSize];
     std::memcpy(fixed, window.at(position), kFixedSize);
 
-    Message* message = new (std::nothrow) Message;
+    Message* message = add_message();
     if (message == nullptr) return 8;
-    append_message(message);
     message->location = position;
     if (c.message_count % 5 == 0)
       user_prompts().scan_progress(c.message_count ? c.message_count : 1);

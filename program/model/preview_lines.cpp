@@ -1,7 +1,9 @@
-// The quick-view lines kept with each message while its text is scanned.
+// The quick-view lines kept with each message while its text is scanned: gathered here, then
+// kept as one packed text.
 #include "model/preview_lines.h"
 
 #include <cstring>
+#include <string>
 
 namespace satchel {
 namespace {
@@ -12,16 +14,30 @@ bool has_visible_character(const char* line) {
   return false;
 }
 
+// The packed lines of the message being read.
+std::string& gathered() {
+  static std::string lines;
+  return lines;
+}
+
 }  // namespace
 
 void keep_preview_line(Message& message, int index, const char* line, const LinePlace& place) {
   if (index < 1 || message.preview_count >= kPreviewLines) return;
-  if (std::strncmp(line, "AREA:", 5) == 0 || line[0] == '\x01' || !has_visible_character(line))
+  if (line[0] == '\x01' || std::strncmp(line, "AREA:", 5) == 0 || !has_visible_character(line))
     return;
-  message.preview_kinds[message.preview_count] = line_kind(index, line, place);
-  message.preview_lines[message.preview_count] =
-      collection().preview_text.keep(line, std::strlen(line));
+  // A message's first line starts afresh, whatever an unfinished one left.
+  if (message.preview_count == 0) gathered().clear();
+  message.preview_kinds[message.preview_count] =
+      static_cast<std::uint8_t>(line_kind(index, line, place));
+  PackedLines::append(gathered(), line);
   ++message.preview_count;
+}
+
+void finish_preview_lines(Message& message) {
+  if (message.preview_count == 0) return;
+  message.preview_lines = PackedLines(keep_text(gathered()).data());
+  gathered().clear();
 }
 
 }  // namespace satchel

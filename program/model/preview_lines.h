@@ -6,9 +6,11 @@
 
 namespace satchel {
 
-// Keeps line `index` of the message's text as its next preview line, with its kind, when it
+// Takes line `index` of the message's text as its next preview line, with its kind, when it
 // qualifies: not the first line, not an "AREA:" line, not a kludge, not blank, and fewer than
-// five lines held so far.
+// five lines taken so far.
 void keep_preview_line(Message& message, int index, const char* line, const LinePlace& place);
+// Keeps the lines taken for `message` in the collection's arena, after its last line.
+void finish_preview_lines(Message& message);
 
 }  // namespace satchel

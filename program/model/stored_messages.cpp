@@ -44,9 +44,9 @@ constexpr std::size_t kOrigNetAt = 172;
 constexpr std::size_t kDestNetAt = 174;
 constexpr std::size_t kAttributesAt = 186;
 
-std::string header_text(const unsigned char* header, std::size_t at, std::size_t keep) {
+HeldText header_text(const unsigned char* header, std::size_t at, std::size_t keep) {
   const char* field = reinterpret_cast<const char*>(header + at);
-  return std::string(field, strnlen(field, keep));
+  return keep_text(std::string_view(field, strnlen(field, keep)));
 }
 
 // Fills the fields a stored message takes from its header.
@@ -139,6 +139,7 @@ void read_preview(Message& message, char* buffer, std::FILE* stream) {
     line_start = FIDOMSGGETSTRTELL();
   }
   scan_control_line(nullptr, 0, message);
+  finish_preview_lines(message);
 }
 
 // Loads one file of the directory into the list; false only when memory ran out.
@@ -150,16 +151,15 @@ bool load_directory_entry(const std::string& path, const std::string& name, char
   header.fill(0);  // a short header reads as zeros beyond its end
   const std::size_t got = std::fread(header.data(), 1, header.size(), c.stream);
   (void)got;
-  Message* message = new (std::nothrow) Message;
+  Message* message = add_message();
   if (message == nullptr) {
     close_message_file();
     return false;
   }
-  append_message(message);
   fill_from_header(*message, header.data());
   message->text_length = open_file_size(c.stream);
   message->text_offset = stored_message_number(name);
-  message->location_path = path;
+  message->location_path = keep_text(path);
   read_preview(*message, buffer, c.stream);
   close_message_file();
   ++c.message_count;
@@ -217,22 +217,21 @@ int load_stored_message(const std::string& path) {
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     return 30;
   }
-  Message* message = new (std::nothrow) Message;
+  Message loaded;
+  try {
+    fill_from_header(loaded, header.data());
+    loaded.text_length = open_file_size(c.stream);
+    loaded.location_path = keep_text(path);
+  } catch (const std::bad_alloc&) {
+    close_message_file();
+    return 8;
+  }
+  Message* message = add_message();
   if (message == nullptr) {
     close_message_file();
     return 8;
   }
-  try {
-    fill_from_header(*message, header.data());
-    message->text_length = open_file_size(c.stream);
-    message->location_path = path;
-  } catch (const std::bad_alloc&) {
-    delete message;
-    close_message_file();
-    return 8;
-  }
-  message->text_offset = 0;
-  append_message(message);
+  *message = loaded;
   c.message_count = 1;
   c.current = message;
   ListState& list = list_state();

@@ -2,19 +2,18 @@
 #include "model/text_arena.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace satchel {
-namespace {
-
-constexpr std::size_t kChunkSize = 256 * 1024;
-
-}  // namespace
 
 std::string_view TextArena::keep(const char* text, std::size_t length) {
   if (length == 0) return {};
   if (length > room_ - used_) {
-    const std::size_t size = length > kChunkSize ? length : kChunkSize;
-    chunks_.emplace_back(new char[size]);
+    const std::size_t size = length > kLargeBlockSize ? length : kLargeBlockSize;
+    LargeBlock<char> chunk = allocate_large_block<char>(size);
+    if (!chunk) throw std::bad_alloc();
+    chunks_.push_back(std::move(chunk));
     used_ = 0;
     room_ = size;
   }

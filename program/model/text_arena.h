@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/large_blocks.h"
+
 namespace satchel {
 
 // A text kept in an arena: read like a string_view, and taken as a std::string where one is
@@ -15,6 +17,8 @@ class HeldText : public std::string_view {
  public:
   HeldText() = default;
   HeldText(std::string_view text) : std::string_view(text) {}  // NOLINT: reads as its text
+  // For literals such as a default in value_or(): the text must outlive the view.
+  HeldText(const char* text) : std::string_view(text) {}  // NOLINT: reads as its text
   operator std::string() const { return std::string(data(), size()); }
 };
 
@@ -26,7 +30,7 @@ class TextArena {
   void clear();
 
  private:
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<LargeBlock<char>> chunks_;
   std::size_t used_ = 0;  // bytes taken from the last chunk
   std::size_t room_ = 0;  // its size
 };

@@ -142,7 +142,8 @@ int transfer_messages(const std::string& open_path, bool move) {
   return result;
 }
 
-// Takes a message of a directory out of the list, the file-order index and memory.
+// Takes a message of a directory out of the list and the file-order index; its record goes
+// with the others when the list is freed.
 void drop_message(Message* message) {
   MessageCollection& c = collection();
   auto& order = c.file_order;
@@ -156,7 +157,6 @@ void drop_message(Message* message) {
   }
   if (c.current == message) c.current = nullptr;
   if (list_state().current_message == message) list_state().current_message = nullptr;
-  delete message;
   --c.message_count;
 }
 
@@ -166,11 +166,11 @@ int remove_stored_messages() {
     if (m->mark != ' ') chosen.push_back(m);
   for (Message* m : chosen) {
     struct stat info {};
+    const std::string path = m->location_path;
     // A read-only file goes too; one that cannot be deleted stays where it is.
-    if (stat(m->location_path.c_str(), &info) == 0)
-      chmod(m->location_path.c_str(), info.st_mode | S_IWUSR);
-    unlink(m->location_path.c_str());
-    mark_stale_if_shown(m->location_path);
+    if (stat(path.c_str(), &info) == 0) chmod(path.c_str(), info.st_mode | S_IWUSR);
+    unlink(path.c_str());
+    mark_stale_if_shown(path);
     drop_message(m);
   }
   refresh_list_rows();

@@ -44,7 +44,8 @@ std::string address_text(const FidoAddress& address) {
 }  // namespace
 
 int write_text_message(const Message& message, const TextRange& range, std::FILE* out) {
-  std::string rule = std::string(1, kRule) + " " + message.area.value_or("Netmail") + " ";
+  std::string rule =
+      std::string(1, kRule) + " " + std::string(message.area.value_or("Netmail")) + " ";
   rule.resize(kRuleWidth, kRule);
   // Names are cut to their fields; addresses are padded but never cut.
   const bool ok =
@@ -52,7 +53,8 @@ int write_text_message(const Message& message, const TextRange& range, std::FILE
       put_line(out, format(" From : %-36.36s%-15s %s", message.from, address_text(message.orig),
                            message.date_time)) &&
       put_line(out, format(" To   : %-36.36s%-20s", message.to, address_text(message.dest))) &&
-      put_line(out, " Subj : " + message.subject) && put_line(out, std::string(kRuleWidth, kRule));
+      put_line(out, " Subj : " + std::string(message.subject)) &&
+      put_line(out, std::string(kRuleWidth, kRule));
   if (!ok) return 29;
 
   TextLines lines(collection().stream, range.start, range.limit);

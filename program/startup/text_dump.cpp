@@ -98,7 +98,7 @@ std::string message_text(const Message& message) {
     text.resize(static_cast<size_t>(message.text_length));
     text.resize(std::fread(text.data(), 1, text.size(), stream));
   } else {
-    std::FILE* stream = std::fopen(message.location_path.c_str(), "rb");
+    std::FILE* stream = std::fopen(std::string(message.location_path).c_str(), "rb");
     if (stream == nullptr) return text;
     if (std::fseek(stream, static_cast<long>(kStoredHeaderBytes), SEEK_SET) == 0) {
       char block[4096];

@@ -66,14 +66,13 @@ class SortFixture : public ::testing::Test {
 
   Message* add(const std::string& from, const std::string& area, const std::string& date,
                long size) {
-    Message* m = new Message;
-    m->from = from;
-    m->to = "To " + from;
-    m->subject = "Re: " + from;
-    if (!area.empty()) m->area = area;
-    m->date_time = date;
+    Message* m = add_message();
+    m->from = keep_text(from);
+    m->to = keep_text("To " + from);
+    m->subject = keep_text("Re: " + from);
+    if (!area.empty()) m->area = keep_text(area);
+    m->date_time = keep_text(date);
     m->text_length = size;
-    append_message(m);
     ++collection().message_count;
     collection().file_order.push_back(m);
     return m;

@@ -30,14 +30,13 @@ class Criteria : public ::testing::Test {
   }
   void add(const char* from, const char* to, const char* subject, const char* area,
            const char* orig, const char* dest) {
-    Message* m = new Message;
-    m->from = from;
-    m->to = to;
-    m->subject = subject;
-    if (*area != '\0') m->area = area;
+    Message* m = add_message();
+    m->from = keep_text(from);
+    m->to = keep_text(to);
+    m->subject = keep_text(subject);
+    if (*area != '\0') m->area = keep_text(area);
     FIDOSTR2ADDR(orig, &m->orig, nullptr);
     FIDOSTR2ADDR(dest, &m->dest, nullptr);
-    append_message(m);
     ++collection().message_count;
   }
   std::string marks() const {

@@ -55,7 +55,7 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
   EXPECT_EQ("John Doe", m.from);
   EXPECT_EQ("Jane Roe", m.to);
   EXPECT_EQ("Test subj", m.subject);
-  EXPECT_TRUE(std::regex_match(m.date_time, kDate)) << m.date_time;
+  EXPECT_TRUE(std::regex_match(std::string(m.date_time), kDate)) << m.date_time;
   EXPECT_EQ("TEST.AREA", m.area.value_or("<none>"));
   EXPECT_EQ("2:201/329.7", address_text(m.orig));
   EXPECT_EQ("2:201/330", address_text(m.dest));

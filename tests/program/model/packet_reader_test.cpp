@@ -254,6 +254,28 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   EXPECT_EQ("text", collection().head->preview_lines[0]);
 }
 
+// Preview lines are packed with their lengths: lengths past one byte, and a line longer than
+// the line reader keeps, must come back whole (or cut as the reader cuts them).
+TEST_F(PacketFixture, LongPreviewLinesComeBackWhole) {
+  const std::vector<std::string> body = {std::string(255, 'a'), std::string(256, 'b'),
+                                         std::string(300, 'c') + "end", std::string(9000, 'd'),
+                                         "short"};
+  std::vector<std::string> lines = {"AREA:TEST"};
+  lines.insert(lines.end(), body.begin(), body.end());
+  PacketPlan plan;
+  MessageFields m;
+  m.text = test_packets::text_of(lines);
+  plan.messages = {m, m};
+  ASSERT_EQ(0, load(plan));
+  for (const Message* read : messages()) {
+    ASSERT_EQ(5, read->preview_count);
+    for (int i = 0; i < 5; ++i) {
+      const std::string expected = body[static_cast<std::size_t>(i)].substr(0, 8190);
+      EXPECT_EQ(expected, std::string(read->preview_lines[i])) << "line " << i;
+    }
+  }
+}
+
 TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
   program_state().quick_view = false;
   PacketPlan plan;
@@ -263,6 +285,59 @@ TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
   ASSERT_EQ(0, load(plan));
   EXPECT_EQ(0, collection().head->preview_count);
   EXPECT_EQ("TEST", collection().head->area.value_or(""));
+}
+
+// Once the preview is full and an INTL or MSGID line was seen, only ^A lines can change the
+// record: they must be found at the start of any line, whatever breaks the lines, and the
+// next message must follow where it did.
+TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
+  const std::vector<std::string> lines = {"\x01INTL 3:5030/2 4:5020/1",
+                                          "one",
+                                          "two",
+                                          "",
+                                          "three",
+                                          "four",
+                                          "five",
+                                          "six",
+                                          "\x01"
+                                          "FMPT 7",
+                                          "seven",
+                                          "\x01TOPT 9",
+                                          "eight \x01TOPT 8",
+                                          "\x01"};
+  for (const char* line_end : {"\r", "\n", "\r\n", "\n\r"}) {
+    for (bool quick_view : {true, false}) {
+      for (bool truncated : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "line end " << int(line_end[0]) << int(line_end[1])
+                                        << " quick view " << quick_view << " cut " << truncated);
+        program_state().quick_view = quick_view;
+        PacketPlan plan;
+        MessageFields m;
+        m.text = test_packets::text_of(lines, line_end);
+        MessageFields next;
+        next.to = "Second";
+        plan.messages = {m, next};
+        if (truncated) {
+          plan.messages = {m};
+          plan.messages[0].text_nul = false;
+          plan.end_word = false;
+        }
+        ASSERT_EQ(0, load(plan));
+        std::vector<Message*> list = messages();
+        ASSERT_EQ(truncated ? 1u : 2u, list.size());
+        EXPECT_EQ("4:5020/1.7", address_text(list[0]->orig));
+        EXPECT_EQ(3, list[0]->dest.zone);
+        EXPECT_EQ(9, list[0]->dest.point);
+        EXPECT_EQ(quick_view ? 5 : 0, list[0]->preview_count);
+        EXPECT_EQ(static_cast<long>(m.text.size()), list[0]->text_length);
+        if (!truncated) {
+          EXPECT_EQ("Second", list[1]->to);
+        }
+        close_message_file();
+        reset_file_state();
+      }
+    }
+  }
 }
 
 // Tear and origin lines closed by the text's NUL among the preview lines: the look-ahead

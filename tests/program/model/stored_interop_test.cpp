@@ -110,7 +110,8 @@ TEST_F(CrashmailToss, TossedAreasLoadAsDirectoriesWithTheSameMessages) {
     EXPECT_EQ("2:201/329.7", got.orig);  // its MSGID
     EXPECT_EQ(want.orig, got.orig);
     EXPECT_EQ(want.preview, got.preview);
-    EXPECT_EQ(static_cast<long>(std::filesystem::file_size(m->location_path)), m->text_length);
+    EXPECT_EQ(static_cast<long>(std::filesystem::file_size(std::string(m->location_path))),
+              m->text_length);
   }
 
   ASSERT_EQ(0, load_message_directory(dir.file("netmail")));

@@ -246,12 +246,12 @@ TEST_F(ExportTest, TextExportOfTwoMessages) {
   };
   const std::string expected =
       head("FIDO.TEST") + "\r\n" + " From : " + pad("John Doe", 36) +
-      pad(address_text(first.orig), 15) + " " + first.date_time + "\r\n" +
+      pad(address_text(first.orig), 15) + " " + std::string(first.date_time) + "\r\n" +
       " To   : " + pad("Jane Roe", 36) + pad(address_text(first.dest), 20) + "\r\n" +
       " Subj : First\r\n" + rule + "\r\nAREA:FIDO.TEST\r\n@MSGID: 2:5020/1234.5678 1\r\nHello\r\n" +
       std::string(9000, 'w') + "\r\n\r\n" + head("Netmail") + "\r\n" +
       " From : " + pad(second.from, 36) + pad(address_text(second.orig), 15) + " " +
-      second.date_time + "\r\n" + " To   : " + pad(second.to, 36) +
+      std::string(second.date_time) + "\r\n" + " To   : " + pad(second.to, 36) +
       pad(address_text(second.dest), 20) + "\r\n" + " Subj : Second\r\n" + rule +
       "\r\n@INTL 2:5020/2 2:5020/1234\r\n@TOPT 5\r\nNetmail text\r\n" + "\r\n";
   EXPECT_EQ("2:5020/1234.5678", address_text(first.orig));  // longer than its column: kept
