@@ -275,19 +275,7 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   ASSERT_TRUE(dialog_closed()) << term.dump();
   quit();
 
-  const std::string d = dir.path();
-  std::ofstream config(dir.file("crashmail.prefs"));
-  config << "SYSOP \"Sysop\"\nLOGFILE \"" << d << "/crashmail.log\"\nLOGLEVEL 1\n"
-         << "INBOUND \"" << d << "/in\"\nOUTBOUND \"" << d << "/out\"\n"
-         << "TEMPDIR \"" << d << "/tmp\"\nCREATEPKTDIR \"" << d << "/tmp\"\n"
-         << "PACKETDIR \"" << d << "/out\"\nSTATSFILE \"" << d << "/crashmail.stats\"\n"
-         << "AKA 2:201/330\nNODE 2:201/329.7 \"\" \"\"\n"
-         << "NETMAIL \"NETMAIL\" 2:201/330 MSG \"" << d << "/netmail\"\n"
-         << "AREA \"BAD\" 2:201/330 MSG \"" << d << "/bad\"\n";
-  config.close();
-  const std::string command =
-      "crashmail SETTINGS " + shell_quote(dir.file("crashmail.prefs")) + " TOSS >/dev/null 2>&1";
-  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  ASSERT_EQ(0, run_crashmail(dir.path(), {"2:201/330", "2:201/329.7", "", ""}, "TOSS"));
   ASSERT_EQ(0, load_message_directory(dir.file("netmail")));
   ASSERT_EQ(1u, collection().message_count);
   EXPECT_EQ("Secret", collection().head->subject);

@@ -31,20 +31,7 @@ class HeaderInterop : public PacketFixture {
     for (const char* sub : {"", "/in", "/out", "/tmp", "/netmail", "/echo", "/bad"})
       fs::create_directory(d + sub);
     fs::copy_file(packet, d + "/in/" + fs::path(packet).filename().string());
-    std::ofstream config(d + "/crashmail.prefs");
-    config << "SYSOP \"Sysop\"\nLOGFILE \"" << d << "/crashmail.log\"\nLOGLEVEL 1\n"
-           << "INBOUND \"" << d << "/in\"\nOUTBOUND \"" << d << "/out\"\n"
-           << "TEMPDIR \"" << d << "/tmp\"\nCREATEPKTDIR \"" << d << "/tmp\"\n"
-           << "PACKETDIR \"" << d << "/out\"\nSTATSFILE \"" << d << "/crashmail.stats\"\n"
-           << "DUPEFILE \"" << d << "/dupes\" 200\nDUPEMODE IGNORE\nAKA 21:1/1\n"
-           << "NODE 21:1/3 \"\" \"" << node_password << "\"\n"
-           << "NETMAIL \"NETMAIL\" 21:1/1 MSG \"" << d << "/netmail\"\n"
-           << "AREA \"BAD\" 21:1/1 MSG \"" << d << "/bad\"\n"
-           << "AREA \"TEST\" 21:1/1 MSG \"" << d << "/echo\"\nEXPORT 21:1/3\n";
-    config.close();
-    const std::string line =
-        "crashmail SETTINGS " + shell_quote(d + "/crashmail.prefs") + " TOSS >/dev/null 2>&1";
-    EXPECT_EQ(0, std::system(line.c_str())) << line;
+    EXPECT_EQ(0, run_crashmail(d, {"21:1/1", "21:1/3", node_password, "TEST"}, "TOSS"));
     for (const auto& entry : fs::directory_iterator(d + "/in"))
       if (entry.path().extension() == ".bad") return -1;
     int messages = 0;

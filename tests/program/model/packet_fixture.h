@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "model/message.h"
@@ -58,6 +60,43 @@ inline std::string shell_quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+// A crashmail system over directories in, out, tmp, netmail and bad of one directory (and
+// echo when it has an echo area): its address, the node it knows with that node's packet
+// password, the echo area's tag (empty: none, else exported to the node), and whether every
+// netmail is routed through the node.
+struct CrashmailSystem {
+  std::string aka;
+  std::string node;
+  std::string node_password;
+  std::string echo_area;
+  bool route_to_node = false;
+};
+
+// Writes `dir`/crashmail.prefs for `system` and runs crashmail on it with `command` (TOSS,
+// SCAN ...); the shell's exit status.
+inline int run_crashmail(const std::string& d, const CrashmailSystem& system,
+                         const std::string& command) {
+  std::ofstream config(d + "/crashmail.prefs");
+  config << "SYSOP \"Sysop\"\nLOGFILE \"" << d << "/crashmail.log\"\nLOGLEVEL 1\n"
+         << "INBOUND \"" << d << "/in\"\nOUTBOUND \"" << d << "/out\"\n"
+         << "TEMPDIR \"" << d << "/tmp\"\nCREATEPKTDIR \"" << d << "/tmp\"\n"
+         << "PACKETDIR \"" << d << "/out\"\nSTATSFILE \"" << d << "/crashmail.stats\"\n"
+         << "DUPEFILE \"" << d << "/dupes\" 200\nDUPEMODE IGNORE\n"
+         << "AKA " << system.aka << "\n"
+         << "NODE " << system.node << " \"\" \"" << system.node_password << "\"\n";
+  if (system.route_to_node)
+    config << "ROUTE \"*\" \"" << system.node << "\" " << system.aka << "\n";
+  config << "NETMAIL \"NETMAIL\" " << system.aka << " MSG \"" << d << "/netmail\"\n"
+         << "AREA \"BAD\" " << system.aka << " MSG \"" << d << "/bad\"\n";
+  if (!system.echo_area.empty())
+    config << "AREA \"" << system.echo_area << "\" " << system.aka << " MSG \"" << d
+           << "/echo\"\nEXPORT " << system.node << "\n";
+  config.close();
+  const std::string line = "crashmail SETTINGS " + shell_quote(d + "/crashmail.prefs") + " " +
+                           command + " >/dev/null 2>&1";
+  return std::system(line.c_str());
 }
 
 // The shell command that has crashwrite write one packet into out_dir, its text taken from

@@ -57,24 +57,7 @@ class CrashmailToss : public PacketFixture {
   }
 
   void toss() {
-    const std::string d = dir.path();
-    std::ofstream config(dir.file("crashmail.prefs"));
-    config << "SYSOP \"Sysop\"\n"
-           << "LOGFILE \"" << d << "/crashmail.log\"\nLOGLEVEL 1\n"
-           << "INBOUND \"" << d << "/in\"\nOUTBOUND \"" << d << "/out\"\n"
-           << "TEMPDIR \"" << d << "/tmp\"\nCREATEPKTDIR \"" << d << "/tmp\"\n"
-           << "PACKETDIR \"" << d << "/out\"\nSTATSFILE \"" << d << "/crashmail.stats\"\n"
-           << "DUPEFILE \"" << d << "/dupes\" 200\nDUPEMODE IGNORE\n"
-           << "AKA 2:201/330\n"
-           << "NODE 2:201/329.7 \"\" \"\"\n"
-           << "NETMAIL \"NETMAIL\" 2:201/330 MSG \"" << d << "/netmail\"\n"
-           << "AREA \"BAD\" 2:201/330 MSG \"" << d << "/bad\"\n"
-           << "AREA \"TEST.AREA\" 2:201/330 MSG \"" << d << "/echo\"\n"
-           << "EXPORT 2:201/329.7\n";
-    config.close();
-    std::string command =
-        "crashmail SETTINGS " + shell_quote(dir.file("crashmail.prefs")) + " TOSS >/dev/null 2>&1";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    ASSERT_EQ(0, run_crashmail(dir.path(), {"2:201/330", "2:201/329.7", "", "TEST.AREA"}, "TOSS"));
   }
 
   std::map<std::string, Seen> packed;  // by subject

@@ -29,25 +29,8 @@ class CrashmailPeer : public PacketFixture {
 
   // Runs crashmail with `command` over the directories of the test, as 21:1/1.
   void run(const std::string& command) {
-    const std::string d = dir.path();
-    std::ofstream config(dir.file("crashmail.prefs"));
-    config << "SYSOP \"Sysop\"\n"
-           << "LOGFILE \"" << d << "/crashmail.log\"\nLOGLEVEL 1\n"
-           << "INBOUND \"" << d << "/in\"\nOUTBOUND \"" << d << "/out\"\n"
-           << "TEMPDIR \"" << d << "/tmp\"\nCREATEPKTDIR \"" << d << "/tmp\"\n"
-           << "PACKETDIR \"" << d << "/out\"\nSTATSFILE \"" << d << "/crashmail.stats\"\n"
-           << "DUPEFILE \"" << d << "/dupes\" 200\nDUPEMODE IGNORE\n"
-           << "AKA 21:1/1\n"
-           << "NODE 21:1/2 \"\" \"\"\n"
-           << "ROUTE \"*\" \"21:1/2\" 21:1/1\n"
-           << "NETMAIL \"NETMAIL\" 21:1/1 MSG \"" << d << "/netmail\"\n"
-           << "AREA \"BAD\" 21:1/1 MSG \"" << d << "/bad\"\n"
-           << "AREA \"TEST\" 21:1/1 MSG \"" << d << "/echo\"\n"
-           << "EXPORT 21:1/2\n";
-    config.close();
-    const std::string line = "crashmail SETTINGS " + shell_quote(dir.file("crashmail.prefs")) +
-                             " " + command + " >/dev/null 2>&1";
-    ASSERT_EQ(0, std::system(line.c_str())) << line;
+    ASSERT_EQ(0, run_crashmail(dir.path(), {"21:1/1", "21:1/2", "", "TEST", true}, command))
+        << command;
   }
 
   int files_in(const std::string& sub) {
