@@ -5,14 +5,6 @@
 
 namespace satchel {
 
-namespace {
-
-bool continues_char(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 int shown_charset(const Message& message) {
   return message.charset != 0 ? message.charset : WGETCODEPAGE();
 }

@@ -18,6 +18,11 @@ int shown_charset(const Message& message);
 std::string shown_text(int charset, std::string_view bytes);
 std::string shown_text(const Message& message, std::string_view bytes);
 
+// Whether a byte of UTF-8 text continues a character rather than beginning one.
+inline bool continues_char(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // Characters in UTF-8 text made by shown_text (or plain ASCII).
 std::size_t char_count(std::string_view utf8);
 // The first `count` characters.

@@ -3,14 +3,11 @@
 
 #include <cstdio>
 
+#include "browser/shown_text.h"
+
 namespace satchel {
 
 namespace {
-
-// Whether a byte of UTF-8 text continues a character rather than beginning one.
-bool continues_char(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // Where the piece starting at character `start` ends (exclusive, in characters) when the rest
 // is longer than `width`: just after the preferred break character at or before position

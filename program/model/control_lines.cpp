@@ -78,14 +78,19 @@ void scan_origin_line(const char* line) {
 }
 
 // A CHRS, CHARSET or CODEPAGE line naming a known character set.
+bool declares_charset(const char* kludge) {
+  return starts_with(kludge, "CHRS") || starts_with(kludge, "CHARSET") ||
+         starts_with(kludge, "CODEPAGE");
+}
+
+// A CHRS, CHARSET or CODEPAGE line (with its ^A) naming a known character set.
 void scan_charset(const char* line) {
   int& slot = starts_with(line + 1, "CODEPAGE") ? scanner.codepage_charset : scanner.chrs_charset;
   if (slot == 0) slot = CHRSOFTEXT(line, std::strlen(line), 0);
 }
 
 void scan_kludge(const char* kludge, Message& message) {
-  if (starts_with(kludge, "CHRS") || starts_with(kludge, "CHARSET") ||
-      starts_with(kludge, "CODEPAGE")) {
+  if (declares_charset(kludge)) {
     scan_charset(kludge - 1);
   } else if (starts_with(kludge, "MSGID:")) {
     scanner.msgid_seen = true;
@@ -112,7 +117,7 @@ void finish_message(Message& message) {
   // A CHRS line wins over a CODEPAGE line, wherever either was seen.
   if (scanner.chrs_charset != 0)
     message.charset = scanner.chrs_charset;
-  else if (scanner.codepage_charset != 0 && message.charset == 0)
+  else if (scanner.codepage_charset != 0)
     message.charset = scanner.codepage_charset;
   if (!scanner.intl_seen) {
     if (msgid_usable()) {
@@ -217,6 +222,10 @@ bool is_quote(const char* line) {
 }
 
 }  // namespace
+
+void scan_charset_line(const char* line) {
+  if (line[0] == '\x01' && declares_charset(line + 1)) scan_charset(line);
+}
 
 void reset_control_line_scan() {
   scanner = ScannerState{};

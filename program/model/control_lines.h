@@ -28,6 +28,9 @@ bool control_line_matters(const char* line, std::size_t length, int index);
 // True when scan_control_line passes over every line after the first that does not begin
 // with ^A, for the rest of the message: a caller may then look for those lines alone.
 bool only_kludges_matter();
+// Notes the character set a control line declares (CHRS, CHARSET or CODEPAGE), for a line
+// the scanner is not otherwise given; the message takes it when it is finished.
+void scan_charset_line(const char* line);
 // Forgets what the scanner saw of an unfinished message.
 void reset_control_line_scan();
 

@@ -97,25 +97,17 @@ std::vector<std::string> find_message_files(const std::string& directory) {
   return names;
 }
 
-// Without the quick view only the first line is scanned; the character set is looked for in
-// the control lines that follow it, which the scanner does not see, so that the addresses
-// stay as that first line gives them.
-void find_charset_in_control_lines(Message& message, char* buffer, std::FILE* stream) {
-  int found = 0;
+// Without the quick view only the first line is scanned; the control lines that follow it
+// are looked at only for their character set, so that the addresses stay as that first line
+// gives them.
+void scan_charset_lines(char* buffer, std::FILE* stream) {
   for (;;) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
     if (buffer[0] != '\x01') break;
-    const int charset = CHRSOFTEXT(buffer, std::strlen(buffer), 0);
-    const bool codepage_line = std::strncmp(buffer + 1, "CODEPAGE", 8) == 0;
-    if (charset != 0 && !codepage_line) {
-      found = charset;
-      break;
-    }
-    if (charset != 0 && found == 0) found = charset;
+    scan_charset_line(buffer);
     if (terminator == 0 || terminator == FIDOMSG_END_OF_DATA) break;
   }
-  if (message.charset == 0) message.charset = found;
 }
 
 // Reads the first lines of the text from the reader's position: the control-line scan sees
@@ -131,7 +123,7 @@ void read_preview(Message& message, char* buffer, std::FILE* stream) {
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
     scan_control_line(buffer, index, message);
     if (!keep_preview) {
-      if (!last) find_charset_in_control_lines(message, buffer, stream);
+      if (!last) scan_charset_lines(buffer, stream);
       break;
     }
     keep_preview_line(message, index, buffer, {stream, line_start, last});

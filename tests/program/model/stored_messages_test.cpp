@@ -193,6 +193,32 @@ TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
 }
 
+// The character set comes from the control lines at the top, quick view or not: a CHRS line
+// wins over a CODEPAGE line before it; the addresses still come from the first line alone.
+TEST_F(StoredMessages, CharacterSetComesFromTheControlLinesAtTheTop) {
+  for (bool quick_view : {true, false}) {
+    program_state().quick_view = quick_view;
+    std::filesystem::remove_all(dir.file("area"));
+    std::filesystem::create_directory(dir.file("area"));
+    StoredFields plan;
+    plan.lines = {
+        "\x01"
+        "FMPT 5",
+        "\x01"
+        "CODEPAGE: 1251",
+        "\x01"
+        "CHRS: CP866 2",
+        "\x01"
+        "MSGID: 2:5020/1042.7 1",
+        "Text"};
+    test_files::write_file(dir.file("area/1.msg"), test_stored::stored_message(plan));
+    ASSERT_EQ(0, load_message_directory(dir.file("area")));
+    EXPECT_EQ(866, collection().head->charset) << quick_view;
+    EXPECT_EQ(quick_view ? 7 : 5, collection().head->orig.point) << quick_view;
+    reset_file_state();
+  }
+}
+
 TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
   write("1.txt");
   ASSERT_EQ(0, load_message_directory(dir.path()));
