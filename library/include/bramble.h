@@ -227,8 +227,8 @@ BRAMBLE_API int FREADLHA(ListNode** list, const char* path, const char* format,
 BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
                          FREADPROGRESS progress);
 
-/* Extracts the ZIP member whose stored name equals member (ASCII case ignored) into
- * directory, under the last part of its stored name ('/' and a backslash both separate; an
+/* Extracts the ZIP member whose stored name equals member (the first that equals it with
+ * ASCII case ignored when none equals it exactly) into directory, under the last part of its stored name ('/' and a backslash both separate; an
  * empty part, "." or ".." is refused), replacing a file of that name only once the member has
  * been extracted in full, and gives it the member's date and time. Stored and deflated
  * members. 0 done (CRC-32 and size checked); 1 another method or an encrypted member (use the
