@@ -44,7 +44,10 @@ struct HostileCase {
 class HostileNames : public ArchiveTerminal, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
-  const std::vector<std::string> names = {"$(touch x).pkt", "'q'.pkt", "-rf.pkt", "a&b.pkt"};
+  // In list order. "!" starts an arj list file; "-x" starts unzip's exclusion list.
+  const std::vector<std::string> names = {"!list.pkt", "$(touch x).pkt", "'q'.pkt", "-d",
+                                          "-rf.pkt",   "-x",             "a&b.pkt"};
+  const int count = static_cast<int>(names.size());
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& name : names) files.push_back({name, packet_with("Subject " + name)});
   files.push_back({"keep.pkt", packet_with("Subject keep")});
@@ -59,9 +62,9 @@ TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
   }
   expect_no_stray_files();
 
-  // Mark the four, unpack them into out/ (the working directory is offered).
+  // Mark them, unpack them into out/ (the working directory is offered).
   press(VTERM_KEY_HOME);
-  press(VTERM_KEY_INS, 4);
+  press(VTERM_KEY_INS, count);
   f(4);
   ASSERT_TRUE(shows("[ Unpack ]")) << term.dump();
   EXPECT_TRUE(shows(" " + dir.file("out"))) << term.dump();
@@ -79,12 +82,13 @@ TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
 
   // Mark them again and delete them: the list is read again with keep.pkt alone.
   press(VTERM_KEY_HOME);
-  press(VTERM_KEY_INS, 4);
+  press(VTERM_KEY_INS, count);
   press(VTERM_KEY_DEL);
-  ASSERT_TRUE(shows("Selected 4 files.")) << term.dump();
+  ASSERT_TRUE(shows("Selected " + std::to_string(count) + " files.")) << term.dump();
   press(VTERM_KEY_ENTER);
   ASSERT_TRUE(row_is(kFirstRow + 1, "")) << term.dump();
   EXPECT_EQ(term.row_text(kStatusRow), " keep.pkt");
+  EXPECT_EQ(lsar_names(dir.file(GetParam().archive)), std::vector<std::string>{"keep.pkt"});
   expect_no_stray_files();
 
   // The last one with nothing marked, then the archive is empty.
@@ -100,7 +104,7 @@ TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
 
 INSTANTIATE_TEST_SUITE_P(Archivers, HostileNames,
                          ::testing::Values(HostileCase{"h.zip", "zip -q ../h.zip -- *"},
-                                           HostileCase{"h.arj", "arj a -y ../h.arj -- *"},
+                                           HostileCase{"h.arj", "arj a -y -! ../h.arj -- *"},
                                            HostileCase{"h.lzh", "lha aq ../h.lzh *"}),
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                            return std::string(info.param.archive).substr(2);
