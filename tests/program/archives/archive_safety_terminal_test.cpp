@@ -171,15 +171,22 @@ TEST_P(CasePair, EachNameShowsItsOwnMember) {
                          stored_zip({{"Case.txt", "upper\n"}, {"case.txt", "lower\n"}}));
   viewer = viewer_into(dir.file("viewed"));
   start("c.zip", GetParam(), {}, "out");
+  std::string name;
   for (int row = 0; row < 2; ++row) {
+    if (row > 0) press(VTERM_KEY_DOWN);
     ASSERT_TRUE(term.wait_until([&] { return term.row_text(kStatusRow).size() > 1; }));
     // Sorting by name ignores case: which one comes first is read from the status line.
-    const std::string name = term.row_text(kStatusRow).substr(1);
+    name = term.row_text(kStatusRow).substr(1);
     expect_viewed(name == "Case.txt" ? "upper\n" : "lower\n");
-    press(VTERM_KEY_DOWN);
   }
+  // Unpack always goes through unzip: the one, not its twin.
+  unpack_here();
+  EXPECT_TRUE(term.wait_until([&] {
+    return tree_under(dir.file("out")) == std::vector<std::string>{name};
+  })) << testing::PrintToString(tree_under(dir.file("out")));
   f(10);
   test_terminal::expect_clean_exit(term);
+  EXPECT_EQ(tree_under(dir.file("out")), std::vector<std::string>{name});
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalUnzip, CasePair, ::testing::Bool(),
