@@ -161,6 +161,9 @@ TEST_F(ArchiveTerminal, NamesThatArchiversReadAsPatternsAreRefused) {
   pack({{"*", "star"}, {"keep.pkt", packet_with("Kept")}}, "zip -q -nw ../star.zip '*' keep.pkt");
   start("star.zip", false, {}, "out");
   ASSERT_TRUE(row_is(kStatusRow, " *")) << term.dump();
+  press(VTERM_KEY_ENTER);  // internal unzip off: View goes to the archiver too
+  ASSERT_TRUE(shows("wildcard")) << term.dump();
+  press(VTERM_KEY_ENTER);
   f(8);
   ASSERT_TRUE(shows("Selected 1 file.")) << term.dump();
   press(VTERM_KEY_ENTER);
