@@ -11,8 +11,8 @@
 #include "browser/screen_text.h"
 #include "startup/config.h"
 #include "startup/help_viewer.h"
-#include "startup/setup_dialog.h"
 #include "startup/main_screen.h"
+#include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 

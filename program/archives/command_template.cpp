@@ -2,7 +2,6 @@
 #include "archives/command_template.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,29 +152,28 @@ std::optional<std::string> expand_archiver_template(const std::string& command,
 int run_command(const std::string& command, CommandTerminal terminal) {
   const bool detached = terminal == CommandTerminal::kDetached;
   std::fflush(nullptr);
-  // The exit signals wait until the child is known, so that they can end it.
-  sigset_t exit_signals, before;
-  sigemptyset(&exit_signals);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&exit_signals, sig);
-  sigprocmask(SIG_BLOCK, &exit_signals, &before);
-  const pid_t child = fork();
-  if (child == 0) {
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (detached) {
-      setsid();  // no controlling terminal: /dev/tty cannot be opened to ask for anything
-      const int null_fd = open("/dev/null", O_RDWR);
-      if (null_fd >= 0) {
-        dup2(null_fd, 0);
-        dup2(null_fd, 1);
-        dup2(null_fd, 2);
-        if (null_fd > 2) close(null_fd);
+  pid_t child;
+  {
+    // An exit signal waits until the child is on record, so that it can end it.
+    ExitSignalsHeld held;
+    child = fork();
+    if (child == 0) {
+      held.restore();
+      if (detached) {
+        setsid();  // no controlling terminal: /dev/tty cannot be opened to ask for anything
+        const int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd >= 0) {
+          dup2(null_fd, 0);
+          dup2(null_fd, 1);
+          dup2(null_fd, 2);
+          if (null_fd > 2) close(null_fd);
+        }
       }
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(kCommandNotStarted);
     }
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(kCommandNotStarted);
+    if (child > 0 && detached) set_running_command(child);
   }
-  if (child > 0 && detached) set_running_command(child);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (child < 0) return kCommandNotStarted;
   // Waited for without reaping first: its id stays taken until it is no longer on record.
   siginfo_t ended{};

@@ -1,4 +1,4 @@
-// Private extraction directories and their removal.
+// The temporary directory and the names of extracted files.
 #include "archives/extract_directory.h"
 
 #include <sys/stat.h>
@@ -61,7 +61,6 @@ std::optional<std::string> prepare_temp_directory(const std::string& configured)
   }
   return path;
 }
-
 
 std::string stored_base_name(const std::string& stored) {
   const std::size_t slash = stored.find_last_of("/\\");

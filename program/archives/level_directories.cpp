@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,7 +29,7 @@ struct Level {
   int lock_fd;  // holds the lock that tells other starts the directory is in use
 };
 
-// Read by the signal handlers: changed only with the exit signals blocked.
+// Read by the signal handlers: changed only while ExitSignalsHeld.
 std::vector<Level>& levels() {
   static std::vector<Level> open_levels;
   return open_levels;
@@ -38,23 +37,6 @@ std::vector<Level>& levels() {
 
 volatile sig_atomic_t running_command = 0;
 struct sigaction previous_actions[kExitSignalCount];
-
-// Keeps the exit signals waiting while the record changes.
-class ExitSignalsHeld {
- public:
-  ExitSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kExitSignals) sigaddset(&held, sig);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~ExitSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  ExitSignalsHeld(const ExitSignalsHeld&) = delete;
-  ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 void remove_all_levels() {
   for (const Level& level : levels()) remove_tree(level.path.c_str());
@@ -97,6 +79,21 @@ void on_exit_signal(int sig, siginfo_t* info, void* context) {
 }
 
 }  // namespace
+
+ExitSignalsHeld::ExitSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kExitSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+ExitSignalsHeld::~ExitSignalsHeld() {
+  restore();
+}
+
+void ExitSignalsHeld::restore() const {
+  sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
 
 std::optional<std::string> make_level_directory(const std::string& parent) {
   // Held shared from the making of the directory until its own lock is taken, so that a
@@ -143,8 +140,10 @@ void clear_abandoned_levels(const std::string& parent) {
   const int list_fd = openat(parent_fd, ".", kDirectoryFlags);
   DIR* listing = list_fd >= 0 ? fdopendir(list_fd) : nullptr;
   if (listing == nullptr || fstat(parent_fd, &info) != 0 || info.st_uid != geteuid()) {
-    if (listing != nullptr) closedir(listing);
-    else if (list_fd >= 0) close(list_fd);
+    if (listing != nullptr)
+      closedir(listing);
+    else if (list_fd >= 0)
+      close(list_fd);
     close(parent_fd);
     return;
   }

@@ -3,6 +3,7 @@
 // way out: when its level is left, at exit, and on SIGINT, SIGTERM and SIGHUP; a start removes
 // those that no running satchel holds.
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -28,7 +29,21 @@ void clear_abandoned_levels(const std::string& parent);
 void remove_levels_on_exit();
 
 // The outside command running now (0: none); an exit signal ends it with its process group.
-// Called with the exit signals blocked.
+// Called while ExitSignalsHeld, so that no signal comes between its start and the record.
 void set_running_command(pid_t pid);
+
+// Keeps SIGINT, SIGTERM and SIGHUP waiting while it lives.
+class ExitSignalsHeld {
+ public:
+  ExitSignalsHeld();
+  ~ExitSignalsHeld();
+  ExitSignalsHeld(const ExitSignalsHeld&) = delete;
+  ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
+  // The signal mask as it was before (for a child about to run a program).
+  void restore() const;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace satchel

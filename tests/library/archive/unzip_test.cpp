@@ -194,8 +194,9 @@ TEST(Unzip, TheExactNameWinsOverOneDifferingInCase) {
     const char* content;
   };
   // Without an exact match the first name equal but for case is taken, as before.
-  for (const Case& c : {Case{"case.txt", "case.txt", "lower"}, Case{"Case.txt", "Case.txt", "upper"},
-                        Case{"CASE.TXT", "Case.txt", "upper"}}) {
+  for (const Case& c :
+       {Case{"case.txt", "case.txt", "lower"}, Case{"Case.txt", "Case.txt", "upper"},
+        Case{"CASE.TXT", "Case.txt", "upper"}}) {
     TempDir out;
     ASSERT_EQ(FUNZIP(archive.c_str(), c.asked, out.path().c_str()), 0) << c.asked;
     EXPECT_EQ(read_file(out.file(c.stored)), c.content) << c.asked;

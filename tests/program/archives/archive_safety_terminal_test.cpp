@@ -103,8 +103,9 @@ TEST_F(ArchiveSafety, MembersNamedLikeOptionsStayNamesAndNothingLeavesTheChosenD
   // Nothing anywhere but the archive, its configuration, what was viewed and out/.
   EXPECT_FALSE(exists(dir.file("escape")));
   const std::vector<std::string> expected = {
-      "h.zip", "home", "home/.cache", "home/.cache/satchel", "out", "out/-d", "out/-d.txt",
-      "out/-x", "satchel.cfg", "src", "viewed"};
+      "h.zip",       "home",   "home/.cache", "home/.cache/satchel",
+      "out",         "out/-d", "out/-d.txt",  "out/-x",
+      "satchel.cfg", "src",    "viewed"};
   EXPECT_EQ(tree_under(dir.path()), expected);
 
   // Delete the three marked, then "-d" alone: exactly those go.
@@ -196,10 +197,9 @@ INSTANTIATE_TEST_SUITE_P(InternalUnzip, CasePair, ::testing::Bool(),
 
 TEST_F(ArchiveSafety, AnEncryptedMemberFailsWithTheReturnCodeInsteadOfAskingUnseen) {
   // With a terminal to open, unzip would ask for the password on it and wait.
-  test_files::write_file(
-      dir.file("e.zip"),
-      test_files::read_file(test_paths::source_dir() +
-                            "/tests/library/archive/fixtures/encrypted.zip"));
+  test_files::write_file(dir.file("e.zip"),
+                         test_files::read_file(test_paths::source_dir() +
+                                               "/tests/library/archive/fixtures/encrypted.zip"));
   start("e.zip", true, {}, "out");
   ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
   press(VTERM_KEY_ENTER);

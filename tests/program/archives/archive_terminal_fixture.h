@@ -148,7 +148,7 @@ class ArchiveTerminal : public ::testing::Test {
 
 // A row as the archive list shows it for a file of the fixed time.
 inline std::string entry_row(const std::string& original, const std::string& packed, int ratio,
-                      const std::string& name) {
+                             const std::string& name) {
   char row[128];
   std::snprintf(row, sizeof row, "%11s %10s  %3d%%  05-03-01  14:07:08  %s", original.c_str(),
                 packed.c_str(), ratio, name.c_str());
@@ -189,8 +189,8 @@ inline std::string stored_zip(const std::vector<std::pair<std::string, std::stri
     central += name;
   }
   std::string end("PK\x05\x06", 4);
-  for (unsigned word : {0u, 0u, static_cast<unsigned>(members.size()),
-                        static_cast<unsigned>(members.size())})
+  for (unsigned word :
+       {0u, 0u, static_cast<unsigned>(members.size()), static_cast<unsigned>(members.size())})
     le16(end, word);
   le32(end, central.size());
   le32(end, local.size());

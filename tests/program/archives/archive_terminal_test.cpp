@@ -45,8 +45,8 @@ class HostileNames : public ArchiveTerminal, public ::testing::WithParamInterfac
 
 TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
   // In list order. "!" starts an arj list file; "-x" starts unzip's exclusion list.
-  const std::vector<std::string> names = {"!list.pkt", "$(touch x).pkt", "'q'.pkt", "-d",
-                                          "-rf.pkt",   "-x",             "a&b.pkt"};
+  const std::vector<std::string> names = {"!list.pkt", "$(touch x).pkt", "'q'.pkt", "-d", "-rf.pkt",
+                                          "-x",        "a&b.pkt"};
   const int count = static_cast<int>(names.size());
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& name : names) files.push_back({name, packet_with("Subject " + name)});
