@@ -29,24 +29,22 @@ struct Level {
   int lock_fd;  // holds the lock that tells other starts the directory is in use
 };
 
-// Read by the signal handlers: changed only while ExitSignalsHeld.
-std::vector<Level>& levels() {
-  static std::vector<Level> open_levels;
-  return open_levels;
-}
+// Read by the signal handlers: changed only while ExitSignalsHeld. Constant-initialized, so a
+// handler never meets it half made.
+std::vector<Level> open_levels;
 
 volatile sig_atomic_t running_command = 0;
 struct sigaction previous_actions[kExitSignalCount];
 
 void remove_all_levels() {
-  for (const Level& level : levels()) remove_tree(level.path.c_str());
+  for (const Level& level : open_levels) remove_tree(level.path.c_str());
 }
 
 void remove_all_levels_at_exit() {
   ExitSignalsHeld held;
   remove_all_levels();
-  for (const Level& level : levels()) close(level.lock_fd);
-  levels().clear();
+  for (const Level& level : open_levels) close(level.lock_fd);
+  open_levels.clear();
 }
 
 void on_exit_signal(int sig, siginfo_t* info, void* context) {
@@ -109,7 +107,7 @@ std::optional<std::string> make_level_directory(const std::string& parent) {
     const int lock_fd = open(buffer.data(), kDirectoryFlags);
     if (lock_fd >= 0 && flock(lock_fd, LOCK_EX | LOCK_NB) == 0) {
       ExitSignalsHeld held;
-      levels().push_back(Level{buffer.data(), lock_fd});
+      open_levels.push_back(Level{buffer.data(), lock_fd});
       made = std::string(buffer.data());
     } else {
       if (lock_fd >= 0) close(lock_fd);
@@ -124,7 +122,6 @@ void remove_level_directory(const std::string& directory) {
   if (directory.empty()) return;
   remove_tree(directory.c_str());
   ExitSignalsHeld held;
-  std::vector<Level>& open_levels = levels();
   for (auto it = open_levels.begin(); it != open_levels.end(); ++it) {
     if (it->path != directory) continue;
     close(it->lock_fd);
