@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "archive/archive_input.h"
@@ -116,19 +117,24 @@ int unzip_member(const char* archive, const char* member, const char* directory)
   if (!input.open(archive)) return 110;
   ZipDirectory zip;
   if (int rc = find_zip_directory(input, zip)) return rc;
+  // The name as given wins; a name that differs only in case is taken when there is none.
+  std::optional<ZipEntry> found;
+  bool exact = false;
   std::uint64_t pos = zip.offset;
-  for (std::uint64_t i = 0; i < zip.entries; ++i) {
+  for (std::uint64_t i = 0; i < zip.entries && !exact; ++i) {
     ZipEntry entry;
     if (int rc = read_zip_entry(input, pos, entry)) return rc;
-    if (strcasecmp(entry.name.c_str(), member) != 0) continue;
-    if (is_directory_entry(entry)) return 2;
-    if (entry.method != method_stored && entry.method != method_deflated) return 1;
-    if (entry.flags & zip_flag_encrypted) return 1;
-    std::string target;
-    if (!unzip_target_path(directory, entry.name.c_str(), target)) return 110;
-    return extract(input, entry, target);
+    exact = entry.name == member;
+    if (exact || (!found && strcasecmp(entry.name.c_str(), member) == 0)) found = entry;
   }
-  return 2;
+  if (!found) return 2;
+  const ZipEntry& entry = *found;
+  if (is_directory_entry(entry)) return 2;
+  if (entry.method != method_stored && entry.method != method_deflated) return 1;
+  if (entry.flags & zip_flag_encrypted) return 1;
+  std::string target;
+  if (!unzip_target_path(directory, entry.name.c_str(), target)) return 110;
+  return extract(input, entry, target);
 }
 
 }  // namespace bramble

@@ -227,11 +227,11 @@ BRAMBLE_API int FREADLHA(ListNode** list, const char* path, const char* format,
 BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
                          FREADPROGRESS progress);
 
-/* Extracts the ZIP member whose stored name equals member (ASCII case ignored) into
- * directory, under the last part of its stored name ('/' and a backslash both separate; an
- * empty part, "." or ".." is refused), replacing a file of that name only once the member has
- * been extracted in full, and gives it the member's date and time. Stored and deflated
- * members. 0 done (CRC-32 and size checked); 1 another method or an encrypted member (use the
+/* Extracts the ZIP member whose stored name equals member (the first that equals it with
+ * ASCII case ignored when none equals it exactly) into directory, under the last part of its
+ * stored name ('/' and a backslash both separate; an empty part, "." or ".." is refused),
+ * replacing a file of that name only once the member has been extracted in full, and gives it
+ * the member's date and time. Stored and deflated members. 0 done (CRC-32 and size checked); 1 another method or an encrypted member (use the
  * outside archiver); 2 no such member, or it is a directory or volume label; 11 damaged
  * records or data, or more or other data than recorded; 29 writing failed; 30 reading failed;
  * 110 the archive cannot be opened or the output file cannot be made (also a name that is

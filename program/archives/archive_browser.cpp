@@ -12,6 +12,7 @@
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
@@ -82,9 +83,10 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kDel:
       return delete_entries(view);
     case keys::kF9:
-      // The settings come with their own dialog.
+      run_setup();
+      if (state.quit_requested) return keys::kEsc;
       show_key_bar(archive_browser_keys);
-      return state.quit_requested ? keys::kEsc : keys::kHandled;
+      return keys::kHandled;
     case keys::kShiftF9:
       save_configuration();
       return keys::kHandled;

@@ -10,6 +10,7 @@
 
 #include "archives/command_template.h"
 #include "archives/extract_directory.h"
+#include "archives/level_directories.h"
 #include "archives/unpack_dialog.h"
 #include "browser/key_codes.h"
 #include "browser/screen_text.h"
@@ -96,12 +97,11 @@ std::string find_extracted(const std::string& directory, const std::string& stor
 
 // A fresh private directory for this level's viewed file; empty after an error was shown.
 std::string fresh_level_directory(ArchiveView& view) {
-  remove_directory_tree(view.level_directory);
-  view.level_directory.clear();
+  leave_level_directory(view);
   const std::optional<std::string> temp =
       prepare_temp_directory(live_config().command_sets[0].temp_dir);
   if (!temp) return "";
-  const std::optional<std::string> level = make_private_directory(*temp);
+  const std::optional<std::string> level = make_level_directory(*temp);
   if (!level) {
     show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
     return "";
@@ -117,8 +117,7 @@ void forget_viewed_file(ArchiveView& view, const std::string& path) {
     show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
-  remove_directory_tree(view.level_directory);
-  view.level_directory.clear();
+  leave_level_directory(view);
 }
 
 }  // namespace
@@ -149,15 +148,21 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
     for (char& c : stored)
       if (c == '\\') c = '/';
   }
-  const std::string expanded = expand_template(command, view.path, stored, directory);
-  if (expanded.size() > kCommandLimit) {
-    show_error("Command too long, not run:\n'%s'", expanded.substr(0, 120).c_str());
+  const std::optional<std::string> expanded =
+      expand_archiver_template(command, view.path, stored, directory);
+  if (!expanded) {
+    show_error("Can't hand '%s' to the archiver:\nits command has no '--' before the name",
+               shorten_path(stored, 40).c_str());
     return kCommandNotStarted;
   }
-  const int result = run_command(expanded, true);
+  if (expanded->size() > kCommandLimit) {
+    show_error("Command too long, not run:\n'%s'", expanded->substr(0, 120).c_str());
+    return kCommandNotStarted;
+  }
+  const int result = run_command(*expanded, CommandTerminal::kDetached);
   if (result != 0)
     show_error("Unpacker return code: %ld\nCommand: '%s'", static_cast<long>(result),
-               expanded.c_str());
+               expanded->c_str());
   return result;
 }
 
@@ -177,6 +182,10 @@ std::int32_t view_current_entry(ArchiveView& view) {
     result = FUNZIP(view.path.c_str(), entry->text, directory.c_str());
   show_wait(false);
   if (result == 1) {
+    if (refuse_patterns({entry}, "view")) {
+      leave_level_directory(view);
+      return keys::kHandled;
+    }
     show_wait(true);
     result = run_archiver(archiver_command(view, kUnpack), view, *entry, directory);
     show_wait(false);
@@ -185,8 +194,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   if (result == 0 && path.empty())
     show_error("Can't find '%s' after unpacking", shorten_path(entry->text, 50).c_str());
   if (path.empty()) {
-    remove_directory_tree(view.level_directory);
-    view.level_directory.clear();
+    leave_level_directory(view);
     return keys::kHandled;
   }
 

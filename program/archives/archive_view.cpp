@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "archives/extract_directory.h"
+#include "archives/level_directories.h"
 #include "startup/main_screen.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
@@ -29,7 +29,12 @@ std::string file_part(const std::string& path) {
 
 ArchiveView::~ArchiveView() {
   free_archive_view(*this);
-  remove_directory_tree(level_directory);
+  leave_level_directory(*this);
+}
+
+void leave_level_directory(ArchiveView& view) {
+  remove_level_directory(view.level_directory);
+  view.level_directory.clear();
 }
 
 void free_archive_view(ArchiveView& view) {

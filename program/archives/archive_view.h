@@ -36,6 +36,9 @@ struct ArchiveView {
 // Frees the entries with their display lines, the file-order index and the level directory.
 void free_archive_view(ArchiveView& view);
 
+// Removes the view's level directory, if it has one.
+void leave_level_directory(ArchiveView& view);
+
 // Reads the list of `path` of kind `kind` (ZIP to RAR) into the view: 0, or the reader's
 // result (2, 8, 11) after "Error read file '%s'".
 int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind);

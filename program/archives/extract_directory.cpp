@@ -1,29 +1,18 @@
-// Private extraction directories and their removal.
+// The temporary directory and the names of extracted files.
 #include "archives/extract_directory.h"
 
-#include <ftw.h>
-#include <pwd.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
 
+#include "startup/program_paths.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
 namespace satchel {
 
 namespace {
-
-std::string home_directory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home == '/') return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
 
 // Makes each missing directory of `path` with mode 0700.
 bool make_directories(const std::string& path) {
@@ -34,17 +23,23 @@ bool make_directories(const std::string& path) {
   }
 }
 
-int remove_entry(const char* path, const struct stat*, int, FTW*) {
-  ::remove(path);
-  return 0;
+// Whether `path` is `word` or starts with it and a '/'.
+bool starts_with_word(const std::string& path, const std::string& word) {
+  return path.rfind(word, 0) == 0 && (path.size() == word.size() || path[word.size()] == '/');
 }
 
 }  // namespace
 
 std::string temp_directory_path(const std::string& configured) {
-  std::string path = configured;
-  if (path == "~" || path.rfind("~/", 0) == 0) path = home_directory() + path.substr(1);
-  return path;
+  // A leading word that stands for a directory; without that directory there is no path.
+  auto replaced = [&](const std::string& word, const std::string& directory) {
+    return directory.empty() ? std::string() : directory + configured.substr(word.size());
+  };
+  static const std::string cache_variable = "$XDG_CACHE_HOME";
+  if (starts_with_word(configured, "~")) return replaced("~", home_directory());
+  if (starts_with_word(configured, cache_variable))
+    return replaced(cache_variable, user_cache_home());
+  return configured;
 }
 
 std::optional<std::string> prepare_temp_directory(const std::string& configured) {
@@ -65,19 +60,6 @@ std::optional<std::string> prepare_temp_directory(const std::string& configured)
     return std::nullopt;
   }
   return path;
-}
-
-std::optional<std::string> make_private_directory(const std::string& parent) {
-  std::string pattern = parent + "/level.XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;
-  return std::string(buffer.data());
-}
-
-void remove_directory_tree(const std::string& directory) {
-  if (directory.empty()) return;
-  nftw(directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string stored_base_name(const std::string& stored) {

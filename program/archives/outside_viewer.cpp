@@ -15,7 +15,7 @@ int run_outside_viewer(const std::string& file_name) {
   const std::string command =
       expand_template(set.viewer, "", file_name, temp_directory_path(set.temp_dir));
   const bool handed_back = WHIDEWINIMAGE(1, 0) == 0;
-  const int result = run_command(command, false);
+  const int result = run_command(command, CommandTerminal::kShared);
   if (handed_back) WSHOWWINIMAGE();
   return result;
 }

@@ -58,26 +58,33 @@ Config make_defaults() {
     }
   }
 
-  // Set 0 runs here: a per-user temporary directory, the user's pager and '/' between paths.
+  // Set 0 runs here: the user's cache directory, the user's pager and '/' between paths.
   CommandSet& run = config.command_sets[0];
-  run.temp_dir = "~/.cache/satchel";
+  run.temp_dir = "$XDG_CACHE_HOME/satchel";
   run.viewer = "${PAGER:-less} %f";
-  // The archivers Debian ships; each value is quoted for the shell when expanded, and "--"
-  // keeps a stored name that starts with '-' from being read as an option.
-  set_archiver(run, kZip, "unzip -ojC %a %f -d %t", "unzip -oC %a %f -d %d", "zip -d %a -- %f");
-  set_archiver(run, kArj, "arj e -y %a %t/ -- %f", "arj x -y %a %d/ -- %f", "arj d -y %a -- %f");
+  // The archivers Debian ships; each value is quoted for the shell when expanded. No stored
+  // name may stand where the archiver reads an option: unzip takes its directory before the
+  // archive (after it only "-x" is an option, and the program writes that name as a
+  // pattern), zip, arj and unar end their options with "--", lha reads options only from its
+  // first word. arj matches the full stored path (-p1) and reads no list files (-! sets no
+  // list character).
+  set_archiver(run, kZip, "unzip -oj -d %t %a %f", "unzip -o -d %d %a %f", "zip -d %a -- %f");
+  set_archiver(run, kArj, "arj e -y -p1 -! %a %t/ -- %f", "arj x -y -p1 -! %a %d/ -- %f",
+               "arj d -y -p1 -! %a -- %f");
   set_archiver(run, kLha, "lha xiqfw=%t %a %f", "lha xqfw=%d %a %f", "lha dq %a %f");
   set_archiver(run, kRar, "unar -q -f -D -o %t %a -- %f", "unar -q -f -D -o %d %a -- %f",
                "rar d -y %a -- %f");
 
+  // Set 1 is only kept: the same archivers with the options of the DOS set's commands.
   CommandSet& other = config.command_sets[1];
   other.temp_dir = "C:\\TMP";
   other.viewer = "hiew %f";
-  set_archiver(other, kZip, "pkunzip -o %a %f %t", "pkunzip -od %a %f %d", "pkzip -d %a %f");
-  set_archiver(other, kArj, "arj e -y -ha %a %t %N", "arj x -y %a %t %N", "arj d -y %a %t");
-  set_archiver(other, kLha, "lha e %a %t %f", "lha x %a %d %f", "lha d %a %f");
-  set_archiver(other, kRar, "rar e -std -y -c- -av- %a %f %t\\",
-               "rar x -std -y -c- -av- %a %f %d\\", "rar d -std -y -c- -av- %a %f");
+  set_archiver(other, kZip, "unzip -oj -d %t %a %f", "unzip -o -d %d %a %f", "zip -d %a -- %f");
+  set_archiver(other, kArj, "arj e -y -ha -p1 -! %a %t/ -- %f", "arj x -y -p1 -! %a %d/ -- %f",
+               "arj d -y -p1 -! %a -- %f");
+  set_archiver(other, kLha, "lha eiqfw=%t %a %f", "lha xqfw=%d %a %f", "lha d %a %f");
+  set_archiver(other, kRar, "rar e -std -y -c- -av- %a %t/ -- %f",
+               "rar x -std -y -c- -av- %a %d/ -- %f", "rar d -std -y -c- -av- %a -- %f");
   return config;
 }
 

@@ -33,18 +33,19 @@ std::string find_program_directory(const char* argv0) {
 
 namespace {
 
-// "$variable/satchel/" when the variable holds an absolute path, else "~/fallback/satchel/";
-// "" when the home directory is not known either.
-std::string user_directory(const char* variable, const char* fallback) {
+// "$variable" when it holds an absolute path, else "~/fallback"; "" when the home directory
+// is not known either.
+std::string user_base_directory(const char* variable, const char* fallback) {
   const char* base = std::getenv(variable);
-  if (base != nullptr && base[0] == '/') return std::string(base) + "/satchel/";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* entry = getpwuid(getuid());
-    home = entry != nullptr ? entry->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/" + fallback + "/satchel/";
+  if (base != nullptr && base[0] == '/') return base;
+  const std::string home = home_directory();
+  return home.empty() ? home : home + "/" + fallback;
+}
+
+// The base directory with "/satchel/" added; "" when it is not known.
+std::string user_directory(const char* variable, const char* fallback) {
+  const std::string base = user_base_directory(variable, fallback);
+  return base.empty() ? base : base + "/satchel/";
 }
 
 bool exists(const std::string& path) {
@@ -53,6 +54,19 @@ bool exists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string home_directory() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* entry = getpwuid(getuid());
+    home = entry != nullptr ? entry->pw_dir : nullptr;
+  }
+  return home != nullptr ? home : "";
+}
+
+std::string user_cache_home() {
+  return user_base_directory("XDG_CACHE_HOME", ".cache");
+}
 
 std::string user_config_path() {
   std::string directory = user_directory("XDG_CONFIG_HOME", ".config");

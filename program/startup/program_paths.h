@@ -27,6 +27,13 @@ bool make_parent_directories(const std::string& path);
 // `program_directory`. Ends with '/'.
 std::string find_data_directory(const std::string& program_directory);
 
+// The home directory: $HOME, else the password database's; "" when neither tells.
+std::string home_directory();
+
+// The user's cache directory: $XDG_CACHE_HOME when it is absolute, else ~/.cache; "" when
+// neither is known.
+std::string user_cache_home();
+
 // The user's cache directory for satchel's work files, with a trailing '/':
 // $XDG_CACHE_HOME/satchel/ (when absolute), else ~/.cache/satchel/; "" when neither is known.
 // Not created here.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "archives/extract_directory.h"
+#include "archives/level_directories.h"
 #include "bramble.h"
 #include "browser/message_sort.h"
 #include "startup/browse_loop.h"
@@ -89,8 +91,12 @@ int run_satchel(int argc, const char* const* argv) {
   // without a name the file browser starts.
   if (!state.file_name.empty() && !check_file_opens(state.file_name)) return 1;
 
-  // The library's signal handlers put the terminal back as it was and end with exit code 3.
+  // What an earlier satchel left when it was killed goes before anything new is extracted.
+  clear_abandoned_levels(temp_directory_path(live_config().command_sets[0].temp_dir));
+  // The library's signal handlers put the terminal back as it was and end with exit code 3;
+  // the extracted files go first.
   MTERMSTART();
+  remove_levels_on_exit();
   build_main_screen();
   install_screen_prompts();
   run_browse_loop(state.file_name);

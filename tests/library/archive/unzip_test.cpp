@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -178,6 +179,29 @@ TEST(Unzip, AFailedExtractionKeepsTheFileItWouldReplace) {
   // A good extraction replaces it.
   ASSERT_EQ(FUNZIP(local("mixed.zip").c_str(), "docs/notes.txt", out.path().c_str()), 0);
   EXPECT_EQ(read_file(out.file("notes.txt")), unzip_p(local("mixed.zip"), "docs/notes.txt"));
+}
+
+TEST(Unzip, TheExactNameWinsOverOneDifferingInCase) {
+  TempDir src;
+  write_file(src.file("Case.txt"), "upper");
+  write_file(src.file("case.txt"), "lower");
+  const std::string archive = src.file("pair.zip");
+  ASSERT_EQ(std::system(("cd '" + src.path() + "' && zip -q pair.zip Case.txt case.txt").c_str()),
+            0);
+  struct Case {
+    const char* asked;
+    const char* stored;  // the output file's name
+    const char* content;
+  };
+  // Without an exact match the first name equal but for case is taken, as before.
+  for (const Case& c :
+       {Case{"case.txt", "case.txt", "lower"}, Case{"Case.txt", "Case.txt", "upper"},
+        Case{"CASE.TXT", "Case.txt", "upper"}}) {
+    TempDir out;
+    ASSERT_EQ(FUNZIP(archive.c_str(), c.asked, out.path().c_str()), 0) << c.asked;
+    EXPECT_EQ(read_file(out.file(c.stored)), c.content) << c.asked;
+    EXPECT_EQ(file_count(out.path()), 1u);
+  }
 }
 
 TEST(Unzip, AnOutputPathTooLongForItsBufferIsRefused) {

@@ -63,18 +63,18 @@ TEST_F(ConfigTest, DefaultsHoldThisPlatformsSetZeroAndTheListedSetOne) {
   EXPECT_EQ(0, d.file_sort);
   EXPECT_EQ(0, d.message_sort);
   const CommandSet& run = d.command_sets[0];
-  EXPECT_EQ("~/.cache/satchel", run.temp_dir);
+  EXPECT_EQ("$XDG_CACHE_HOME/satchel", run.temp_dir);
   EXPECT_EQ("${PAGER:-less} %f", run.viewer);
-  EXPECT_EQ("unzip -ojC %a %f -d %t", run.archivers[kZip][kUnpack]);
-  EXPECT_EQ("arj e -y %a %t/ -- %f", run.archivers[kArj][kUnpack]);
+  EXPECT_EQ("unzip -oj -d %t %a %f", run.archivers[kZip][kUnpack]);
+  EXPECT_EQ("arj e -y -p1 -! %a %t/ -- %f", run.archivers[kArj][kUnpack]);
   EXPECT_EQ("lha xqfw=%d %a %f", run.archivers[kLha][kExtract]);
   EXPECT_EQ("unar -q -f -D -o %d %a -- %f", run.archivers[kRar][kExtract]);
   EXPECT_EQ("", run.archivers[kZip][3]);
   const CommandSet& other = d.command_sets[1];
   EXPECT_EQ("C:\\TMP", other.temp_dir);
   EXPECT_EQ("hiew %f", other.viewer);
-  EXPECT_EQ("arj d -y %a %t", other.archivers[kArj][kDelete]);
-  EXPECT_EQ("rar e -std -y -c- -av- %a %f %t\\", other.archivers[kRar][kUnpack]);
+  EXPECT_EQ("arj d -y -p1 -! %a -- %f", other.archivers[kArj][kDelete]);
+  EXPECT_EQ("rar e -std -y -c- -av- %a %t/ -- %f", other.archivers[kRar][kUnpack]);
   // Schemes sharing a row of the table, and the empty ones.
   auto scheme = [&](int i) {
     return std::string(d.colours.begin() + 17 * i, d.colours.begin() + 17 * i + 17);
@@ -98,8 +98,8 @@ TEST_F(ConfigTest, CreatedFileHasTheLayoutAndReadsBackIdentical) {
   EXPECT_EQ(2u, get_le32(bytes + 16));
   EXPECT_EQ(image.size() - kHeader, get_le32(bytes + 20));
   EXPECT_EQ(0u, get_le32(bytes + 514));
-  EXPECT_EQ(17u, get_le32(bytes + 518));  // after "~/.cache/satchel" and its NUL
-  EXPECT_EQ("~/.cache/satchel", std::string(image.c_str() + kHeader));
+  EXPECT_EQ(24u, get_le32(bytes + 518));  // after "$XDG_CACHE_HOME/satchel" and its NUL
+  EXPECT_EQ("$XDG_CACHE_HOME/satchel", std::string(image.c_str() + kHeader));
 
   Config written;
   copy_config(written, live_config());
@@ -136,7 +136,7 @@ TEST_F(ConfigTest, EmptyTextsInTheFileKeepTheCurrentOnes) {
   ASSERT_EQ(0, read_config(path));
   EXPECT_EQ("less %f", live_config().command_sets[0].viewer);
   EXPECT_EQ("C:\\TMP", live_config().command_sets[1].temp_dir);
-  EXPECT_EQ("pkunzip -o %a %f %t", live_config().command_sets[1].archivers[kZip][kUnpack]);
+  EXPECT_EQ("unzip -oj -d %t %a %f", live_config().command_sets[1].archivers[kZip][kUnpack]);
 }
 
 TEST_F(ConfigTest, MissingFileIsReportedAndChangesNothing) {
@@ -260,7 +260,7 @@ TEST_F(ConfigTest, CopyGivesIndependentTexts) {
   copy_config(copy, live_config());
   copy.command_sets[1].archivers[kLha][7] = "spare";
   live_config().command_sets[0].temp_dir = "/var/tmp";
-  EXPECT_EQ("~/.cache/satchel", copy.command_sets[0].temp_dir);
+  EXPECT_EQ("$XDG_CACHE_HOME/satchel", copy.command_sets[0].temp_dir);
   EXPECT_EQ("", live_config().command_sets[1].archivers[kLha][7]);
 }
 
