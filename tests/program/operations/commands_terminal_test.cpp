@@ -155,6 +155,28 @@ TEST_F(CommandsTerminal, CopyToStoredMessagesAfterTheExistingOnes) {
   leave();
 }
 
+// A directory named with [ Msg ] means the numbers after the highest one there; nothing is
+// asked and no hidden ".msg" is made.
+TEST_F(CommandsTerminal, CopyToAMessageDirectoryTakesTheNextNumbers) {
+  open_packet(five_messages());
+  const std::string out = dir.file("out");
+  std::filesystem::create_directory(out);
+  write_file(out + "/7.msg", "seven");
+  term.type(" ");
+  term.type(" ");
+  ASSERT_TRUE(shows("Selected: 2")) << term.dump();
+  function(5);
+  ASSERT_TRUE(shows("Copy from")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  target(out + "/", 2);  // [ Msg ]
+  ASSERT_TRUE(term.wait_until([&] { return std::filesystem::exists(out + "/9.msg"); }, 10000ms))
+      << term.dump();
+  EXPECT_EQ("seven", read_file(out + "/7.msg"));
+  EXPECT_EQ("Text of message 1\r", read_file(out + "/8.msg").substr(190 + 10, 18));
+  EXPECT_FALSE(std::filesystem::exists(out + "/.msg"));
+  leave();
+}
+
 TEST_F(CommandsTerminal, CopyCurrentMessageToATextFile) {
   open_packet(five_messages());
   function(5);  // nothing marked: the current message, no source question
