@@ -21,7 +21,7 @@ int HeldTarget::hold(const std::string& path) {
     if (lock_error != 0)
       reason = held_elsewhere(lock_error) ? kHeldElsewhere : reason_text(lock_error);
     else if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
-      reason = "it is no regular file.";
+      reason = "it is not a regular file.";
     if (!reason.empty()) {
       std::fclose(file);
       file = nullptr;

@@ -165,11 +165,12 @@ int transfer_messages(const std::string& open_path, bool move) {
   if (result == 0) result = write_to_target(kind, target, title);
   if (move && result == 0) {
     result = remove_chosen(open_path);
-    const std::string source =
-        source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
-    if (result != 0)
+    if (result != 0) {
+      const std::string from =
+          source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
       show_error("The messages were copied to '%s'\nbut not removed from '%s'.",
-                 shorten_path(target, 40).c_str(), shorten_path(source, 40).c_str());
+                 shorten_path(target, 40).c_str(), shorten_path(from, 40).c_str());
+    }
   }
   if (result != 0 || source == kSourceCurrent)
     restore_marks();

@@ -179,8 +179,10 @@ int write_messages(PacketMode mode, std::FILE* out, const std::string& target) {
   for (const Message* m : messages_to_write(mode)) {
     show_progress(written++);
     result = write_one_message(*m, out, failed_path, reported);
-    error = errno;
-    if (result != kNone) break;
+    if (result != kNone) {
+      error = errno;
+      break;
+    }
   }
   if (result == kNone &&
       (!put(out, kEndWord, sizeof kEndWord) || std::fflush(out) != 0 || std::ferror(out))) {
@@ -331,8 +333,10 @@ int check_packet_rewritable(const std::string& path) {
     return 1;
   }
   // The new packet is made beside the old one and renamed over it.
-  const int error = directory_write_error(path);
-  if (error != 0) return report_not_written(path, error, true) != 0 ? 1 : 0;
+  if (const int error = directory_write_error(path)) {
+    report_not_written(path, error, true);
+    return 1;
+  }
   return 0;
 }
 

@@ -44,6 +44,30 @@ std::string address_text(const FidoAddress& address) {
   return FIDOADDR2STR(&address, buffer);
 }
 
+// Writes the chosen messages as text to `out`, showing the progress. 0 or a reported result.
+int write_text_messages(std::FILE* out, const std::string& target) {
+  int result = 0;
+  int written = 0;
+  std::string failed = collection().path;
+  for (const Message* m = collection().head; result == 0 && m != nullptr; m = m->next) {
+    if (m->mark == ' ') continue;
+    show_progress(written++);
+    TextRange range;
+    result = position_message_text(*m, &range);
+    if (result != 0) break;  // reported
+    if (!source_is_packet()) failed = m->location_path;
+    result = write_text_message(*m, range, out);
+    const int error = errno;
+    if (!source_is_packet()) close_message_file();
+    if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
+    if (result == 29)
+      show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),
+                 reason_text(error).c_str());
+  }
+  if (written > 0) show_progress(-1);
+  return result;
+}
+
 }  // namespace
 
 int write_text_message(const Message& message, const TextRange& range, std::FILE* out) {
@@ -73,34 +97,6 @@ int write_text_message(const Message& message, const TextRange& range, std::FILE
   if (lines.read_error()) return 30;
   return put_line(out, "") ? 0 : 29;
 }
-
-namespace {
-
-// Writes the chosen messages as text to `out`, showing the progress. 0 or a reported result.
-int write_text_messages(std::FILE* out, const std::string& target) {
-  int result = 0;
-  int written = 0;
-  std::string failed = collection().path;
-  for (const Message* m = collection().head; result == 0 && m != nullptr; m = m->next) {
-    if (m->mark == ' ') continue;
-    show_progress(written++);
-    TextRange range;
-    result = position_message_text(*m, &range);
-    if (result != 0) break;  // reported
-    if (!source_is_packet()) failed = m->location_path;
-    result = write_text_message(*m, range, out);
-    const int error = errno;
-    if (!source_is_packet()) close_message_file();
-    if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
-    if (result == 29)
-      show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),
-                 reason_text(error).c_str());
-  }
-  if (written > 0) show_progress(-1);
-  return result;
-}
-
-}  // namespace
 
 int write_text_target(const std::string& path, int answer) {
   // An existing target is held from here until the new text is in place.

@@ -59,6 +59,15 @@ class CommandsTerminal : public ::testing::Test {
     for (int i = 1; i < button; ++i) press(VTERM_KEY_RIGHT);
     press(VTERM_KEY_ENTER);
   }
+  // Marks the first two messages and starts their Copy, up to the target dialog.
+  void copy_two_marked() {
+    term.type(" ");
+    term.type(" ");
+    ASSERT_TRUE(shows("Selected: 2")) << term.dump();
+    function(5);
+    ASSERT_TRUE(shows("Copy from")) << term.dump();
+    press(VTERM_KEY_ENTER);  // [ Marked Msgs ]
+  }
   // How many rows of the list show a message.
   bool list_count_is(int count) {
     return term.wait_until(
@@ -135,12 +144,7 @@ TEST_F(CommandsTerminal, CopyToStoredMessagesAfterTheExistingOnes) {
   std::filesystem::create_directory(out);
   write_file(out + "/1.msg", "one");
   write_file(out + "/2.msg", "two");
-  term.type(" ");
-  term.type(" ");
-  ASSERT_TRUE(shows("Selected: 2")) << term.dump();
-  function(5);
-  ASSERT_TRUE(shows("Copy from")) << term.dump();
-  press(VTERM_KEY_ENTER);
+  copy_two_marked();
   target(out + "/1", 2);  // [ Msg ]
   ASSERT_TRUE(shows("The following file exist")) << term.dump();
   ASSERT_TRUE(shows("NextFree"));
@@ -162,12 +166,7 @@ TEST_F(CommandsTerminal, CopyToAMessageDirectoryTakesTheNextNumbers) {
   const std::string out = dir.file("out");
   std::filesystem::create_directory(out);
   write_file(out + "/7.msg", "seven");
-  term.type(" ");
-  term.type(" ");
-  ASSERT_TRUE(shows("Selected: 2")) << term.dump();
-  function(5);
-  ASSERT_TRUE(shows("Copy from")) << term.dump();
-  press(VTERM_KEY_ENTER);
+  copy_two_marked();
   target(out + "/", 2);  // [ Msg ]
   ASSERT_TRUE(term.wait_until([&] { return std::filesystem::exists(out + "/9.msg"); }, 10000ms))
       << term.dump();
