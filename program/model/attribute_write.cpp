@@ -21,8 +21,8 @@ constexpr std::size_t kPackedAttributesAt = 8;
 constexpr std::size_t kStoredHeaderSize = 190;
 constexpr std::size_t kStoredAttributesAt = 186;
 
-int refuse(const char* why, const std::string& path) {
-  show_error("File '%s' %s\nAttributes not written.", shorten_path(path, 50).c_str(), why);
+int refuse(const std::string& head) {
+  show_error("%s\nAttributes not written.", head.c_str());
   return 1;
 }
 
@@ -53,10 +53,13 @@ int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t
 int write_packed(const Message& message) {
   MessageCollection& c = collection();
   if (c.stream == nullptr) return write_error(nullptr, c.path);
-  if (c.read_only) return refuse("is read-only.", c.path);
-  if (c.packet_damaged) return refuse("is damaged.", c.path);
-  return rewrite_header(c.stream, message.location, kFixedHeaderSize, kPackedAttributesAt,
-                        message.attributes, c.path);
+  if (c.read_only) return refuse(read_only_text(c.path));
+  if (c.packet_damaged) return refuse("File '" + shorten_path(c.path, 50) + "' is damaged.");
+  if (check_open_file_unchanged() != 0) return 1;
+  const int result = rewrite_header(c.stream, message.location, kFixedHeaderSize,
+                                    kPackedAttributesAt, message.attributes, c.path);
+  refresh_open_file_identity();
+  return result;
 }
 
 int write_stored(const Message& message) {
@@ -65,7 +68,7 @@ int write_stored(const Message& message) {
   if (result != 0) return result;
   MessageCollection& c = collection();
   if (c.read_only) {
-    result = refuse("is read-only.", path);
+    result = refuse(read_only_text(path));
   } else {
     result = rewrite_header(c.stream, 0, kStoredHeaderSize, kStoredAttributesAt, message.attributes,
                             path);

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/file_guard.h"
 #include "model/packed_lines.h"
 #include "model/packet_header.h"
 #include "model/record_blocks.h"
@@ -59,6 +60,8 @@ struct MessageCollection {
   std::string path;                  // its path
   bool packet_damaged = false;       // a structure error stopped the scan
   bool read_only = false;            // the file could only be opened for reading
+  bool held_by_other = false;        // ... because another program holds it
+  FileIdentity identity;             // of the open file as read (and as written in place since)
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
   std::vector<char> stream_buffer;

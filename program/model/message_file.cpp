@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "model/file_guard.h"
 #include "model/message.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
@@ -15,34 +16,42 @@ namespace satchel {
 
 namespace {
 
-// Other writers are kept out with an advisory lock over the whole file; a lock another
-// process holds counts as a failure to open.
-bool lock_whole_file(std::FILE* file, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  return fcntl(fileno(file), F_SETLK, &lock) == 0;
-}
-
-}  // namespace
-
-std::FILE* open_locked(const std::string& path, const char* mode, short lock_type) {
+// Opens `path` with `mode` and takes the lock; nullptr when either fails, `lock_error` then
+// telling a lock that another program holds.
+std::FILE* open_and_lock(const std::string& path, const char* mode, short lock_type,
+                         int& lock_error) {
+  lock_error = 0;
   std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file != nullptr && !lock_whole_file(file, lock_type)) {
+  if (file == nullptr) return nullptr;
+  lock_error = lock_whole_file(fileno(file), lock_type);
+  if (lock_error != 0) {
     std::fclose(file);
     file = nullptr;
   }
   return file;
 }
 
+}  // namespace
+
+std::FILE* open_locked(const std::string& path, const char* mode, short lock_type) {
+  int lock_error = 0;
+  return open_and_lock(path, mode, lock_type, lock_error);
+}
+
 int open_message_file(const std::string& path) {
   MessageCollection& c = collection();
   close_message_file();
   c.read_only = false;
-  std::FILE* file = open_locked(path, "rb+", F_WRLCK);
+  c.held_by_other = false;
+  int write_lock_error = 0;
+  int read_lock_error = 0;
+  std::FILE* file = open_and_lock(path, "rb+", F_WRLCK, write_lock_error);
   if (file == nullptr) {
-    file = open_locked(path, "rb", F_RDLCK);
-    if (file != nullptr) c.read_only = true;
+    c.read_only = true;
+    file = open_and_lock(path, "rb", F_RDLCK, read_lock_error);
+    // A file another program writes is still browsed, as it stands; nothing is written to it.
+    c.held_by_other = held_elsewhere(write_lock_error) || held_elsewhere(read_lock_error);
+    if (file == nullptr && held_elsewhere(read_lock_error)) file = std::fopen(path.c_str(), "rb");
   }
   if (file == nullptr) {
     show_error("Can't open file '%s'", shorten_path(path, 50).c_str());
@@ -52,7 +61,25 @@ int open_message_file(const std::string& path) {
   setvbuf(file, c.stream_buffer.data(), _IOFBF, c.stream_buffer.size());
   c.stream = file;
   c.path = path;
+  refresh_open_file_identity();
   return 0;
+}
+
+std::string read_only_text(const std::string& path) {
+  const std::string file = "File '" + shorten_path(path, 50) + "'";
+  return collection().held_by_other ? file + "\nis in use by another program."
+                                    : file + " is read-only.";
+}
+
+int check_open_file_unchanged() {
+  const MessageCollection& c = collection();
+  return check_unchanged(c.path, c.identity);
+}
+
+void refresh_open_file_identity() {
+  MessageCollection& c = collection();
+  const auto identity = c.stream != nullptr ? identity_of(fileno(c.stream)) : std::nullopt;
+  c.identity = identity.value_or(FileIdentity{});
 }
 
 void close_message_file() {
@@ -66,11 +93,12 @@ int write_packet_header(const std::string& path) {
   // The header of a packet that could only be read, or whose scan stopped at damage, stays
   // as it is on disk: the edit is kept in memory and the user is told why nothing was saved.
   if (c.read_only || c.packet_damaged) {
-    show_error(c.read_only ? "File '%s' is read-only.\nPKT header not saved."
-                           : "File '%s' is damaged.\nPKT header not saved.",
-               shorten_path(path, 50).c_str());
+    const std::string head =
+        c.read_only ? read_only_text(path) : "File '" + shorten_path(path, 50) + "' is damaged.";
+    show_error("%s\nPKT header not saved.", head.c_str());
     return 29;
   }
+  if (check_open_file_unchanged() != 0) return 29;
   bool ok =
       c.stream != nullptr && std::fseek(c.stream, 0, SEEK_SET) == 0 &&
       std::fwrite(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) == kPacketHeaderSize &&
@@ -80,6 +108,7 @@ int write_packet_header(const std::string& path) {
     show_error("Error write to file '%s'", shorten_path(path, 50).c_str());
     return 29;
   }
+  refresh_open_file_identity();
   program_state().header_changed = false;
   return 0;
 }

@@ -70,11 +70,6 @@ long open_file_size(std::FILE* stream) {
   return fstat(fileno(stream), &info) == 0 ? static_cast<long>(info.st_size) : 0;
 }
 
-bool has_msg_extension(const char* name) {
-  const std::size_t length = std::strlen(name);
-  return length >= 4 && strcasecmp(name + length - 4, ".msg") == 0;
-}
-
 // FIFOs and devices would block or misbehave when opened; directories are no messages.
 // A name that cannot be followed at all (a link to nowhere) is kept: opening it fails and
 // is reported like any unreadable file.
@@ -187,6 +182,11 @@ std::array<unsigned char, kStoredHeaderBytes>& last_stored_header() {
   return header;
 }
 
+bool has_msg_extension(const char* name) {
+  const std::size_t length = std::strlen(name);
+  return length >= 4 && strcasecmp(name + length - 4, ".msg") == 0;
+}
+
 long stored_message_number(const std::string& name) {
   constexpr long kLargest = std::numeric_limits<long>::max();
   long number = 0;
@@ -249,6 +249,7 @@ int load_stored_message_entry(const std::string& path) {
   }
   reset_control_line_scan();
   collection().read_only = false;
+  collection().held_by_other = false;
   if (result == 0 && collection().message_count == count) result = 110;  // not opened
   return result;
 }
@@ -271,6 +272,7 @@ int load_message_directory(const std::string& directory) {
   reset_control_line_scan();
   // Each file set the read-only flag as it was opened; the list as a whole is not one file.
   collection().read_only = false;
+  collection().held_by_other = false;
   user_prompts().scan_total(collection().message_count);
   user_prompts().scan_end();
   return result;

@@ -14,6 +14,9 @@ std::array<unsigned char, kStoredHeaderBytes>& last_stored_header();
 // The number a .msg name stands for: the value of its leading decimal digits, 0 without any.
 long stored_message_number(const std::string& name);
 
+// Whether a file name ends in ".msg", in any case.
+bool has_msg_extension(const char* name);
+
 // Loads the stored message at `path` as the only message and builds its display lines with
 // the control lines scanned. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
 // is short), 110 after "Can't open file '%s'".

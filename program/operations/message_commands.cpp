@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "files/directory_view.h"
+#include "model/file_guard.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
@@ -94,6 +96,11 @@ bool refuse_loaded_target(const std::string& target) {
 
 int write_to_target(int kind, std::string& target, const char* title) {
   if (kind != kTargetStored && refuse_loaded_target(target)) return 1;
+  if (kind != kTargetStored && names_directory(target)) {
+    show_error("Can't create file '%s':\n%s", shorten_path(target, 50).c_str(),
+               reason_text(EISDIR).c_str());
+    return 1;
+  }
   int answer = kExistingNone;
   if ((kind == kTargetPacket || kind == kTargetText) && file_exists(target)) {
     answer = save_dialogs().ask_existing(kind, target, title);
@@ -111,11 +118,30 @@ int write_to_target(int kind, std::string& target, const char* title) {
   }
 }
 
+// Whether the messages could be taken out of the source now: 0, or 1 after a message. A
+// packet must be rewritable; the files of stored messages must be in directories this user
+// may delete files from.
+int check_removable(const std::string& open_path) {
+  if (source_is_packet()) return check_packet_rewritable(open_path);
+  std::string checked;
+  for (const Message* m = collection().head; m != nullptr; m = m->next) {
+    const std::string path = m->location_path;
+    if (directory_of(path) == checked) continue;
+    checked = directory_of(path);
+    if (const int error = directory_write_error(path)) {
+      show_error("Can't delete file '%s':\n%s", shorten_path(path, 50).c_str(),
+                 reason_text(error).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // Copy or Move.
 int transfer_messages(const std::string& open_path, bool move) {
   const char* name = move ? "Move" : "Copy";
   const char* title = move ? " Move " : " Copy ";
-  if (move && source_is_packet() && check_packet_rewritable(open_path) != 0) return 1;
+  if (move && check_removable(open_path) != 0) return 1;
   if (source_is_packet()) offer_header_save(open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
@@ -132,8 +158,20 @@ int transfer_messages(const std::string& open_path, bool move) {
 
   std::string target = default_target_name(default_directory_source(open_path));
   const int kind = save_dialogs().choose_target(title, prompt, target);
-  int result = kind < 0 ? 1 : write_to_target(kind, target, title);
-  if (move && result == 0) result = remove_chosen(open_path);
+  int result = kind < 0 ? 1 : 0;
+  // Whatever the removal needs is checked again before the target is written: the source
+  // may have changed while the dialogs were open.
+  if (result == 0 && move) result = check_removable(open_path);
+  if (result == 0) result = write_to_target(kind, target, title);
+  if (move && result == 0) {
+    result = remove_chosen(open_path);
+    if (result != 0) {
+      const std::string from =
+          source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
+      show_error("The messages were copied to '%s'\nbut not removed from '%s'.",
+                 shorten_path(target, 40).c_str(), shorten_path(from, 40).c_str());
+    }
+  }
   if (result != 0 || source == kSourceCurrent)
     restore_marks();
   else
@@ -160,21 +198,34 @@ void drop_message(Message* message) {
   --c.message_count;
 }
 
+// Deletes the files of the chosen messages and takes them out of the list. A file that
+// cannot be deleted stays, and so does its message: 1 after "Can't delete file" for the
+// first of them, else 0.
 int remove_stored_messages() {
   std::vector<Message*> chosen;
   for (Message* m = collection().head; m != nullptr; m = m->next)
     if (m->mark != ' ') chosen.push_back(m);
+  int result = 0;
   for (Message* m : chosen) {
     struct stat info {};
     const std::string path = m->location_path;
-    // A read-only file goes too; one that cannot be deleted stays where it is.
-    if (stat(path.c_str(), &info) == 0) chmod(path.c_str(), info.st_mode | S_IWUSR);
-    unlink(path.c_str());
+    // A read-only file goes too.
+    const bool found = stat(path.c_str(), &info) == 0;
+    if (found) chmod(path.c_str(), info.st_mode | S_IWUSR);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+      const int error = errno;
+      if (found) chmod(path.c_str(), info.st_mode);
+      if (result == 0)
+        show_error("Can't delete file '%s':\n%s", shorten_path(path, 50).c_str(),
+                   reason_text(error).c_str());
+      result = 1;
+      continue;
+    }
     mark_stale_if_shown(path);
     drop_message(m);
   }
   refresh_list_rows();
-  return 0;
+  return result;
 }
 
 }  // namespace
@@ -211,7 +262,7 @@ int move_messages(const std::string& open_path) {
 }
 
 int delete_messages(const std::string& open_path) {
-  if (source_is_packet() && check_packet_rewritable(open_path) != 0) return 1;
+  if (check_removable(open_path) != 0) return 1;
   if (source_is_packet()) offer_header_save(open_path);
   blank_key_bar();
   const unsigned marked = count_marked();

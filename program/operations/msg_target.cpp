@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "model/le.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
+#include "operations/held_target.h"
 #include "operations/message_text.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
@@ -63,6 +65,7 @@ int write_stored_message(const Message& message, WorkFile& work) {
         copy_text_bytes(collection().stream,
                         packet ? TextRange{message.text_offset, message.text_length} : range, out);
   if (result == 0 && std::fputc(0, out) == EOF) result = 29;
+  const int error = errno;
   if (!packet) close_message_file();
   if (result == 30) {
     show_error("Error read file '%s'",
@@ -70,10 +73,24 @@ int write_stored_message(const Message& message, WorkFile& work) {
     return result;
   }
   if (result != 0) {
-    show_error("Error write to file '%s'", shorten_path(work.path(), 50).c_str());
+    show_error("Error write to file '%s':\n%s", shorten_path(work.target(), 50).c_str(),
+               reason_text(error).c_str());
     return result;
   }
   return work.finish();
+}
+
+// Writes one message to `path`: a new file, or in place of the existing one, which is held
+// from before the write until the new file is in its place.
+int write_one_target(const Message& message, const std::string& path) {
+  HeldTarget replaced;
+  const bool overwrite = file_exists(path);
+  int result = overwrite ? replaced.hold(path) : 0;
+  WorkFile work;
+  if (result == 0) result = work.create(path);
+  if (result == 0) result = write_stored_message(message, work);
+  if (result == 0) result = work.commit(overwrite ? &replaced.identity() : nullptr);
+  return result;
 }
 
 // Steps the name past the files of the loaded messages: they are never written over.
@@ -86,7 +103,8 @@ bool skip_loaded(std::string& path) {
 }  // namespace
 
 int write_msg_target(std::string& path, const std::string& title) {
-  int answer = kExistingNone;
+  // A directory: the messages go to the numbers after the highest one there, free names all.
+  int answer = msg_directory_target(path) ? kExistingNextFree : kExistingNone;
   int result = 0;
   int written = 0;
   for (const Message* m = collection().head; m != nullptr; m = m->next) {
@@ -114,10 +132,7 @@ int write_msg_target(std::string& path, const std::string& title) {
         break;
       }
     }
-    WorkFile work;
-    result = work.create(path);
-    if (result == 0) result = write_stored_message(*m, work);
-    if (result == 0) result = work.commit(path);
+    result = write_one_target(*m, path);
     if (result != 0) break;
     if (!next_msg_name(path, NameStep::kOnce)) {
       result = m->next != nullptr ? 1 : 0;

@@ -3,18 +3,24 @@
 #include "operations/packet_writer.h"
 
 #include <bramble.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "model/le.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "operations/held_target.h"
 #include "operations/message_text.h"
 #include "operations/new_packet_settings.h"
 #include "operations/progress_display.h"
+#include "operations/save_dialogs.h"
+#include "operations/target_append.h"
 #include "operations/text_lines.h"
+#include "operations/work_file.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
@@ -142,25 +148,50 @@ int write_header(PacketMode mode, std::FILE* out) {
   return put(out, header.bytes.data(), kPacketHeaderSize) ? kNone : kWriteFault;
 }
 
-void report(int failure, const std::string& work_path, const std::string& source_path) {
+// A write fault names the user's target and the system's reason; a read fault the source.
+void report(int failure, int error, const std::string& target, const std::string& source_path) {
   if (failure == kWriteFault)
-    show_error("Error write to file '%s'", shorten_path(work_path, 50).c_str());
+    show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),
+               reason_text(error).c_str());
   else if (failure == kReadFault)
     show_error("Error read file '%s'", shorten_path(source_path, 50).c_str());
 }
 
-// Opens a packet for reading, keeping other writers out while it is read. Null when it cannot.
-std::FILE* open_for_reading(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  if (fcntl(fileno(file), F_SETLK, &lock) != 0) {
-    std::fclose(file);
-    return nullptr;
+// The messages the mode selects, in the order they are written: list order for a new packet,
+// file order for the open packet written again (a sorted list is only a view of it).
+std::vector<const Message*> messages_to_write(PacketMode mode) {
+  std::vector<const Message*> chosen;
+  for (const Message* m = collection().head; m != nullptr; m = m->next)
+    if (chosen_for(*m, mode)) chosen.push_back(m);
+  if (mode == PacketMode::kUnmarked && source_is_packet())
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const Message* a, const Message* b) { return a->location < b->location; });
+  return chosen;
+}
+
+// Writes the messages the mode selects and the end word. 0 or a reported result.
+int write_messages(PacketMode mode, std::FILE* out, const std::string& target) {
+  std::string failed_path = collection().path;
+  int result = kNone;
+  int error = 0;
+  int written = 0;
+  bool reported = false;
+  for (const Message* m : messages_to_write(mode)) {
+    show_progress(written++);
+    result = write_one_message(*m, out, failed_path, reported);
+    if (result != kNone) {
+      error = errno;
+      break;
+    }
   }
-  return file;
+  if (result == kNone &&
+      (!put(out, kEndWord, sizeof kEndWord) || std::fflush(out) != 0 || std::ferror(out))) {
+    error = errno;
+    result = kWriteFault;
+  }
+  if (written > 0) show_progress(-1);
+  if (!reported) report(result, error, target, failed_path);
+  return result;
 }
 
 // Bytes at the end of an existing packet's last complete message, and how many NULs close a
@@ -227,97 +258,67 @@ PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
   return h;
 }
 
-int write_packet(PacketMode mode, WorkFile& work) {
-  std::FILE* out = work.stream();
-  std::string failed_path = collection().path;
-  int result = write_header(mode, out);
-  int written = 0;
-  bool reported = false;
-  for (const Message* m = collection().head; result == kNone && m != nullptr; m = m->next) {
-    if (!chosen_for(*m, mode)) continue;
-    show_progress(written++);
-    result = write_one_message(*m, out, failed_path, reported);
+int write_packet(PacketMode mode, std::FILE* out, const std::string& target) {
+  const int result = write_header(mode, out);
+  if (result != kNone) {
+    report(result, errno, target, collection().path);
+    return result;
   }
-  if (result == kNone && !put(out, kEndWord, sizeof kEndWord)) result = kWriteFault;
-  if (result == kNone && (std::fflush(out) != 0 || std::ferror(out))) result = kWriteFault;
-  if (written > 0) show_progress(-1);
-  if (!reported) report(result, work.path(), failed_path);
-  return result;
+  return write_messages(mode, out, target);
 }
 
 int write_packet_file(const std::string& target, int answer) {
+  if (answer == kExistingAppend) return append_packet(target);
+  // An existing target is held from here until the new file is in its place.
+  HeldTarget replaced;
+  const bool overwrite = answer == kExistingOverwrite;
+  int result = overwrite ? replaced.hold(target) : 0;
   WorkFile work;
-  int result = work.create(target);
-  if (result == 0) result = write_packet(PacketMode::kMarked, work);
+  if (result == 0) result = work.create(target);
+  if (result == 0) result = write_packet(PacketMode::kMarked, work.stream(), target);
   if (result == 0) result = work.finish();
-  if (result != 0) return result;
-  if (answer == 1) return append_packet(work.path(), target);
-  return work.commit(target);
+  if (result == 0) result = work.commit(overwrite ? &replaced.identity() : nullptr);
+  return result;
 }
 
-int append_packet(const std::string& work_path, const std::string& target) {
-  std::FILE* from = std::fopen(work_path.c_str(), "rb");
-  if (from == nullptr) {
-    show_error("Can't open file '%s'", shorten_path(work_path, 50).c_str());
-    return 110;
-  }
-  std::FILE* to = open_for_reading(target);
-  if (to == nullptr) {
-    std::fclose(from);
-    show_error("Can't open file '%s'", shorten_path(target, 50).c_str());
-    return 110;
-  }
-  int result = 0;
+int append_packet(const std::string& target) {
+  HeldTarget held;
+  int result = held.hold(target);
+  if (result != 0) return result;
+  std::FILE* in = held.stream();
   unsigned char header[kPacketHeaderSize];
-  const long from_size = file_size(from);
   long end = 0;
   int missing_nuls = 0;
-  if (std::fread(header, 1, sizeof header, to) != sizeof header) {
+  if (std::fread(header, 1, sizeof header, in) != sizeof header) {
     show_error("Error read file '%s'", shorten_path(target, 50).c_str());
-    result = 30;
-  } else if (get_le16(header + kPacketType) != 2) {
+    return 30;
+  }
+  if (get_le16(header + kPacketType) != 2) {
     show_error("File '%s' is't PKT", shorten_path(target, 50).c_str());
-    result = 11;
-  } else if (from_size < static_cast<long>(kPacketHeaderSize + 2)) {
-    show_error("Error read file '%s'", shorten_path(work_path, 50).c_str());
-    result = 30;
-  } else if (!find_packet_end(to, end, missing_nuls)) {
+    return 11;
+  }
+  if (!find_packet_end(in, end, missing_nuls)) {
     show_error("Error read file '%s'", shorten_path(target, 50).c_str());
-    result = 30;
+    return 30;
   }
-  // The whole new packet goes into a work file of its own and then replaces the target, so a
-  // failure leaves the target exactly as it was.
-  WorkFile joined;
-  if (result == 0) result = joined.create(target);
-  if (result == 0) {
-    std::FILE* out = joined.stream();
-    const long messages = from_size - static_cast<long>(kPacketHeaderSize) - 2;
-    const std::string nuls(static_cast<std::size_t>(missing_nuls), '\0');
-    bool ok = copy_bytes(to, 0, end, out) && put(out, nuls.data(), nuls.size()) &&
-              copy_bytes(from, static_cast<long>(kPacketHeaderSize), messages, out) &&
-              put(out, kEndWord, sizeof kEndWord);
-    if (!ok) {
-      const bool read_fault =
-          std::ferror(to) || std::ferror(from) || std::feof(to) || std::feof(from);
-      result = read_fault ? 30 : 29;
-      if (read_fault)
-        show_error("Error read file '%s'", shorten_path(target, 50).c_str());
-      else
-        show_error("Error write to file '%s'", shorten_path(joined.path(), 50).c_str());
-    }
+  TargetAppend append;
+  result = append.begin(held, end);
+  if (result != 0) return result;
+  // A message the file cut off is closed first; the new messages and the end word follow.
+  const std::string nuls(static_cast<std::size_t>(missing_nuls), '\0');
+  if (!put(append.stream(), nuls.data(), nuls.size())) {
+    report(kWriteFault, errno, target, target);
+    return kWriteFault;
   }
-  std::fclose(from);
-  if (result == 0) result = joined.finish();
-  if (result == 0) result = joined.commit(target);  // the lock goes with the old file
-  std::fclose(to);
+  result = write_messages(PacketMode::kMarked, append.stream(), target);
+  if (result == 0) result = append.finish();
   return result;
 }
 
 int check_packet_rewritable(const std::string& path) {
   MessageCollection& c = collection();
   if (c.read_only) {
-    show_error("File '%s' is read-only.\nMessages can't be moved or deleted.",
-               shorten_path(path, 50).c_str());
+    show_error("%s\nMessages can't be moved or deleted.", read_only_text(path).c_str());
     return 1;
   }
   // A scan that stopped before the end of the file left data no message holds; a rewrite
@@ -325,6 +326,15 @@ int check_packet_rewritable(const std::string& path) {
   if (c.packet_damaged && file_size(c.stream) > scanned_end()) {
     show_error("Packet '%s' is damaged.\nMessages can't be moved or deleted.",
                shorten_path(path, 50).c_str());
+    return 1;
+  }
+  if (check_open_file_unchanged() != 0) {
+    program_state().reload_requested = true;  // the list shows what is no longer there
+    return 1;
+  }
+  // The new packet is made beside the old one and renamed over it.
+  if (const int error = directory_write_error(path)) {
+    report_not_written(path, error, true);
     return 1;
   }
   return 0;
@@ -335,12 +345,13 @@ int rewrite_packet(const std::string& path) {
   if (result != 0) return result;
   WorkFile work;
   result = work.create(path);
-  if (result == 0) result = write_packet(PacketMode::kUnmarked, work);
+  if (result == 0) result = write_packet(PacketMode::kUnmarked, work.stream(), path);
   if (result == 0) result = work.finish();
   if (result != 0) return result;
+  // The old packet stays open, and locked, until the new one is in its place.
+  result = work.commit(&collection().identity);
   close_message_file();
-  result = work.commit(path);
-  program_state().packet_rewritten = true;
+  if (result == 0) program_state().packet_rewritten = true;
   return result;
 }
 

@@ -2,11 +2,11 @@
 // the open packet again without the removed messages. A message taken from a packet is
 // copied byte for byte as it stands there; one from a stored message is converted once.
 #pragma once
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "model/packet_header.h"
-#include "operations/work_file.h"
 
 namespace satchel {
 
@@ -19,31 +19,35 @@ enum class PacketMode {
 PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
                                const std::string& password, const std::tm& now);
 
-// Writes the header, the messages the mode selects (in list order) and the end word into the
-// work file, showing the progress. 0, 29 after "Error write to file '%s'", 30 after
-// "Error read file '%s'" (the source), or the result of reaching a stored message.
-int write_packet(PacketMode mode, WorkFile& work);
+// Writes the header, the messages the mode selects and the end word to `out`, showing the
+// progress: the chosen messages in list order (marked mode), or the others in file order
+// (unmarked mode). 0, 29 after "Error write to file '%s':\n<reason>" naming `target`, 30
+// after "Error read file '%s'" (the source), or the result of reaching a stored message.
+int write_packet(PacketMode mode, std::FILE* out, const std::string& target);
 
 // Writes the chosen messages as a packet to `target`: a new file or one overwritten
-// (answer 0 or 2, under the new-packet settings), or appended to (answer 1). The target is
-// replaced in one step: it is the old file or the new one at every instant. 0 or the failing
-// step's result (reported).
+// (answer 0 or 2, under the new-packet settings), or appended to (answer 1). An existing
+// target is held locked throughout (refused when another program holds it or the user may
+// not write it) and replaced in one step: it is the old file or the new one at every instant.
+// A new target never replaces a file that appeared meanwhile. 0 or the failing step's
+// result (reported).
 int write_packet_file(const std::string& target, int answer);
 
-// Appends the messages of the packet at `work_path` to the packet at `target`, after the last
-// complete message there (a message cut off by the end of the file is closed first). The
-// target must hold a type 2 header: 11 after "File '%s' is't PKT". 0, 30 after
-// "Error read file '%s'" (also for a wrong separator there), 110 after "Can't open file '%s'", or a
-// write's or rename's result.
-int append_packet(const std::string& work_path, const std::string& target);
+// Appends the chosen messages to the packet at `target`, after the last complete message
+// there (a message cut off by the end of the file is closed first). The target must hold a
+// type 2 header: 11 after "File '%s' is't PKT". 0, 30 after "Error read file '%s'" (also for
+// a wrong separator there), 110 after "Can't open file '%s':\n<reason>", or a write's result.
+int append_packet(const std::string& target);
 
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it
-// is read-only, or damaged so that data after the damage would be lost.
+// is read-only or held by another program, damaged so that data after the damage would be
+// lost, changed on disk since it was read (it is then to be read again), or in a directory
+// that takes no new file.
 int check_packet_rewritable(const std::string& path);
 
-// Writes the open packet again without the chosen messages and puts it in place of the old
-// one (the old file or the new one at every instant). Closes the open packet. 0 or the
-// failing step's result (reported).
+// Writes the open packet again without the chosen messages, in file order, and puts it in
+// place of the old one (the old file or the new one at every instant). Closes the open
+// packet. 0 or the failing step's result (reported).
 int rewrite_packet(const std::string& path);
 
 }  // namespace satchel

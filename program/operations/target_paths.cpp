@@ -1,13 +1,17 @@
 // Names of export targets.
 #include "operations/target_paths.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "model/message.h"
+#include "model/stored_messages.h"
 #include "operations/save_dialogs.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
@@ -89,7 +93,7 @@ bool has_extension(const std::string& path) {
 }
 
 bool add_kind_extension(std::string& path, int kind) {
-  if (has_extension(path)) return true;
+  if (has_extension(path) || names_directory(path)) return true;
   static const char* const kExtensions[] = {".pkt", ".msg", ".txt"};
   if (kind < 0 || kind > 2) return true;
   const std::string longer = path + kExtensions[kind];
@@ -110,6 +114,29 @@ bool next_msg_name(std::string& path, NameStep step) {
     path = stepped;
     stepping = step == NameStep::kUntilFree && file_exists(path);
   }
+  return true;
+}
+
+bool names_directory(const std::string& path) {
+  struct stat info {};
+  return (!path.empty() && path.back() == '/') ||
+         (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
+bool msg_directory_target(std::string& path) {
+  if (!names_directory(path)) return false;
+  std::string directory = path;
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  long highest = 0;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (has_msg_extension(entry->d_name))
+        highest = std::max(highest, stored_message_number(entry->d_name));
+    closedir(dir);
+  }
+  if (directory != "/") directory.push_back('/');
+  if (highest < std::numeric_limits<long>::max()) ++highest;  // else NextFree steps on by text
+  path = directory + std::to_string(highest) + ".msg";
   return true;
 }
 

@@ -14,8 +14,9 @@ std::string default_target_name(const std::string& open_path, std::time_t second
 
 // Whether the file name (after the last '/') has an extension.
 bool has_extension(const std::string& path);
-// Appends ".pkt", ".msg" or ".txt" for the target kind when the path has no extension.
-// False after a message when the longer path would not fit.
+// Appends ".pkt", ".msg" or ".txt" for the target kind when the path has no extension and
+// names no directory (ends in '/' or names an existing one). False after a message when the
+// longer path would not fit.
 bool add_kind_extension(std::string& path, int kind);
 
 enum class NameStep { kOnce, kUntilFree };
@@ -23,6 +24,12 @@ enum class NameStep { kOnce, kUntilFree };
 // keeping directory and extension; kUntilFree steps while a file of that name exists.
 // False after a message when the path would grow too long.
 bool next_msg_name(std::string& path, NameStep step);
+
+// Whether the path names a directory: it ends in '/' or names an existing one.
+bool names_directory(const std::string& path);
+// When `path` names a directory, changes it to the .msg name after the highest number there
+// ("12.msg" after 11.msg; "1.msg" in a directory without any) and returns true.
+bool msg_directory_target(std::string& path);
 
 // Whether a file (or anything else) of that name exists.
 bool file_exists(const std::string& path);

@@ -3,12 +3,15 @@
 
 #include <bramble.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "model/message_file.h"
+#include "operations/held_target.h"
 #include "operations/message_text.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
+#include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
 #include "startup/shorten_path.h"
@@ -39,6 +42,30 @@ std::string format(const char* format, const std::string& a, const std::string& 
 std::string address_text(const FidoAddress& address) {
   char buffer[64];
   return FIDOADDR2STR(&address, buffer);
+}
+
+// Writes the chosen messages as text to `out`, showing the progress. 0 or a reported result.
+int write_text_messages(std::FILE* out, const std::string& target) {
+  int result = 0;
+  int written = 0;
+  std::string failed = collection().path;
+  for (const Message* m = collection().head; result == 0 && m != nullptr; m = m->next) {
+    if (m->mark == ' ') continue;
+    show_progress(written++);
+    TextRange range;
+    result = position_message_text(*m, &range);
+    if (result != 0) break;  // reported
+    if (!source_is_packet()) failed = m->location_path;
+    result = write_text_message(*m, range, out);
+    const int error = errno;
+    if (!source_is_packet()) close_message_file();
+    if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
+    if (result == 29)
+      show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),
+                 reason_text(error).c_str());
+  }
+  if (written > 0) show_progress(-1);
+  return result;
 }
 
 }  // namespace
@@ -72,38 +99,22 @@ int write_text_message(const Message& message, const TextRange& range, std::FILE
 }
 
 int write_text_target(const std::string& path, int answer) {
-  WorkFile work;
-  int result = work.create(path);
+  // An existing target is held from here until the new text is in place.
+  HeldTarget held;
+  int result = answer != kExistingNone ? held.hold(path) : 0;
   if (result != 0) return result;
-  std::FILE* out = work.stream();
   if (answer == kExistingAppend) {
-    std::FILE* old = std::fopen(path.c_str(), "rb");
-    long size = -1;
-    if (old != nullptr && std::fseek(old, 0, SEEK_END) == 0) size = std::ftell(old);
-    if (size < 0 || !copy_bytes(old, 0, size, out)) {
-      if (old != nullptr) std::fclose(old);
-      show_error("Can't open file '%s'", shorten_path(path, 50).c_str());
-      return 110;
-    }
-    std::fclose(old);
+    TargetAppend append;
+    result = append.begin(held, static_cast<long>(held.identity().size));
+    if (result == 0) result = write_text_messages(append.stream(), path);
+    if (result == 0) result = append.finish();
+    return result;
   }
-  int written = 0;
-  std::string failed = collection().path;
-  for (const Message* m = collection().head; result == 0 && m != nullptr; m = m->next) {
-    if (m->mark == ' ') continue;
-    show_progress(written++);
-    TextRange range;
-    result = position_message_text(*m, &range);
-    if (result != 0) break;  // reported
-    if (!source_is_packet()) failed = m->location_path;
-    result = write_text_message(*m, range, out);
-    if (!source_is_packet()) close_message_file();
-    if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
-    if (result == 29) show_error("Error write to file '%s'", shorten_path(path, 50).c_str());
-  }
-  if (written > 0) show_progress(-1);
+  WorkFile work;
+  result = work.create(path);
+  if (result == 0) result = write_text_messages(work.stream(), path);
   if (result == 0) result = work.finish();
-  if (result == 0) result = work.commit(path);
+  if (result == 0) result = work.commit(answer == kExistingOverwrite ? &held.identity() : nullptr);
   return result;
 }
 

@@ -14,8 +14,11 @@ namespace satchel {
 int write_text_message(const Message& message, const TextRange& range, std::FILE* out);
 
 // Writes the chosen messages (mark not blank, in list order) to a new text file (answer 0),
-// over an existing one (2) or after its old content (1). The target is replaced in one step,
-// so a failure leaves it as it was. 0 or the failing step's result (reported).
+// over an existing one (2) or after its old content (1). An existing target is held locked
+// throughout (refused when another program holds it or the user may not write it). The
+// target is replaced in one step, or, appended to in a directory that takes no new file,
+// written at its end and cut back on failure: a failure leaves it as it was. 0 or the
+// failing step's result (reported).
 int write_text_target(const std::string& path, int answer);
 
 }  // namespace satchel

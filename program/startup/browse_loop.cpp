@@ -82,6 +82,7 @@ void reset_file_state() {
   ProgramState& state = program_state();
   c.packet_damaged = false;
   c.read_only = false;
+  c.held_by_other = false;
   state.reload_requested = false;
   state.file_modified = false;
   state.packet_rewritten = false;

@@ -605,35 +605,27 @@ TEST_F(BrowseTerminal, DamagedPacketIsReportedAndMarked) {
 
 TEST_F(BrowseTerminal, PacketOthersWriteToIsReadOnly) {
   path = write_packet(three_messages());
-  // Another reader's lock keeps satchel from writing, not from reading.
-  int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
-  ASSERT_TRUE(term.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
-  EXPECT_EQ(cells(term, 0, 72, 8), "──┤ro├─ ");
-  EXPECT_EQ(cells(term, 0, 0, 6), " ─────");
-  press(VTERM_KEY_ESCAPE);
-  expect_clean_exit();
-  ::close(fd);
-}
-
-TEST_F(BrowseTerminal, PacketThatCannotBeOpenedIsReportedAndTheRunEnds) {
-  path = write_packet(three_messages());
-  int fd = ::open(path.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
-  ASSERT_TRUE(term.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Can't open file")) << term.dump();
-  term.unichar(U'x');
-  expect_clean_exit();
-  ::close(fd);
+  // Another program's lock, a reader's or a writer's, keeps satchel from writing, not from
+  // reading.
+  for (short type : {F_RDLCK, F_WRLCK}) {
+    SCOPED_TRACE(type == F_RDLCK ? "read lock" : "write lock");
+    int fd = ::open(path.c_str(), type == F_RDLCK ? O_RDONLY : O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
+    PtyTerminal reader;
+    ASSERT_TRUE(reader.start("satchel", {path, "-c"}));
+    ASSERT_TRUE(reader.wait_for_text("Packet from:")) << reader.dump();
+    EXPECT_EQ(cells(reader, 0, 72, 8), "──┤ro├─ ");
+    EXPECT_EQ(cells(reader, 0, 0, 6), " ─────");
+    reader.key(VTERM_KEY_ESCAPE);
+    const test_terminal::ExitStatus status = reader.wait_exit();
+    EXPECT_TRUE(status.ended);
+    EXPECT_EQ(0, status.code);
+    ::close(fd);
+  }
 }
 
 TEST_F(BrowseTerminal, ADamagedArchiveIsReportedAndNotShown) {

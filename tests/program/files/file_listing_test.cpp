@@ -339,7 +339,7 @@ TEST(MarkStale, ComparesDirectoriesAsFiles) {
     ASSERT_EQ(work.create(dir.file("out.pkt")), 0);
     ASSERT_EQ(work.finish(), 0);
     EXPECT_FALSE(view.directory_stale);
-    ASSERT_EQ(work.commit(dir.file("out.pkt")), 0);
+    ASSERT_EQ(work.commit(nullptr), 0);
     EXPECT_TRUE(view.directory_stale);
   }
   // A bare name is in the working directory.

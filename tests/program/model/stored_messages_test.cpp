@@ -109,9 +109,9 @@ TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
   EXPECT_EQ(std::string(20, 'D'), m.date_time);
 }
 
-TEST_F(StoredMessages, UnreadableFileIsReportedAndTheRestLoad) {
+// A file another program holds locked is read all the same, as it stands.
+TEST_F(StoredMessages, FileHeldByAnotherProgramStillLoads) {
   for (const char* name : {"1.msg", "2.msg", "3.msg"}) write(name);
-  // Another holder's write lock makes the file impossible to open, even for root.
   int fd = ::open(dir.file("2.msg").c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   struct flock lock {};
@@ -120,10 +120,8 @@ TEST_F(StoredMessages, UnreadableFileIsReportedAndTheRestLoad) {
   ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
   EXPECT_EQ(0, load_message_directory(dir.path()));
   ::close(fd);
-  EXPECT_EQ(
-      (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
-      prompts.errors);
-  EXPECT_EQ((std::vector<long>{1, 3}), numbers());
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ((std::vector<long>{1, 2, 3}), numbers());
 }
 
 TEST_F(StoredMessages, NamesThatAreNoFilesAreReportedOrSkipped) {

@@ -59,6 +59,15 @@ class CommandsTerminal : public ::testing::Test {
     for (int i = 1; i < button; ++i) press(VTERM_KEY_RIGHT);
     press(VTERM_KEY_ENTER);
   }
+  // Marks the first two messages and starts their Copy, up to the target dialog.
+  void copy_two_marked() {
+    term.type(" ");
+    term.type(" ");
+    ASSERT_TRUE(shows("Selected: 2")) << term.dump();
+    function(5);
+    ASSERT_TRUE(shows("Copy from")) << term.dump();
+    press(VTERM_KEY_ENTER);  // [ Marked Msgs ]
+  }
   // How many rows of the list show a message.
   bool list_count_is(int count) {
     return term.wait_until(
@@ -135,12 +144,7 @@ TEST_F(CommandsTerminal, CopyToStoredMessagesAfterTheExistingOnes) {
   std::filesystem::create_directory(out);
   write_file(out + "/1.msg", "one");
   write_file(out + "/2.msg", "two");
-  term.type(" ");
-  term.type(" ");
-  ASSERT_TRUE(shows("Selected: 2")) << term.dump();
-  function(5);
-  ASSERT_TRUE(shows("Copy from")) << term.dump();
-  press(VTERM_KEY_ENTER);
+  copy_two_marked();
   target(out + "/1", 2);  // [ Msg ]
   ASSERT_TRUE(shows("The following file exist")) << term.dump();
   ASSERT_TRUE(shows("NextFree"));
@@ -152,6 +156,23 @@ TEST_F(CommandsTerminal, CopyToStoredMessagesAfterTheExistingOnes) {
   EXPECT_EQ("Text of message 1\r", read_file(out + "/3.msg").substr(190 + 10, 18));
   EXPECT_EQ("Text of message 2\r", read_file(out + "/4.msg").substr(190 + 10, 18));
   EXPECT_FALSE(std::filesystem::exists(out + "/5.msg"));
+  leave();
+}
+
+// A directory named with [ Msg ] means the numbers after the highest one there; nothing is
+// asked and no hidden ".msg" is made.
+TEST_F(CommandsTerminal, CopyToAMessageDirectoryTakesTheNextNumbers) {
+  open_packet(five_messages());
+  const std::string out = dir.file("out");
+  std::filesystem::create_directory(out);
+  write_file(out + "/7.msg", "seven");
+  copy_two_marked();
+  target(out + "/", 2);  // [ Msg ]
+  ASSERT_TRUE(term.wait_until([&] { return std::filesystem::exists(out + "/9.msg"); }, 10000ms))
+      << term.dump();
+  EXPECT_EQ("seven", read_file(out + "/7.msg"));
+  EXPECT_EQ("Text of message 1\r", read_file(out + "/8.msg").substr(190 + 10, 18));
+  EXPECT_FALSE(std::filesystem::exists(out + "/.msg"));
   leave();
 }
 

@@ -1,6 +1,8 @@
 // The command flows of Copy, Move and Delete: refusals that change nothing on disk, marks
 // afterwards, and removal from a message directory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <deque>
@@ -12,6 +14,7 @@
 #include "model/stored_messages.h"
 #include "operations/message_commands.h"
 #include "operations/save_dialogs.h"
+#include "other_process.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -144,6 +147,108 @@ TEST_F(CommandsTest, DeleteInADirectoryRemovesExactlyTheChosenFiles) {
   EXPECT_EQ(area + "/a.msg", collection().head->location_path);
   for (const Message* m : collection().file_order) EXPECT_EQ(area + "/a.msg", m->location_path);
   EXPECT_EQ(1u, list_state().rows.size());
+}
+
+// A packet or message directory whose directory takes no change from this (unprivileged)
+// user is refused before any dialog, so nothing is copied that could not then be removed.
+TEST_F(CommandsTest, MoveIsRefusedFirstWhenTheSourceCannotBeChanged) {
+  if (!test_process::unprivileged_user()) GTEST_SKIP() << "no unprivileged user to switch to";
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+  const std::string closed = dir.file("closed");
+  const std::string area = closed + "/area";
+  std::filesystem::create_directories(area);
+  const std::string packet = closed + "/src.pkt";
+  write_file(packet, test_packets::build_packet(plan));
+  write_file(area + "/1.msg", test_stored::stored_message(test_stored::StoredFields{}));
+  ASSERT_EQ(0, chmod(packet.c_str(), 0666));
+  ASSERT_EQ(0, chmod(area.c_str(), 0555));
+  ASSERT_EQ(0, chmod(closed.c_str(), 0555));
+  dialogs.target = dir.file("out.pkt");
+  const auto run = test_process::run_unprivileged([&](std::string& out) {
+    for (const std::string& source : {packet, area}) {
+      const int loaded = source == packet ? read_packet(source) : load_message_directory(source);
+      if (loaded != 0) return 1;
+      refresh_list_rows();
+      list_state().current_message = messages()[0];
+      const int result = move_messages(source == packet ? source : "");
+      out += std::to_string(result) + " " + std::to_string(dialogs.prompts.size()) + " ";
+      for (const std::string& error : prompts.errors) out += error + "|";
+      out += "\n";
+      prompts.errors.clear();
+    }
+    return 0;
+  });
+  EXPECT_EQ(0, run.code);
+  EXPECT_EQ("1 0 Can't overwrite file '" + packet + "':\nPermission denied|\n" +
+                "1 0 Can't delete file '" + area + "/1.msg':\nPermission denied|\n",
+            run.text);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pkt")));
+  EXPECT_EQ(test_packets::build_packet(plan), read_file(packet));
+}
+
+// When the removal fails after the target was written, the user is told plainly.
+TEST_F(CommandsTest, AMoveThatCopiedButCouldNotRemoveSaysSo) {
+  if (!test_process::unprivileged_user()) GTEST_SKIP() << "no unprivileged user to switch to";
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+  for (auto& m : plan.messages) m.text = std::string(10000, 'x') + "\r";
+  path = dir.file("src.pkt");
+  write_file(path, test_packets::build_packet(plan));
+  ASSERT_EQ(0, chmod(path.c_str(), 0666));
+  // A sticky directory of root's files: this user may add files there, not delete root's.
+  const std::string area = dir.file("area");
+  std::filesystem::create_directory(area);
+  write_file(area + "/1.msg", test_stored::stored_message(test_stored::StoredFields{}));
+  ASSERT_EQ(0, chmod(area.c_str(), 01777));
+  const bool sticky_holds = geteuid() == 0;
+
+  const auto run = test_process::run_unprivileged([&](std::string& out) {
+    auto move = [&](const std::string& open_path, const std::string& target) {
+      refresh_list_rows();
+      list_state().current_message = messages()[0];
+      dialogs.target = target;
+      out += std::to_string(move_messages(open_path)) + " ";
+      for (const std::string& error : prompts.errors) out += error + "|";
+      out += "\n";
+      prompts.errors.clear();
+    };
+    // The rewrite without the moved message does not fit under the file size limit.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{15000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (read_packet(path) != 0) return 1;
+    move(path, dir.file("out.pkt"));
+    if (sticky_holds) {
+      if (load_message_directory(area) != 0) return 1;
+      move("", dir.file("out2.pkt"));
+    }
+    return 0;
+  });
+  EXPECT_EQ(0, run.code);
+  std::string expected = "29 Error write to file '" + path + "':\nFile too large|" +
+                         "The messages were copied to '" + dir.file("out.pkt") +
+                         "'\nbut not removed from '" + path + "'.|\n";
+  if (sticky_holds)
+    expected += "1 Can't delete file '" + area + "/1.msg':\nOperation not permitted|" +
+                "The messages were copied to '" + dir.file("out2.pkt") +
+                "'\nbut not removed from '" + area + "'.|\n";
+  EXPECT_EQ(expected, run.text);
+  EXPECT_EQ(test_packets::build_packet(plan), read_file(path));
+  EXPECT_TRUE(std::filesystem::exists(area + "/1.msg"));
+}
+
+TEST_F(CommandsTest, APacketOrTextTargetThatIsADirectoryIsRefused) {
+  load_plan();
+  const std::string area = dir.file("area");
+  std::filesystem::create_directory(area);
+  for (int kind : {kTargetPacket, kTargetText}) {
+    dialogs.kind = kind;
+    dialogs.target = area + "/";
+    prompts.errors.clear();
+    EXPECT_EQ(1, copy_messages(path));
+    EXPECT_EQ(std::vector<std::string>{"Can't create file '" + area + "/':\nIs a directory"},
+              prompts.errors);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(area));
 }
 
 }  // namespace

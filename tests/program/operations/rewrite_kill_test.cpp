@@ -1,15 +1,24 @@
 // A Delete killed at any moment leaves the packet either exactly as it was or exactly as it
-// should become: never shorter, missing or a mix of both.
+// should become: never shorter, missing or a mix of both. An Append written into the target
+// itself (its directory takes no new file) killed at any moment leaves every reader the old
+// messages or the old and all the new ones.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "../model/packet_fixture.h"
 #include "operations/message_commands.h"
+#include "operations/packet_writer.h"
+#include "operations/save_dialogs.h"
+#include "other_process.h"
 
 using namespace satchel;
 
@@ -19,20 +28,24 @@ constexpr int kMessages = 50000;
 constexpr int kRemoved = 25000;
 constexpr int kRuns = 24;
 
-// Runs the Delete of one message in a child process. Returns its pid once the packet is read
-// and the rewrite is about to start; the child ends by itself when the rewrite is done.
-pid_t start_delete(const std::string& path) {
+// Runs `load` and then `run_write` in a child process (as `user` when given). Returns its pid once
+// `load` is done and the write is about to start; the child ends by itself when the write is
+// done.
+pid_t start_child(const std::function<bool()>& load, const std::function<int()>& run_write,
+                  std::optional<std::pair<uid_t, gid_t>> user = std::nullopt) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     close(ready[0]);
+    if (user && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(user->second) != 0 || setuid(user->first) != 0))
+      _exit(3);
     SilentPrompts silent;
     set_user_prompts(&silent);
-    if (read_packet(path) != 0) _exit(2);
-    message_order()[kRemoved]->mark = '*';
+    if (!load()) _exit(2);
     (void)!write(ready[1], "r", 1);
-    _exit(remove_chosen(path) == 0 ? 0 : 1);
+    _exit(run_write() == 0 ? 0 : 1);
   }
   close(ready[1]);
   char byte = 0;
@@ -43,6 +56,40 @@ pid_t start_delete(const std::string& path) {
     return -1;
   }
   return pid;
+}
+
+// Runs the Delete of one message in a child process.
+pid_t start_delete(const std::string& path) {
+  return start_child(
+      [&] {
+        if (read_packet(path) != 0) return false;
+        message_order()[kRemoved]->mark = '*';
+        return true;
+      },
+      [&] { return remove_chosen(path); });
+}
+
+// Times an undisturbed run of `start`, then starts it kRuns times more, each killed after a
+// time spread over the undisturbed one and past it (the last run is left to finish, so a
+// loaded machine still shows both outcomes), calling `check` with the run number afterwards.
+void kill_at_spread_moments(const std::function<pid_t()>& start,
+                            const std::function<void(int run)>& check) {
+  pid_t pid = start();
+  ASSERT_GT(pid, 0);
+  const auto begin = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto full = std::chrono::steady_clock::now() - begin;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  check(-1);
+  for (int run = 0; run < kRuns; ++run) {
+    pid = start();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(full * run / (kRuns - 4));
+    if (run < kRuns - 1) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    check(run);
+  }
 }
 
 TEST_F(PacketFixture, DeleteKilledAtAnyMomentLeavesTheOldOrTheNewPacket) {
@@ -57,41 +104,96 @@ TEST_F(PacketFixture, DeleteKilledAtAnyMomentLeavesTheOldOrTheNewPacket) {
   const std::string new_bytes = test_packets::build_packet(plan);
   path = dir.file("big.pkt");
 
-  // How long an undisturbed rewrite takes, to spread the kills over it.
-  test_files::write_file(path, old_bytes);
-  pid_t pid = start_delete(path);
-  ASSERT_GT(pid, 0);
-  const auto begin = std::chrono::steady_clock::now();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto full = std::chrono::steady_clock::now() - begin;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(new_bytes, test_files::read_file(path));
-
   int old_seen = 0;
   int new_seen = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    test_files::write_file(path, old_bytes);
-    pid = start_delete(path);
-    ASSERT_GT(pid, 0);
-    // The kills spread over the undisturbed time and past it; the last run is left to finish,
-    // so a loaded machine still shows both outcomes.
-    std::this_thread::sleep_for(full * run / (kRuns - 4));
-    if (run < kRuns - 1) kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    const std::string now = test_files::read_file(path);
-    if (now == old_bytes) {
-      ++old_seen;
-    } else {
-      ASSERT_EQ(now.size(), new_bytes.size()) << "run " << run << ": neither old nor new";
-      ASSERT_TRUE(now == new_bytes) << "run " << run << ": a mix of old and new";
-      ++new_seen;
-    }
-  }
+  kill_at_spread_moments(
+      [&] {
+        test_files::write_file(path, old_bytes);
+        return start_delete(path);
+      },
+      [&](int run) {
+        const std::string now = test_files::read_file(path);
+        if (run < 0) {
+          ASSERT_EQ(new_bytes, now);
+        } else if (now == old_bytes) {
+          ++old_seen;
+        } else {
+          ASSERT_EQ(now.size(), new_bytes.size()) << "run " << run << ": neither old nor new";
+          ASSERT_TRUE(now == new_bytes) << "run " << run << ": a mix of old and new";
+          ++new_seen;
+        }
+      });
   RecordProperty("old", old_seen);
   RecordProperty("new", new_seen);
   EXPECT_GT(old_seen, 0);
   EXPECT_GT(new_seen, 0);
+  // The work files of the killed runs went with the later runs that wrote there.
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()),
+                             std::filesystem::directory_iterator()));
+}
+
+TEST_F(PacketFixture, AppendInPlaceKilledAtAnyMomentLeavesTheOldOrTheNewMessages) {
+  const auto user = test_process::unprivileged_user();
+  if (!user) GTEST_SKIP() << "no unprivileged user to switch to";
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  test_packets::PacketPlan source;
+  source.messages.resize(kMessages / 2);
+  for (std::size_t i = 0; i < source.messages.size(); ++i) {
+    source.messages[i].subject = "New " + std::to_string(i);
+    source.messages[i].text = "Line one\rLine " + std::to_string(i) + "\r";
+  }
+  const std::string source_path = dir.file("source.pkt");
+  test_files::write_file(source_path, test_packets::build_packet(source));
+  test_packets::PacketPlan target;
+  target.messages.resize(3);
+  const std::string old_bytes = test_packets::build_packet(target);
+  target.messages.insert(target.messages.end(), source.messages.begin(), source.messages.end());
+  const std::string new_bytes = test_packets::build_packet(target);
+  // A directory that takes no new file from the user, with a packet the user may write.
+  const std::string closed = dir.file("closed");
+  const std::string target_path = closed + "/target.pkt";
+  std::filesystem::create_directory(closed);
+  test_files::write_file(target_path, old_bytes);
+  ASSERT_EQ(0, chmod(target_path.c_str(), 0666));
+  ASSERT_EQ(0, chmod(closed.c_str(), 0555));
+
+  const auto start = [&] {
+    test_files::write_file(target_path, old_bytes);
+    return start_child(
+        [&] {
+          if (read_packet(source_path) != 0) return false;
+          for (Message* m : message_order()) m->mark = '*';
+          return true;
+        },
+        [&] { return write_packet_file(target_path, kExistingAppend); }, user);
+  };
+  int old_seen = 0;
+  int new_seen = 0;
+  int killed_while_writing = 0;
+  kill_at_spread_moments(start, [&](int run) {
+    const std::string now = test_files::read_file(target_path);
+    if (run < 0) {
+      ASSERT_EQ(new_bytes, now);
+    } else if (now == new_bytes) {
+      ++new_seen;
+    } else {
+      // The old bytes, end word included, stand; whatever follows it no reader takes.
+      ASSERT_EQ(old_bytes, now.substr(0, old_bytes.size())) << "run " << run;
+      ++old_seen;
+      if (now.size() > old_bytes.size()) ++killed_while_writing;
+    }
+  });
+  RecordProperty("old", old_seen);
+  RecordProperty("killed_while_writing", killed_while_writing);
+  RecordProperty("new", new_seen);
+  EXPECT_GT(old_seen, 0);
+  EXPECT_GT(new_seen, 0);
+  EXPECT_EQ(std::vector<std::string>{"target.pkt"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(closed))
+      names.push_back(e.path().filename().string());
+    return names;
+  }());
 }
 
 }  // namespace
