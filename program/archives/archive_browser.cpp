@@ -9,6 +9,7 @@
 #include "archives/archive_sort.h"
 #include "browser/key_codes.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
@@ -29,8 +30,8 @@ void show_current_name() {
   ArchiveView& view = top_view();
   const ListNode* node = entry_at(view, view.current);
   const ScreenWindow& status = main_screen().browser_status;
-  put_text(status.handle, 0, 0, 0,
-           fit(node != nullptr && node->text != nullptr ? node->text : "", view.width - 2));
+  put_shown_name(status.handle, 0, 0, 0, node != nullptr && node->text != nullptr ? node->text : "",
+                 view.width - 2);
 }
 
 void on_current(int index) {
@@ -122,6 +123,7 @@ int browse_archive(ArchiveView& view) {
   sort_on_load(view);
   view.current = 0;
   view.list_id = WPDEFINE(main_screen().browser_list.handle, view.entries, 1);
+  WPSETUTF8(view.list_id, 1);
   WPSETFUNC(view.list_id, on_current, nullptr, key_filter, row_text);
   view_stack().push_back(&view);
   draw_archive_frame(view);

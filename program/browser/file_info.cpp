@@ -11,6 +11,7 @@
 
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "model/le.h"
 #include "model/message.h"
 #include "model/product_list.h"
@@ -142,7 +143,7 @@ int show_file_info(const std::string& path) {
   } else {
     show_packet_fields(window, path);
   }
-  put_value(window, 7, 1, shorten_path(absolute_path(path), 50));
+  put_shown_name(window, 7, 1, kValueColour, shorten_path(absolute_path(path), 50), kWidth - 9);
   WACTIVE(window);
   MGETKEY(0);
   WRELEASE(window);

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "browser/shown_text.h"
+#include "startup/file_names.h"
+
 namespace satchel {
 namespace {
 
 constexpr int kSizeDigits = 9;  // "999.999.999" fills the column's 11 characters
+constexpr int kNameColumns = 32;
 
 // The two-digit year as a full one: 80-99 are 19yy, 00-79 are 20yy.
 int full_year(int two_digits) {
@@ -47,12 +51,12 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
   const std::string attributes = std::string(entry.read_only ? "R/O " : "    ") +
                                  (entry.system ? "Sys " : "    ") +
                                  (entry.hidden ? "Hid " : "    ");
-  char line[512];
-  std::snprintf(line, sizeof line, " %-32.32s %s  %02d-%02d-%02d  %02d:%02d:%02d  %s",
-                entry.name.c_str(), size_column(entry.directory, entry.size).c_str(),
-                modified.tm_mday, modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour,
-                modified.tm_min, modified.tm_sec, attributes.c_str());
-  return line;
+  char rest[128];
+  std::snprintf(rest, sizeof rest, " %s  %02d-%02d-%02d  %02d:%02d:%02d  %s",
+                size_column(entry.directory, entry.size).c_str(), modified.tm_mday,
+                modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour, modified.tm_min,
+                modified.tm_sec, attributes.c_str());
+  return " " + fit_chars(shown_name(entry.name), kNameColumns) + rest;
 }
 
 FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {

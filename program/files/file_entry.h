@@ -17,7 +17,7 @@ struct FileEntry {
   bool read_only = false;  // the owner, or the user, may not write it
   bool system = false;     // neither a regular file nor a directory (device, FIFO, socket)
   bool hidden = false;     // the name starts with '.'
-  std::string line;        // the row of the listing
+  std::string line;        // the row of the listing, UTF-8 (the name as shown_name gives it)
 };
 
 // The entry for `name` from its status (symbolic links followed where they lead somewhere);
@@ -29,7 +29,8 @@ FileEntry make_file_entry(const std::string& name, const struct stat& info,
 // between thousands and one blank after it, in K, M or G when the bytes do not fit.
 std::string size_column(bool directory, std::uint64_t size);
 
-// The row of the listing: name (32 characters), size, date, time and "R/O Sys Hid".
+// The row of the listing, in UTF-8: name (32 characters), size, date, time and
+// "R/O Sys Hid".
 std::string display_line(const FileEntry& entry, const struct tm& modified);
 
 }  // namespace satchel

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "bramble.h"
+#include "browser/shown_text.h"
 #include "startup/draw_pace.h"
+#include "startup/file_names.h"
 #include "startup/main_screen.h"
 #include "startup/user_prompts.h"
 
@@ -17,7 +19,8 @@ std::vector<std::string> error_box_lines(const std::string& text, int width) {
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    std::size_t length = std::min(end - at, static_cast<std::size_t>(width));
+    const std::string_view rest(text.data() + at, end - at);
+    const std::size_t length = first_chars(rest, static_cast<std::size_t>(width)).size();
     lines.push_back(text.substr(at, length));
     at += length;
     if (at < text.size() && text[at] == '\n') ++at;
@@ -40,7 +43,8 @@ void error_box_rows(int count, int& first, int& step) {
 
 void show_error_box(const std::string& text) {
   const ScreenWindow& box = main_screen().error_box;
-  std::vector<std::string> lines = error_box_lines(text, box.width);
+  // Error texts name files: their names show as the user knows them.
+  std::vector<std::string> lines = error_box_lines(shown_name(text), box.width);
   int row = 0;
   int step = 1;
   error_box_rows(static_cast<int>(lines.size()), row, step);
@@ -48,7 +52,7 @@ void show_error_box(const std::string& text) {
   WACTIVE(box.handle);
   for (const std::string& line : lines) {
     if (row >= box.height) break;  // more lines than the box has rows
-    WCPUTS(box.handle, row, line.c_str());
+    put_shown_centred(box.handle, row, line);
     row += step;
   }
   MGETKEY(0);
@@ -61,8 +65,8 @@ int show_question_box(const std::string& line1, const std::string& line2) {
   WSETCURCOLOR(box.handle, 4);
   WCLEAR(box.handle);
   WHLINE(box.handle, 0, 2, box.width, 0);
-  WCPUTS(box.handle, 0, line1.c_str());
-  WCPUTS(box.handle, 1, line2.c_str());
+  put_shown_centred(box.handle, 0, shown_name(line1));
+  put_shown_centred(box.handle, 1, shown_name(line2));
   WACTIVE(box.handle);
   int menu = WMENUDEFINE(box.handle, WMENU_HORIZONTAL);
   WMENUITEM(menu, 14, 3, "[ Ok ]", 'Y', 0, WMENU_ENDS, nullptr);

@@ -6,8 +6,8 @@
 
 namespace satchel {
 
-// The display lines of an error text in a box `width` characters wide: a line ends at each
-// '\n' (which is dropped) and after `width` characters.
+// The display lines of an error text (UTF-8, as shown_name gives it) in a box `width`
+// characters wide: a line ends at each '\n' (which is dropped) and after `width` characters.
 std::vector<std::string> error_box_lines(const std::string& text, int width);
 
 // First client row and step between rows for `count` lines in the five-row error box.
