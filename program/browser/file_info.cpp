@@ -4,6 +4,7 @@
 #include <bramble.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -60,8 +61,19 @@ void put_value(int window, int x, int y, const std::string& text) {
   put_text(window, x, y, kValueColour, text);
 }
 
-void show_stored_fields(int window) {
-  const auto& header = last_stored_header();
+// The header of the stored message at `path`, read afresh: the one the directory scan kept
+// belongs to whichever file it read last. Zeros when the file cannot be read.
+std::array<unsigned char, kStoredHeaderBytes> stored_header(const std::string& path) {
+  std::array<unsigned char, kStoredHeaderBytes> header{};
+  if (std::FILE* stream = std::fopen(path.c_str(), "rb")) {
+    if (std::fread(header.data(), 1, header.size(), stream) != header.size()) header.fill(0);
+    std::fclose(stream);
+  }
+  return header;
+}
+
+void show_stored_fields(int window, const std::string& path) {
+  const auto header = stored_header(path);
   put_label(window, 1, 4, "Count read :");
   put_label(window, 1, 5, "Count reply:");
   put_label(window, 1, 6, "Next reply :");
@@ -139,7 +151,7 @@ int show_file_info(const std::string& path) {
   put_label(window, 1, 1, "Name:");
   put_label(window, 1, 2, "Size:");
   if (program_state().current_kind == FileKind::kStoredMessage) {
-    show_stored_fields(window);
+    show_stored_fields(window, path);
   } else {
     show_packet_fields(window, path);
   }
