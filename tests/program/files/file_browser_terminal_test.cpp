@@ -355,4 +355,34 @@ TEST_F(FileBrowserTerminal, TimeOrderFollowsTheRealTimesAcrossCenturies) {
   expect_clean_exit();
 }
 
+// Copy from a stored message opened after a packet of another directory offers the stored
+// message's own directory, not the packet's.
+TEST_F(FileBrowserTerminal, CopyFromAStoredMessageOffersItsOwnDirectory) {
+  start();
+  press(VTERM_KEY_DOWN, 5);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(function_key(3));  // Load: back to the browser
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_UP, 2);
+  ASSERT_TRUE(browser_at(dir.path(), "netmail")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "1.msg")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Subj: Stored 1")) << term.dump();
+  press(function_key(5));
+  ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(dir.file("netmail") + "/")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Copy current message to") == std::string::npos;
+  })) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "1.msg")) << term.dump();
+  press(function_key(10));
+  expect_clean_exit();
+}
+
 }  // namespace
