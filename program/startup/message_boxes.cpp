@@ -1,6 +1,10 @@
 // The error box, the question box and the scanning window.
 #include "startup/message_boxes.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "bramble.h"
@@ -11,6 +15,13 @@
 #include "startup/user_prompts.h"
 
 namespace satchel {
+
+namespace {
+
+// "┌─┐│┘─└│" in code page 437.
+const char kNoticeFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
+
+}  // namespace
 
 std::vector<std::string> error_box_lines(const std::string& text, int width) {
   std::vector<std::string> lines;
@@ -59,6 +70,32 @@ void show_error_box(const std::string& text) {
   WDEACTIVE(box.handle);
 }
 
+void show_notice_box(const std::string& text) {
+  constexpr int kNoticeMs = 1500;
+  constexpr int kPollMs = 20;
+  const std::string shown = shown_name(text);
+  const int cols = WSCRMAXX();
+  const int rows = WSCRMAXY();
+  const int width = std::min(static_cast<int>(char_count(shown)) + 4, std::max(cols - 2, 5));
+  const int left = (cols - width) / 2;
+  const int top = rows / 2 - 2;
+  const int box = WDEFINE(left, top, left + width - 1, top + 2, 7, 0x82, kNoticeFrame, nullptr);
+  if (box == 0) return;
+  WSETCURCOLOR(box, 0);
+  put_shown_centred(box, 0, shown);
+  WACTIVE(box);
+  for (int waited = 0; waited < kNoticeMs; waited += kPollMs) {
+    const std::uint32_t key = MGETKEY(1);
+    if ((key & 0xFFFF) != 0) {
+      MPUTKEY(key);
+      break;
+    }
+    const struct timespec pause = {0, kPollMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+  WRELEASE(box);
+}
+
 int show_question_box(const std::string& line1, const std::string& line2) {
   const ScreenWindow& box = main_screen().question_box;
   show_key_bar(dialog_keys);
@@ -85,6 +122,7 @@ constexpr int kScanDrawsPerSecond = 25;
 class ScreenPrompts : public UserPrompts {
  public:
   void show_error(const std::string& text) override { show_error_box(text); }
+  void show_notice(const std::string& text) override { show_notice_box(text); }
   int ask_question(const std::string& line1, const std::string& line2) override {
     return show_question_box(line1, line2);
   }

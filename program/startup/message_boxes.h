@@ -16,6 +16,10 @@ void error_box_rows(int count, int& first, int& step);
 // Shows the text in the error box until a key is pressed.
 void show_error_box(const std::string& text);
 
+// Shows one line in a small box in the middle of the screen until a key is pressed (the key
+// then does its own work) or a moment has passed.
+void show_notice_box(const std::string& text);
+
 // Two lines over "[ Ok ]" and "[ Cancel ]": 0 for Ok, 1 for Cancel, -6 for Esc.
 int show_question_box(const std::string& line1, const std::string& line2);
 
