@@ -13,6 +13,7 @@
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
@@ -83,7 +84,7 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kDel:
       return delete_entries(view);
     case keys::kF9:
-      // The settings come with their own dialog.
+      run_setup();
       show_key_bar(archive_browser_keys);
       return state.quit_requested ? keys::kEsc : keys::kHandled;
     case keys::kShiftF9:
