@@ -136,8 +136,8 @@ void draw_archive_frame(const ArchiveView& view) {
   const std::string name =
       shorten_path(view.display_name, static_cast<std::size_t>(room > 1 ? room : 1));
   put_text(screen.browser_header.handle, 0, 0, 0, view.kind_prefix);
-  put_shown_name(screen.browser_header.handle, static_cast<int>(view.kind_prefix.size()), 0, 0, name,
-                 room);
+  put_shown_name(screen.browser_header.handle, static_cast<int>(view.kind_prefix.size()), 0, 0,
+                 name, room);
 }
 
 int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,

@@ -27,7 +27,8 @@ int load_stored_message_entry(const std::string& path);
 
 // Loads every "*.msg" regular file of `directory` (extension in any case) into the message
 // list, sorted by number when sorting is enabled. A file that cannot be opened, or is
-// shorter than the header, is reported and left out. 0 (also when none was found: the list is empty), or 8 out of memory.
+// shorter than the header, is reported and left out. 0 (also when none was found: the list is
+// empty), or 8 out of memory.
 int load_message_directory(const std::string& directory);
 
 }  // namespace satchel

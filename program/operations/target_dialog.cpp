@@ -10,8 +10,8 @@
 
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
-#include "startup/main_screen.h"
 #include "startup/file_names.h"
+#include "startup/main_screen.h"
 
 namespace satchel {
 

@@ -37,7 +37,8 @@ bool locale_is_utf8() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string kept = current != nullptr ? current : "C";
   bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (std::setlocale(LC_CTYPE, "") != nullptr)
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   std::setlocale(LC_CTYPE, kept.c_str());
   return utf8;
 }

@@ -388,25 +388,76 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcX"},
         // A UTF-8 field: a typed code page 437 byte (0x84 'ä') is stored as its UTF-8, and
         // every key moves or erases whole characters; a byte that begins none stays.
-        EditCase{"Utf8TypedByteBecomesItsCharacter", "", 10, 10, {'n', 0x84, '.'}, "n\xC3\xA4.",
+        EditCase{"Utf8TypedByteBecomesItsCharacter",
+                 "",
+                 10,
+                 10,
+                 {'n', 0x84, '.'},
+                 "n\xC3\xA4.",
                  WFORM_UTF8},
-        EditCase{"Utf8BackspaceErasesACharacter", "n\xC3\xA4", 10, 10, {kEnd, kBackspace}, "n",
+        EditCase{"Utf8BackspaceErasesACharacter",
+                 "n\xC3\xA4",
+                 10,
+                 10,
+                 {kEnd, kBackspace},
+                 "n",
                  WFORM_UTF8},
-        EditCase{"Utf8DeleteErasesACharacter", "\xC3\xA4" "b", 10, 10, {kHome, kDel}, "b",
+        EditCase{"Utf8DeleteErasesACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kHome, kDel},
+                 "b",
                  WFORM_UTF8},
-        EditCase{"Utf8LeftStepsOverACharacter", "\xC3\xA4" "b", 10, 10, {kEnd, kLeft, kLeft, 'X'},
-                 "X\xC3\xA4" "b", WFORM_UTF8},
-        EditCase{"Utf8OverwriteReplacesACharacter", "\xC3\xA4" "b", 10, 10, {kHome, kIns, 'X'},
-                 "Xb", WFORM_UTF8},
-        EditCase{"Utf8BadByteStaysUntilErased", "a\xFF" "b", 10, 10, {kEnd, kLeft, kLeft, 'X'},
-                 "aX\xFF" "b", WFORM_UTF8},
-        EditCase{"Utf8BadByteErasesAlone", "a\xFF" "b", 10, 10, {kEnd, kLeft, kBackspace}, "ab",
+        EditCase{"Utf8LeftStepsOverACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kLeft, 'X'},
+                 "X\xC3\xA4"
+                 "b",
                  WFORM_UTF8},
-        EditCase{"Utf8CharacterThatDoesNotFitIsDropped", "abcd", 5, 10, {kEnd, 0x84, 'e'},
-                 "abcde", WFORM_UTF8},
-        EditCase{"Utf8ScrollsByCharacters", "", 20, 3,
+        EditCase{"Utf8OverwriteReplacesACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kHome, kIns, 'X'},
+                 "Xb",
+                 WFORM_UTF8},
+        EditCase{"Utf8BadByteStaysUntilErased",
+                 "a\xFF"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kLeft, 'X'},
+                 "aX\xFF"
+                 "b",
+                 WFORM_UTF8},
+        EditCase{"Utf8BadByteErasesAlone",
+                 "a\xFF"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kBackspace},
+                 "ab",
+                 WFORM_UTF8},
+        EditCase{"Utf8CharacterThatDoesNotFitIsDropped",
+                 "abcd",
+                 5,
+                 10,
+                 {kEnd, 0x84, 'e'},
+                 "abcde",
+                 WFORM_UTF8},
+        EditCase{"Utf8ScrollsByCharacters",
+                 "",
+                 20,
+                 3,
                  {0x84, 0x81, 0x94, 0x84, 'x', kHome, kRight, kDel},
-                 "\xC3\xA4\xC3\xB6\xC3\xA4x", WFORM_UTF8}),
+                 "\xC3\xA4\xC3\xB6\xC3\xA4x",
+                 WFORM_UTF8}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, FreshTextIsHighlightedUntilTheFirstEdit) {
@@ -713,7 +764,10 @@ TEST_F(FormTest, CancelBringsBackATextLongerThanTheField) {
 
 std::uint16_t* watched = nullptr;
 void record_enter_with_value(int field) {
-  events.push_back(std::string("e").append(std::to_string(field)).append("=").append(std::to_string(watched[field])));
+  events.push_back(std::string("e")
+                       .append(std::to_string(field))
+                       .append("=")
+                       .append(std::to_string(watched[field])));
 }
 
 TEST_F(FormTest, RadiosAndButtonsAreSetBeforeTheirEnterCallback) {

@@ -186,14 +186,15 @@ TEST_F(StoredTerminal, InformationWindowShowsTheCurrentMessagesCounters) {
     ASSERT_TRUE(term.wait_for_text("Msg : " + std::to_string(c.number) + " - 3")) << term.dump();
     term.unichar(U'i');
     for (const std::string& line :
-         {"Count read : " + std::to_string(c.times_read), "Count reply: " + std::to_string(c.reply_to),
+         {"Count read : " + std::to_string(c.times_read),
+          "Count reply: " + std::to_string(c.reply_to),
           "Next reply : " + std::to_string(c.next_reply), "Cost       : " + std::to_string(c.cost)})
       EXPECT_TRUE(term.wait_for_text(line)) << term.dump();
     EXPECT_TRUE(term.wait_for_text(dir.file(std::to_string(c.number) + ".msg"))) << term.dump();
     term.unichar(U'x');  // any key closes the window
-    ASSERT_TRUE(term.wait_until(
-        [&] { return term.screen_text().find("Count read") == std::string::npos; }))
-        << term.dump();
+    ASSERT_TRUE(term.wait_until([&] {
+      return term.screen_text().find("Count read") == std::string::npos;
+    })) << term.dump();
     term.key(VTERM_KEY_RIGHT);  // the next message
   }
   term.key(VTERM_KEY_ESCAPE);

@@ -264,8 +264,10 @@ TEST_F(DisplayLines, TimeOrderIsTheRealTimeNotTheTwoDigitYearShown) {
     int year;  // years since 1900
     const char* shown;
   };
-  const Case cases[] = {{"y2081", 181, "01-01-81"}, {"y1999", 99, "01-01-99"},
-                        {"y2070", 170, "01-01-70"}, {"y1970", 70, "01-01-70"}};
+  const Case cases[] = {{"y2081", 181, "01-01-81"},
+                        {"y1999", 99, "01-01-99"},
+                        {"y2070", 170, "01-01-70"},
+                        {"y1970", 70, "01-01-70"}};
   std::vector<FileEntry> entries;
   for (const Case& c : cases) {
     struct tm when {};

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ constexpr int kHeaderRow = 1;
 constexpr int kFirstRow = 4;
 constexpr int kStatusRow = 22;
 
-const std::string kDir = "d\xC3\xAFr \xC3\xBC";          // "dïr ü": 5 characters, 7 bytes
-const std::string kName = "n\xC3\xA4.pkt";               // "nä.pkt"
-const std::string kBadName = "bad\xFF.pkt";              // not UTF-8
-const std::string kBadShown = "bad\xC2\xA0.pkt";         // its 0xFF as the code page 437 glyph
+const std::string kDir = "d\xC3\xAFr \xC3\xBC";   // "dïr ü": 5 characters, 7 bytes
+const std::string kName = "n\xC3\xA4.pkt";        // "nä.pkt"
+const std::string kBadName = "bad\xFF.pkt";       // not UTF-8
+const std::string kBadShown = "bad\xC2\xA0.pkt";  // its 0xFF as the code page 437 glyph
 
 std::string packet_with(const std::string& subject) {
   test_packets::PacketPlan plan;
@@ -95,9 +96,8 @@ TEST_F(FileNamesTerminal, BrowserShowsNamesAsCharactersAndOpensEveryOne) {
   press(VTERM_KEY_UP);
   ASSERT_TRUE(status_is(kDir)) << term.dump();
   press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.row_text(kHeaderRow) == " " + dir.file(kDir);
-  })) << term.dump();
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(kHeaderRow) == " " + dir.file(kDir); }))
+      << term.dump();
   press(function_key(10));
   test_terminal::expect_clean_exit(term);
 }
@@ -108,37 +108,35 @@ TEST_F(FileNamesTerminal, BrowserShowsNamesAsCharactersAndOpensEveryOne) {
 TEST_F(FileNamesTerminal, TypedTargetsAreTheSystemsNames) {
   ASSERT_TRUE(term.start("satchel", {dir.file(kDir + "/mail.pkt"), "-c"}));
   ASSERT_TRUE(term.wait_for_text("Subj: In the directory")) << term.dump();
+  // F5 on the current message, `edit` in the target field, then Enter there and in the
+  // Header dialog.
+  auto copy_to = [&](const std::function<void()>& edit) {
+    press(function_key(5));
+    ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
+    edit();
+    press(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.wait_for_text("Header")) << term.dump();
+    press(VTERM_KEY_ENTER);
+  };
+  auto written = [&](const std::string& path) {
+    return term.wait_until([&] { return exists(path); }, 10000ms);
+  };
 
-  press(function_key(5));
-  ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
-  ASSERT_TRUE(term.wait_for_text(dir.file(kDir) + "/")) << term.dump();
-  press(VTERM_KEY_END);
-  press(VTERM_KEY_BACKSPACE, 12);  // the default "%08x.pkt"
-  term.type("n\xC3\xA4.pkt");
-  ASSERT_TRUE(term.wait_for_text(dir.file(kDir) + "/" + kName)) << term.dump();
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_for_text("Header")) << term.dump();
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] { return exists(dir.file(kDir + "/" + kName)); }, 10000ms))
-      << term.dump();
+  copy_to([&] {
+    ASSERT_TRUE(term.wait_for_text(dir.file(kDir) + "/")) << term.dump();
+    press(VTERM_KEY_END);
+    press(VTERM_KEY_BACKSPACE, 12);  // the default "%08x.pkt"
+    term.type("n\xC3\xA4.pkt");
+    ASSERT_TRUE(term.wait_for_text(dir.file(kDir) + "/" + kName)) << term.dump();
+  });
+  ASSERT_TRUE(written(dir.file(kDir + "/" + kName))) << term.dump();
 
   // Typed whole: the directory that exists under its UTF-8 name takes the packet.
-  press(function_key(5));
-  ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
-  term.type(dir.file("d\xC3\xAFr \xC3\xBC/typed.pkt"));
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_for_text("Header")) << term.dump();
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] { return exists(dir.file(kDir + "/typed.pkt")); }, 10000ms))
-      << term.dump();
+  copy_to([&] { term.type(dir.file("d\xC3\xAFr \xC3\xBC/typed.pkt")); });
+  ASSERT_TRUE(written(dir.file(kDir + "/typed.pkt"))) << term.dump();
 
   // A directory that does not exist: the message names it as typed.
-  press(function_key(5));
-  ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
-  term.type(dir.file("n\xC3\xB6 such/x.pkt"));
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_for_text("Header")) << term.dump();
-  press(VTERM_KEY_ENTER);
+  copy_to([&] { term.type(dir.file("n\xC3\xB6 such/x.pkt")); });
   ASSERT_TRUE(term.wait_for_text("n\xC3\xB6 such/")) << term.dump();
   EXPECT_TRUE(term.wait_for_text("Error")) << term.dump();
   term.unichar(U'x');
@@ -152,14 +150,16 @@ TEST_F(FileNamesTerminal, TypedTargetsAreTheSystemsNames) {
 // Names stored in an archive by this system are UTF-8 too: the rows and the status line show
 // them as characters.
 TEST_F(FileNamesTerminal, ArchiveBrowserShowsStoredNamesAsCharacters) {
-  const std::string pack = "cd '" + dir.path() + "' && zip -q a.zip '" + kName + "' >/dev/null 2>&1";
+  const std::string pack =
+      "cd '" + dir.path() + "' && zip -q a.zip '" + kName + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(pack.c_str()), 0);
   ASSERT_EQ(rename(dir.file("a.zip").c_str(), dir.file(kDir + "/a.zip").c_str()), 0);
   ASSERT_TRUE(term.start("satchel", {dir.file(kDir + "/a.zip"), "-c"}, {"TZ=UTC"}));
   ASSERT_TRUE(term.wait_for_text("ZIP: " + dir.file(kDir + "/a.zip"))) << term.dump();
   ASSERT_TRUE(term.wait_until([&] {
     const std::string row = term.row_text(kFirstRow);
-    return row.size() > kName.size() && row.compare(row.size() - kName.size(), kName.size(), kName) == 0;
+    return row.size() > kName.size() &&
+           row.compare(row.size() - kName.size(), kName.size(), kName) == 0;
   })) << term.dump();
   EXPECT_TRUE(status_is(kName)) << term.dump();
   press(VTERM_KEY_ENTER);

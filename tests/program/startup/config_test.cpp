@@ -195,9 +195,9 @@ TEST_F(ConfigTest, SortWordsOutsideTheirTablesMeanUnsorted) {
     const char* file_order;     // file_sort and archive_sort
     const char* message_order;  // message_sort
   } cases[] = {
-      {0, "Name", "Unsorted"},      {1, "Extension", "From"},    {3, "Size", "Area"},
-      {4, "Unsorted", "Subj"},      {5, "Unsorted", "Time"},     {6, "Unsorted", "Size"},
-      {7, "Unsorted", "Unsorted"},  {77, "Unsorted", "Unsorted"}, {65535, "Unsorted", "Unsorted"},
+      {0, "Name", "Unsorted"},     {1, "Extension", "From"},     {3, "Size", "Area"},
+      {4, "Unsorted", "Subj"},     {5, "Unsorted", "Time"},      {6, "Unsorted", "Size"},
+      {7, "Unsorted", "Unsorted"}, {77, "Unsorted", "Unsorted"}, {65535, "Unsorted", "Unsorted"},
   };
   const std::string valid = default_image();
   for (const Case& c : cases) {

@@ -30,7 +30,12 @@ TEST_F(FileNames, ShownAsCharactersOnlyWhenUtf8AndValid) {
       // Under another locale every name is bytes: the UTF-8 of 'ä' shows as two glyphs.
       {false, "n\xC3\xA4.pkt", "n\xE2\x94\x9C\xC3\xB1.pkt", 7},
       // Control bytes stay themselves: the window system draws them as glyphs.
-      {true, "a\x01" "b", "a\x01" "b", 3},
+      {true,
+       "a\x01"
+       "b",
+       "a\x01"
+       "b",
+       3},
   };
   for (const Case& c : cases) {
     set_file_names_utf8(c.utf8);

@@ -196,8 +196,8 @@ TEST_F(TextDump, FilesThatAreNoPacketOrMessageExitOne) {
   struct Case {
     const char* name;
     const char* told;
-  } cases[] = {{"junk.pkt", "is't PKT"}, {"short.pkt", "Error read file"},
-               {"short.msg", "Error read file"}};
+  } cases[] = {
+      {"junk.pkt", "is't PKT"}, {"short.pkt", "Error read file"}, {"short.msg", "Error read file"}};
   for (const Case& c : cases) {
     for (const char* mode : {"--dump ", "--list "}) {
       Result run = satchel(mode + dir.file(c.name));
