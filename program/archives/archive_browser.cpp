@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "archives/archive_commands.h"
@@ -13,7 +15,6 @@
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
-#include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
@@ -38,6 +39,25 @@ void show_current_name() {
 void on_current(int index) {
   top_view().current = index;
   show_current_name();
+}
+
+// The rows in UTF-8: the name column, the last field of each display line, becomes the name
+// as shown_name gives it, cut and padded by characters. A row whose copy cannot be made keeps
+// its bytes.
+void show_names_in_rows(ListNode* entries) {
+  for (ListNode* node = entries; node != nullptr; node = node->next) {
+    const char* line = static_cast<const char*>(node->data);
+    if (line == nullptr || node->text == nullptr) continue;
+    const std::size_t length = std::strlen(line);
+    const std::size_t columns = kArchiveNameColumns;
+    const std::size_t fixed = length > columns ? length - columns : 0;
+    const std::string row =
+        std::string(line, fixed) + fit_shown_name(node->text, kArchiveNameColumns);
+    if (char* copy = strdup(row.c_str())) {
+      std::free(node->data);
+      node->data = copy;
+    }
+  }
 }
 
 const char* row_text(int index) {
@@ -84,7 +104,7 @@ std::int32_t key_filter(std::int32_t key) {
     case keys::kDel:
       return delete_entries(view);
     case keys::kF9:
-      run_setup();
+      // The settings come with their own dialog.
       show_key_bar(archive_browser_keys);
       return state.quit_requested ? keys::kEsc : keys::kHandled;
     case keys::kShiftF9:
@@ -121,6 +141,7 @@ int browse_archive(ArchiveView& view) {
     show_error("Archive '%s' is empty.", shorten_path(view.path, 50).c_str());
     return 0;
   }
+  show_names_in_rows(view.entries);
   sort_on_load(view);
   view.current = 0;
   view.list_id = WPDEFINE(main_screen().browser_list.handle, view.entries, 1);

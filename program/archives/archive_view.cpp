@@ -2,11 +2,8 @@
 #include "archives/archive_view.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "archives/extract_directory.h"
-#include "browser/shown_text.h"
-#include "startup/file_names.h"
 #include "startup/main_screen.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
@@ -17,25 +14,6 @@ namespace {
 
 const char kHeading[] = "   Original     Packet  Ratio   Date      Time    Name";
 const char kLineFormat[] = "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s";
-constexpr int kNameColumns = 29;  // the format's last field, always this many bytes
-
-// Rows in UTF-8: the name column of each display line becomes the name as shown_name gives
-// it, cut and padded by characters. False when memory ran out.
-bool show_names_in_rows(ListNode* entries) {
-  for (ListNode* node = entries; node != nullptr; node = node->next) {
-    const char* line = static_cast<const char*>(node->data);
-    if (line == nullptr || node->text == nullptr) continue;
-    const std::size_t length = std::strlen(line);
-    const std::size_t fixed = length > kNameColumns ? length - kNameColumns : 0;
-    const std::string row =
-        std::string(line, fixed) + fit_chars(shown_name(node->text), kNameColumns);
-    char* copy = strdup(row.c_str());
-    if (copy == nullptr) return false;
-    std::free(node->data);
-    node->data = copy;
-  }
-  return true;
-}
 
 void report_progress(std::uint16_t count) {
   user_prompts().scan_progress(count);
@@ -86,10 +64,6 @@ int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind)
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     free_archive_view(view);
     return result;
-  }
-  if (!show_names_in_rows(view.entries)) {
-    free_archive_view(view);
-    return 8;
   }
   for (ListNode* node = view.entries; node != nullptr; node = node->next) ++view.count;
   return 0;

@@ -69,8 +69,12 @@ void put_shown_centred(int window, int y, std::string_view utf8) {
   WPUTSTRU8(window, part.c_str());
 }
 
+std::string fit_shown_name(std::string_view name, int width) {
+  return fit_chars(shown_name(name), width);
+}
+
 void put_shown_name(int window, int x, int y, int colour, std::string_view name, int width) {
-  put_shown_text(window, x, y, colour, fit_chars(shown_name(name), width));
+  put_shown_text(window, x, y, colour, fit_shown_name(name, width));
 }
 
 }  // namespace satchel

@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "browser/shown_text.h"
-#include "startup/file_names.h"
 
 namespace satchel {
 namespace {
@@ -51,7 +50,7 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
                 size_column(entry.directory, entry.size).c_str(), modified.tm_mday,
                 modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour, modified.tm_min,
                 modified.tm_sec, attributes.c_str());
-  return " " + fit_chars(shown_name(entry.name), kNameColumns) + rest;
+  return " " + fit_shown_name(entry.name, kNameColumns) + rest;
 }
 
 FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {
