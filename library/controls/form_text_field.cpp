@@ -103,7 +103,7 @@ bool LineEditor::splice(int at, int count, std::string_view with) {
   const int grown = total - count + static_cast<int>(with.size());
   if (grown > max_length_) return false;
   std::memmove(text_ + at + with.size(), text_ + at + count, total - at - count + 1);
-  std::memcpy(text_ + at, with.data(), with.size());
+  if (!with.empty()) std::memcpy(text_ + at, with.data(), with.size());
   return true;
 }
 
