@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
+
+#include "util/charset.h"
 
 namespace bramble {
 namespace {
@@ -37,10 +40,12 @@ void put_at(int window, int x, int y, const std::string& text) {
   WPUTSTR(window, text.c_str());
 }
 
-// A text's first `width` bytes, padded with blanks to exactly `width`.
-std::string shown_text(const char* text, int width) {
-  std::string shown(text ? text : "", text ? strnlen(text, width) : 0);
-  shown.resize(width, ' ');
+// A text's first `width` characters, padded with blanks to exactly `width`: bytes, or the
+// characters of UTF-8 text.
+std::string shown_text(const char* text, int width, bool utf8) {
+  std::string_view all(text ? text : "");
+  std::string shown(utf8 ? utf8_prefix(all, width) : all.substr(0, width));
+  shown.append(width - (utf8 ? utf8_length(shown) : shown.size()), ' ');
   return shown;
 }
 
@@ -223,7 +228,12 @@ void draw_field(const Form& form, int index) {
     case kTextField:
       put_at(window, field.x, field.y, field.label);
       WSETCURCOLOR(window, value_colour);
-      put_at(window, value_column(field), field.y, shown_text(field.text, field.width));
+      if (field.flags & WFORM_UTF8) {
+        WSETXY(window, value_column(field), field.y);
+        WPUTSTRU8(window, shown_text(field.text, field.width, true).c_str());
+      } else {
+        put_at(window, value_column(field), field.y, shown_text(field.text, field.width, false));
+      }
       break;
     case kCheckBox:
       put_at(window, field.x, field.y, (field_on(field) ? "[x] " : "[ ] ") + field.label);

@@ -6,6 +6,7 @@
 #include "controls/form.h"
 #include "controls/form_keys.h"
 #include "controls/form_run.h"
+#include "util/charset.h"
 
 namespace bramble {
 namespace {
@@ -20,6 +21,9 @@ int typed_character(std::uint16_t code) {
   return -1;
 }
 
+// The line editor counts positions in characters: bytes of the display code page, or in a
+// WFORM_UTF8 field the characters of its UTF-8 text (a byte that begins none is one character,
+// kept as it is). max_length always counts bytes.
 class LineEditor {
  public:
   LineEditor(FormRun& run, int index)
@@ -31,12 +35,21 @@ class LineEditor {
         max_length_(field_.max_length),
         width_(field_.width),
         column_(value_column(field_)),
+        utf8_((field_.flags & WFORM_UTF8) != 0),
         cursor_(form_.window) {}
 
   int run();
 
  private:
-  int length() const { return static_cast<int>(strnlen(text_, max_length_)); }
+  int bytes() const { return static_cast<int>(strnlen(text_, max_length_)); }
+  std::string_view view() const { return std::string_view(text_, bytes()); }
+  int length() const { return utf8_ ? static_cast<int>(utf8_length(view())) : bytes(); }
+  // The byte offset where character `index` begins (the end for index >= length()).
+  int offset(int index) const {
+    return utf8_ ? static_cast<int>(utf8_prefix(view(), index).size()) : std::min(index, bytes());
+  }
+  // Replaces `count` bytes at byte `at` with `with`; false when the text would not fit.
+  bool splice(int at, int count, std::string_view with);
   // With max_length equal to width a full text keeps the cursor on its last character, so the
   // field never scrolls.
   void keep_in_field() {
@@ -67,7 +80,7 @@ class LineEditor {
     show();
   }
   void act(std::uint16_t code);
-  void store(char ch);
+  void store(unsigned char ch);
 
   FormRun& run_;
   const Form& form_;
@@ -77,6 +90,7 @@ class LineEditor {
   int max_length_;
   int width_;
   int column_;  // window column where the value starts
+  bool utf8_;
   SavedCursor cursor_;
   int position_ = 0;
   int column_in_field_ = 0;
@@ -84,40 +98,50 @@ class LineEditor {
   bool fresh_ = true;
 };
 
+bool LineEditor::splice(int at, int count, std::string_view with) {
+  const int total = bytes();
+  const int grown = total - count + static_cast<int>(with.size());
+  if (grown > max_length_) return false;
+  std::memmove(text_ + at + with.size(), text_ + at + count, total - at - count + 1);
+  if (!with.empty()) std::memcpy(text_ + at, with.data(), with.size());
+  return true;
+}
+
 void LineEditor::show() {
   const int window = form_.window;
   WHIDECURSOR(window);
   const int first = position_ - column_in_field_;
-  const int length = this->length();
-  std::string visible(first < length ? text_ + first : "",
-                      first < length ? std::min(length - first, width_) : 0);
-  const std::size_t characters = visible.size();
-  visible.resize(width_, ' ');
+  const int shown_end = std::min(length(), first + width_);
+  const int start = offset(first);
+  std::string visible(text_ + start, std::max(0, offset(shown_end) - start));
+  const int characters = std::max(0, shown_end - first);
+  const std::size_t text_bytes = visible.size();
+  visible.append(width_ - characters, ' ');
+  const auto put = utf8_ ? WPUTSTRU8 : WPUTSTR;
   WSETCURCOLOR(window, kFormValueColour);
   WSETXY(window, column_, field_.y);
-  WPUTSTR(window, visible.c_str());
+  put(window, visible.c_str());
   if (fresh_) {
     WSETCURCOLOR(window, kFormHighlightColour);
     WSETXY(window, column_, field_.y);
-    WPUTSTR(window, visible.substr(0, characters).c_str());
+    put(window, visible.substr(0, text_bytes).c_str());
     WSETCURCOLOR(window, kFormValueColour);
   }
   show_cursor_at(window, column_ + column_in_field_, field_.y);
 }
 
-void LineEditor::store(char ch) {
-  const int length = this->length();
-  if (insert_) {
-    if (length >= max_length_) return;
-    std::memmove(text_ + position_ + 1, text_ + position_, length - position_ + 1);
-    text_[position_] = ch;
-  } else if (position_ < length) {
-    text_[position_] = ch;
-  } else {
-    if (length >= max_length_) return;
-    text_[length] = ch;
-    text_[length + 1] = '\0';
+void LineEditor::store(unsigned char ch) {
+  // A typed byte of the display code page goes into a UTF-8 field as its character's UTF-8.
+  std::string typed(1, static_cast<char>(ch));
+  if (utf8_ && ch >= 0x80) {
+    char32_t c = 0;
+    decode_char(WGETCODEPAGE(), &ch, 1, c);
+    typed.clear();
+    append_utf8(typed, c);
   }
+  const int at = offset(position_);
+  const int replaced = insert_ ? 0 : offset(position_ + 1) - at;
+  if (!splice(at, replaced, typed)) return;
   ++position_;
   column_in_field_ = std::min(column_in_field_ + 1, width_ - 1);
   if (this->length() == 1) redraw_dependents(form_, index_);
@@ -161,7 +185,8 @@ void LineEditor::act(std::uint16_t code) {
     case kFormKeyCtrlBackspace:
       erase_fresh();
       if (position_ > 0) {
-        std::memmove(text_ + position_ - 1, text_ + position_, length() - position_ + 1);
+        const int from = offset(position_ - 1);
+        splice(from, offset(position_) - from, {});
         --position_;
         if (column_in_field_ > 0) --column_in_field_;
       }
@@ -170,14 +195,15 @@ void LineEditor::act(std::uint16_t code) {
     case kFormKeyDelete:
       erase_fresh();
       if (position_ < length()) {
-        std::memmove(text_ + position_, text_ + position_ + 1, length() - position_);
+        const int from = offset(position_);
+        splice(from, offset(position_ + 1) - from, {});
       }
       if (length() == 0) redraw_dependents(form_, index_);
       break;
     default:
       if (character < 0) return;
       erase_fresh();
-      store(static_cast<char>(character));
+      store(static_cast<unsigned char>(character));
       break;
   }
   show();

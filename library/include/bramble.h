@@ -578,6 +578,11 @@ BRAMBLE_API int WMENUPUTITEM(int menu, int value, const char* text);
 #define WFORM_KEEP 0x04     /* accepted and kept, with no effect */
 #define WFORM_CANCEL 0x08   /* push button: runs its action, then cancels the form */
 #define WFORM_STAY 0x10     /* push button: runs its action, the form keeps running */
+#define WFORM_UTF8 0x20     /* text field: the buffer holds UTF-8 (a file name under a UTF-8
+                             * locale), shown and edited by characters; a typed character of
+                             * the display code page is stored as its UTF-8. max_length still
+                             * counts bytes. A byte that begins no valid character shows as
+                             * U+FFFD and stays as it is unless erased. */
 
 /* Result codes */
 #define WFORM_ACCEPTED 0

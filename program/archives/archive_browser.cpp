@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "archives/archive_commands.h"
 #include "archives/archive_sort.h"
 #include "browser/key_codes.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
@@ -30,13 +33,32 @@ void show_current_name() {
   ArchiveView& view = top_view();
   const ListNode* node = entry_at(view, view.current);
   const ScreenWindow& status = main_screen().browser_status;
-  put_text(status.handle, 0, 0, 0,
-           fit(node != nullptr && node->text != nullptr ? node->text : "", view.width - 2));
+  put_shown_name(status.handle, 0, 0, 0, node != nullptr && node->text != nullptr ? node->text : "",
+                 view.width - 2);
 }
 
 void on_current(int index) {
   top_view().current = index;
   show_current_name();
+}
+
+// The rows in UTF-8: the name column, the last field of each display line, becomes the name
+// as shown_name gives it, cut and padded by characters. A row whose copy cannot be made keeps
+// its bytes.
+void show_names_in_rows(ListNode* entries) {
+  for (ListNode* node = entries; node != nullptr; node = node->next) {
+    const char* line = static_cast<const char*>(node->data);
+    if (line == nullptr || node->text == nullptr) continue;
+    const std::size_t length = std::strlen(line);
+    const std::size_t columns = kArchiveNameColumns;
+    const std::size_t fixed = length > columns ? length - columns : 0;
+    const std::string row =
+        std::string(line, fixed) + fit_shown_name(node->text, kArchiveNameColumns);
+    if (char* copy = strdup(row.c_str())) {
+      std::free(node->data);
+      node->data = copy;
+    }
+  }
 }
 
 const char* row_text(int index) {
@@ -121,9 +143,11 @@ int browse_archive(ArchiveView& view) {
     show_error("Archive '%s' is empty.", shorten_path(view.path, 50).c_str());
     return 0;
   }
+  show_names_in_rows(view.entries);
   sort_on_load(view);
   view.current = 0;
   view.list_id = WPDEFINE(main_screen().browser_list.handle, view.entries, 1);
+  WPSETUTF8(view.list_id, 1);
   WPSETFUNC(view.list_id, on_current, nullptr, key_filter, row_text);
   view_stack().push_back(&view);
   draw_archive_frame(view);

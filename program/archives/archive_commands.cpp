@@ -14,6 +14,7 @@
 #include "archives/unpack_dialog.h"
 #include "browser/key_codes.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "browser/wait_window.h"
 #include "files/directory_view.h"
 #include "model/message_file.h"
@@ -133,7 +134,9 @@ void draw_archive_frame(const ArchiveView& view) {
   const int room = view.width - static_cast<int>(view.kind_prefix.size()) - 2;
   const std::string name =
       shorten_path(view.display_name, static_cast<std::size_t>(room > 1 ? room : 1));
-  put_text(screen.browser_header.handle, 0, 0, 0, view.kind_prefix + fit(name, room));
+  put_text(screen.browser_header.handle, 0, 0, 0, view.kind_prefix);
+  put_shown_name(screen.browser_header.handle, static_cast<int>(view.kind_prefix.size()), 0, 0,
+                 name, room);
 }
 
 int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,

@@ -85,9 +85,7 @@ BrowserSortEntry table[kBrowserSortEntries] = {
 BrowserSortEntry* archive_sort_table() {
   static bool chosen = false;
   if (!chosen) {
-    const int count = browser_sort_entry_count(table);
-    const int pick = live_config().archive_sort < count ? live_config().archive_sort : 0;
-    table[pick].flag = 1;
+    table[file_sort_word(live_config().archive_sort)].flag = 1;
     chosen = true;
   }
   return table;

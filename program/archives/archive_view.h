@@ -12,6 +12,8 @@ namespace satchel {
 
 // Entry marks: a marked entry's node has this kind (the pick list colours it), else 0.
 constexpr std::int16_t kMarkedEntry = 2;
+// Columns of the name, the last field of an entry's display line ("%-29.29s").
+constexpr int kArchiveNameColumns = 29;
 
 struct ArchiveView {
   std::string kind_prefix;  // "ZIP: ", "ARJ: ", "LZH: " or "RAR: "

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "browser/screen_text.h"
+#include "browser/shown_text.h"
+#include "startup/file_names.h"
 #include "startup/main_screen.h"
 
 namespace satchel {
@@ -27,13 +28,14 @@ bool run_unpack_dialog(const std::string& prompt, std::string& directory) {
   WSETTITLE(w, " Unpack ");
   WHLINE(w, 0, 2, -1, 0);
   const int inner = window.width - 2;
-  put_text(w, 1, 0, 4, fit(prompt, inner - 2));
+  put_shown_name(w, 1, 0, 4, prompt, inner - 2);
 
   std::vector<char> text(kDirectoryLength + 1, '\0');
   std::strncpy(text.data(), directory.c_str(), kDirectoryLength);
   std::uint16_t states[3] = {};
   const int form = WFORMDEFINE(w);
-  WFORMSTRING(form, 1, 1, "", text.data(), nullptr, kDirectoryLength, inner - 2, nullptr, -1, 0);
+  WFORMSTRING(form, 1, 1, "", text.data(), nullptr, kDirectoryLength, inner - 2, nullptr, -1,
+              path_field_flags());
   WFORMBUTTON(form, 14, 3, "[ Unpack ]", &states[0], nullptr, -1, 0);
   WFORMBUTTON(form, 27, 3, "[ F10-Tree ]", &states[1], nullptr, -1, WFORM_DISABLED);
   WFORMBUTTON(form, 42, 3, "[ Cancel ]", &states[2], nullptr, -1, WFORM_CANCEL);

@@ -4,6 +4,7 @@
 #include <bramble.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "model/le.h"
 #include "model/message.h"
 #include "model/product_list.h"
@@ -59,8 +61,19 @@ void put_value(int window, int x, int y, const std::string& text) {
   put_text(window, x, y, kValueColour, text);
 }
 
-void show_stored_fields(int window) {
-  const auto& header = last_stored_header();
+// The header of the stored message at `path`, read afresh: the one the directory scan kept
+// belongs to whichever file it read last. Zeros when the file cannot be read.
+std::array<unsigned char, kStoredHeaderBytes> stored_header(const std::string& path) {
+  std::array<unsigned char, kStoredHeaderBytes> header{};
+  if (std::FILE* stream = std::fopen(path.c_str(), "rb")) {
+    if (std::fread(header.data(), 1, header.size(), stream) != header.size()) header.fill(0);
+    std::fclose(stream);
+  }
+  return header;
+}
+
+void show_stored_fields(int window, const std::string& path) {
+  const auto header = stored_header(path);
   put_label(window, 1, 4, "Count read :");
   put_label(window, 1, 5, "Count reply:");
   put_label(window, 1, 6, "Next reply :");
@@ -138,11 +151,11 @@ int show_file_info(const std::string& path) {
   put_label(window, 1, 1, "Name:");
   put_label(window, 1, 2, "Size:");
   if (program_state().current_kind == FileKind::kStoredMessage) {
-    show_stored_fields(window);
+    show_stored_fields(window, path);
   } else {
     show_packet_fields(window, path);
   }
-  put_value(window, 7, 1, shorten_path(absolute_path(path), 50));
+  put_shown_name(window, 7, 1, kValueColour, shorten_path(absolute_path(path), 50), kWidth - 9);
   WACTIVE(window);
   MGETKEY(0);
   WRELEASE(window);

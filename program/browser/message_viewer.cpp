@@ -54,7 +54,7 @@ void show_header(const std::string& path) {
   const unsigned count = collection().message_count;
 
   std::string position = viewer_position_text(list.current_index, count, path);
-  put_text(header, 6, 0, 0, position.substr(0, static_cast<std::size_t>(std::max(0, f - 7))));
+  put_shown_name(header, 6, 0, 0, position, f - 7);
   put_shown_text(header, 6, 1, 0, fit_chars(shown_text(message, message.from), f - 7));
   put_shown_text(header, 6, 2, 0, fit_chars(shown_text(message, message.to), f - 7));
   put_shown_text(header, 6, 3, 0, fit_chars(shown_text(message, message.subject), e - 6));

@@ -7,6 +7,7 @@
 #include "startup/clipped_text.h"
 #include "startup/config.h"
 #include "startup/program_state.h"
+#include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
 
 namespace satchel {
@@ -67,9 +68,16 @@ void put_file_markers(int window, int client_width) {
 
 void save_configuration() {
   const std::string& path = program_state().config_path;
+  if (path.empty()) {
+    show_error("Configuration not saved:\n-c without a file name reads and writes no file.");
+    return;
+  }
   // The screen is up: a failure goes to the error box, not under the windows.
-  if (!path.empty() && write_config_quietly(path) != 0)
-    show_error("Error create config file %s", path.c_str());
+  if (write_config_quietly(path) != 0) {
+    show_error("Error create config file %s", shorten_path(path, 50).c_str());
+    return;
+  }
+  user_prompts().show_notice("Configuration saved to " + shorten_path(path, 50));
 }
 
 }  // namespace satchel

@@ -27,7 +27,8 @@ void put_frame_marker(int window, int side, int position, bool on, char open,
 // window of client width E.
 void put_file_markers(int window, int client_width);
 
-// Shift-F9: writes the live configuration to the run's configuration file, when there is one.
+// Shift-F9: writes the live configuration to the run's configuration file and says so
+// briefly; with none (-c alone) it says that nothing was saved, and why.
 void save_configuration();
 
 }  // namespace satchel

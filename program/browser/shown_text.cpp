@@ -3,6 +3,8 @@
 
 #include <bramble.h>
 
+#include "startup/file_names.h"
+
 namespace satchel {
 
 int shown_charset(const Message& message) {
@@ -54,6 +56,25 @@ void put_shown_text(int window, int x, int y, int colour, std::string_view utf8)
   WSETCURCOLOR(window, colour);
   WSETXY(window, x, y);
   WPUTSTRU8(window, part.c_str());
+}
+
+void put_shown_centred(int window, int y, std::string_view utf8) {
+  int width = 0, height = 0;
+  if (WGETSIZE(window, &width, &height) != 0) return;
+  const std::string part(first_chars(utf8, static_cast<std::size_t>(width)));
+  const int length = static_cast<int>(char_count(part));
+  WSETXY(window, 0, y);
+  WCLEARLINE(window);
+  WSETXY(window, length < width - 1 ? (width - 1 - length) / 2 : 0, y);
+  WPUTSTRU8(window, part.c_str());
+}
+
+std::string fit_shown_name(std::string_view name, int width) {
+  return fit_chars(shown_name(name), width);
+}
+
+void put_shown_name(int window, int x, int y, int colour, std::string_view name, int width) {
+  put_shown_text(window, x, y, colour, fit_shown_name(name, width));
 }
 
 }  // namespace satchel

@@ -34,4 +34,15 @@ std::string fit_chars(std::string_view utf8, int width);
 // cut at the window's right edge.
 void put_shown_text(int window, int x, int y, int colour, std::string_view utf8);
 
+// Clears row y and writes UTF-8 `text` centred on it in the current colour, as WCPUTS centres
+// bytes, cut at the window's right edge.
+void put_shown_centred(int window, int y, std::string_view utf8);
+
+// A file name or path (or a text holding one) as shown_name gives it, cut or padded to
+// exactly `width` characters.
+std::string fit_shown_name(std::string_view name, int width);
+
+// Writes fit_shown_name(name, width) at column x, row y in scheme colour `colour`.
+void put_shown_name(int window, int x, int y, int colour, std::string_view name, int width);
+
 }  // namespace satchel

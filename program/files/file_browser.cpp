@@ -17,6 +17,7 @@
 #include "browser/key_codes.h"
 #include "browser/message_list.h"
 #include "browser/screen_text.h"
+#include "browser/shown_text.h"
 #include "files/directory_path.h"
 #include "files/directory_reader.h"
 #include "files/directory_view.h"
@@ -99,16 +100,16 @@ void show_browser_windows() {
 void show_directory_name(const std::string& directory) {
   const ScreenWindow& header = main_screen().browser_header;
   const int width = header.width - 1;
-  put_text(
-      header.handle, 0, 0, 0,
-      fit(shorten_path(directory, static_cast<std::size_t>(std::max(width, 1))), header.width));
+  put_shown_name(header.handle, 0, 0, 0,
+                 shorten_path(directory, static_cast<std::size_t>(std::max(width, 1))),
+                 header.width);
 }
 
 void on_current(int index) {
   listing.current = index;
   const ScreenWindow& status = main_screen().browser_status;
   const FileEntry* entry = current_entry();
-  put_text(status.handle, 0, 0, 0, fit(entry != nullptr ? entry->name : "", status.width));
+  put_shown_name(status.handle, 0, 0, 0, entry != nullptr ? entry->name : "", status.width);
 }
 
 // Goes to the first existing directory of `directory` and its parents; the levels climbed
@@ -381,6 +382,7 @@ int browse_files(char* path, std::size_t size) {
       return kNoMemory;
     }
     listing.list_id = WPDEFINE(window.handle, listing.chain, 1);
+    WPSETUTF8(listing.list_id, 1);
     WPSETFUNC(listing.list_id, on_current, nullptr, key_filter, nullptr);
     view.position_reset = false;
     view.directory_stale = false;

@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "browser/shown_text.h"
+
 namespace satchel {
 namespace {
 
 constexpr int kSizeDigits = 9;  // "999.999.999" fills the column's 11 characters
-
-// The two-digit year as a full one: 80-99 are 19yy, 00-79 are 20yy.
-int full_year(int two_digits) {
-  return two_digits >= 80 ? 1900 + two_digits : 2000 + two_digits;
-}
+constexpr int kNameColumns = 32;
 
 // Years before 1900 count back from 100, so the field never shows a minus sign.
 int two_digit_year(const struct tm& time) {
@@ -47,12 +45,12 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
   const std::string attributes = std::string(entry.read_only ? "R/O " : "    ") +
                                  (entry.system ? "Sys " : "    ") +
                                  (entry.hidden ? "Hid " : "    ");
-  char line[512];
-  std::snprintf(line, sizeof line, " %-32.32s %s  %02d-%02d-%02d  %02d:%02d:%02d  %s",
-                entry.name.c_str(), size_column(entry.directory, entry.size).c_str(),
-                modified.tm_mday, modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour,
-                modified.tm_min, modified.tm_sec, attributes.c_str());
-  return line;
+  char rest[128];
+  std::snprintf(rest, sizeof rest, " %s  %02d-%02d-%02d  %02d:%02d:%02d  %s",
+                size_column(entry.directory, entry.size).c_str(), modified.tm_mday,
+                modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour, modified.tm_min,
+                modified.tm_sec, attributes.c_str());
+  return " " + fit_shown_name(entry.name, kNameColumns) + rest;
 }
 
 FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {
@@ -63,18 +61,11 @@ FileEntry make_file_entry(const std::string& name, const struct stat& info, bool
   entry.read_only = (info.st_mode & S_IWUSR) == 0 || !user_may_write;
   entry.system = !entry.directory && !S_ISREG(info.st_mode);
   entry.hidden = name.size() > 0 && name[0] == '.' && name != "..";
+  entry.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  entry.modified_ns = info.st_mtim.tv_nsec;
   struct tm modified {};
   const time_t when = info.st_mtime;
   localtime_r(&when, &modified);
-  const int year = full_year(two_digit_year(modified));
-  entry.time_key =
-      ((((static_cast<std::int64_t>(year) * 100 + modified.tm_mon + 1) * 100 + modified.tm_mday) *
-            100 +
-        modified.tm_hour) *
-           100 +
-       modified.tm_min) *
-          100 +
-      modified.tm_sec;
   entry.line = display_line(entry, modified);
   return entry;
 }

@@ -11,13 +11,14 @@ struct FileEntry {
   std::string name;        // the name's bytes as the directory holds them
   bool directory = false;  // a directory, or a symbolic link to one
   std::uint64_t size = 0;
-  // The shown date and time as one number, yyyymmddhhmmss, the two-digit year read back as
-  // 19yy for 80-99 and 20yy for 00-79 (the order the Time sort uses).
-  std::int64_t time_key = 0;
+  // The time of the last change, seconds since 1970 and nanoseconds (the Time sort's order;
+  // the row shows only a two-digit year).
+  std::int64_t modified = 0;
+  long modified_ns = 0;
   bool read_only = false;  // the owner, or the user, may not write it
   bool system = false;     // neither a regular file nor a directory (device, FIFO, socket)
   bool hidden = false;     // the name starts with '.'
-  std::string line;        // the row of the listing
+  std::string line;        // the row of the listing, UTF-8 (the name as shown_name gives it)
 };
 
 // The entry for `name` from its status (symbolic links followed where they lead somewhere);
@@ -29,7 +30,8 @@ FileEntry make_file_entry(const std::string& name, const struct stat& info,
 // between thousands and one blank after it, in K, M or G when the bytes do not fit.
 std::string size_column(bool directory, std::uint64_t size);
 
-// The row of the listing: name (32 characters), size, date, time and "R/O Sys Hid".
+// The row of the listing, in UTF-8: name (32 characters), size, date, time and
+// "R/O Sys Hid".
 std::string display_line(const FileEntry& entry, const struct tm& modified);
 
 }  // namespace satchel

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "startup/config.h"
+
 namespace satchel {
 namespace {
 
@@ -38,7 +40,8 @@ int compare_entries(const FileEntry& a, const FileEntry& b, FileSortChoice choic
       order = strcasecmp(extension(a.name), extension(b.name));
       break;
     case FileSortChoice::kTime:
-      order = three_way(a.time_key, b.time_key);
+      order = three_way(a.modified, b.modified);
+      if (order == 0) order = three_way(a.modified_ns, b.modified_ns);
       break;
     case FileSortChoice::kSize:
       // Directories show no size: they go by name.
@@ -88,10 +91,7 @@ FileSortChoice& current_file_sort() {
 }
 
 FileSortChoice file_sort_from_config(std::uint16_t file_sort) {
-  if (file_sort > static_cast<std::uint16_t>(FileSortChoice::kUnsorted)) {
-    return FileSortChoice::kName;
-  }
-  return static_cast<FileSortChoice>(file_sort);
+  return static_cast<FileSortChoice>(file_sort_word(file_sort));
 }
 
 void sort_file_entries(std::vector<const FileEntry*>& order, FileSortChoice choice) {

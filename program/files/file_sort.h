@@ -13,7 +13,7 @@ enum class FileSortChoice { kName = 0, kExtension, kTime, kSize, kUnsorted };
 
 // The choice in force for the run (the sort dialog changes it).
 FileSortChoice& current_file_sort();
-// The choice for the configuration's `file_sort` word; an unknown value gives Name.
+// The choice for the configuration's `file_sort` word; an unknown value gives Unsorted.
 FileSortChoice file_sort_from_config(std::uint16_t file_sort);
 
 // The file browser's table for the browser sort dialog ("Name", "Extension", "Time", "Size",

@@ -135,9 +135,13 @@ bool load_directory_entry(const std::string& path, const std::string& name, char
   if (open_message_file(path) != 0) return true;  // reported; the file is left out
   if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
   std::array<unsigned char, kStoredHeaderBytes>& header = last_stored_header();
-  header.fill(0);  // a short header reads as zeros beyond its end
-  const std::size_t got = std::fread(header.data(), 1, header.size(), c.stream);
-  (void)got;
+  // A file shorter than the header is no stored message: told, and left out like one that
+  // cannot be opened.
+  if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
+    close_message_file();
+    show_error("Error read file '%s'", shorten_path(path, 50).c_str());
+    return true;
+  }
   Message* message = add_message();
   if (message == nullptr) {
     close_message_file();

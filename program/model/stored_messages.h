@@ -23,13 +23,15 @@ bool has_msg_extension(const char* name);
 int load_stored_message(const std::string& path);
 
 // Adds the stored message at `path` to the message list as its directory scan would (the
-// header and the first text lines read, a short header taken as zeros), without the
-// viewer's text. 0, 8 out of memory, or 110 after "Can't open file '%s'".
+// header and the first text lines read), without the viewer's text. 0, 8 out of memory, or
+// 110 after "Can't open file '%s'" or, for a file shorter than the header, "Error read file
+// '%s'".
 int load_stored_message_entry(const std::string& path);
 
 // Loads every "*.msg" regular file of `directory` (extension in any case) into the message
-// list, sorted by number when sorting is enabled. A file that cannot be opened is reported
-// and left out. 0 (also when none was found: the list is empty), or 8 out of memory.
+// list, sorted by number when sorting is enabled. A file that cannot be opened, or is
+// shorter than the header, is reported and left out. 0 (also when none was found: the list is
+// empty), or 8 out of memory.
 int load_message_directory(const std::string& directory);
 
 }  // namespace satchel

@@ -72,10 +72,10 @@ void clear_marks() {
   list_state().marked_count = 0;
 }
 
-// The directory the default target goes to: the open file's, or that of the message
-// directory shown.
+// The file whose directory the default target goes to: the packet shown, or the current
+// stored message's own file (a single .msg in the viewer has no list path of its own).
 std::string default_directory_source(const std::string& open_path) {
-  if (!open_path.empty() || source_is_packet()) return open_path;
+  if (source_is_packet()) return open_path;
   const Message* m = list_state().current_message;
   if (m == nullptr) m = collection().head;
   return m != nullptr ? m->location_path : std::string();

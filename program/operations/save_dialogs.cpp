@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "browser/shown_text.h"
 #include "operations/target_dialog.h"
+#include "startup/file_names.h"
 #include "startup/main_screen.h"
 #include "startup/shorten_path.h"
 
@@ -46,7 +48,7 @@ class ScreenSaveDialogs : public SaveDialogs {
     show_key_bar(dialog_keys);
     const ScreenWindow& box = main_screen().existing_file;
     WSETCURCOLOR(box.handle, 4);
-    WCPUTS(box.handle, 1, shorten_path(path, 50).c_str());
+    put_shown_centred(box.handle, 1, shown_name(shorten_path(path, 50)));
     WSETTITLE(box.handle, title.c_str());
     WSETXY(box.handle, 0, 4);
     WCLEARLINE(box.handle);

@@ -10,6 +10,7 @@
 
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
+#include "startup/file_names.h"
 #include "startup/main_screen.h"
 
 namespace satchel {
@@ -78,7 +79,7 @@ int run_target_dialog(const std::string& title, const std::string& prompt, std::
   std::uint16_t states[4] = {};
   const int form = WFORMDEFINE(w);
   WFORMSTRING(form, 1, 1, "", text, nullptr, static_cast<int>(kMaxTargetPath), inner, nullptr, -1,
-              0);
+              path_field_flags());
   WFORMBUTTON(form, 16, 3, "[ Pkt ]", &states[0], press_packet, -1, 0);
   WFORMBUTTON(form, 25, 3, "[ Msg ]", &states[1], press_stored, -1, 0);
   WFORMBUTTON(form, 34, 3, "[ Text ]", &states[2], press_text, -1, 0);

@@ -31,6 +31,13 @@ constexpr int kFileSortNames = 5;     // Name, Extension, Time, Size, Unsorted
 constexpr int kMessageSortNames = 7;  // Unsorted, From, To, Area, Subj, Time, Size
 extern const char* const file_sort_names[kFileSortNames];
 extern const char* const message_sort_names[kMessageSortNames];
+constexpr uint16_t kFileUnsorted = 4;
+constexpr uint16_t kMessageUnsorted = 0;
+
+// The order a sort word of the file stands for: the word itself when it names one, else
+// Unsorted (a damaged or foreign file never picks an order of its own).
+uint16_t file_sort_word(uint16_t word);     // file_sort and archive_sort
+uint16_t message_sort_word(uint16_t word);  // message_sort
 
 struct Config {
   uint16_t internal_unzip = 1;

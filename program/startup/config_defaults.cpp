@@ -10,6 +10,14 @@ const char* const file_sort_names[kFileSortNames] = {"Name", "Extension", "Time"
 const char* const message_sort_names[kMessageSortNames] = {"Unsorted", "From", "To",  "Area",
                                                            "Subj",     "Time", "Size"};
 
+uint16_t file_sort_word(uint16_t word) {
+  return word < kFileSortNames ? word : kFileUnsorted;
+}
+
+uint16_t message_sort_word(uint16_t word) {
+  return word < kMessageSortNames ? word : kMessageUnsorted;
+}
+
 namespace {
 
 // Colour numbers 0-16 of each distinct scheme, and which schemes use it.

@@ -52,10 +52,6 @@ void print_config_message(const char* what, const std::string& path) {
   std::fflush(stdout);
 }
 
-uint16_t clamp_index(uint16_t value, int names) {
-  return static_cast<uint16_t>(std::min<int>(value, names - 1));
-}
-
 // Every offset must name a text that ends with its NUL inside the block.
 bool block_texts_valid(const unsigned char* header, const std::vector<char>& block) {
   for (int i = 0; i < kConfigTexts; ++i) {
@@ -178,9 +174,9 @@ int read_config(const std::string& path) {
   }
   updated.internal_unzip = get_le16(header + kWordsAt);
   updated.sort_enabled = get_le16(header + kWordsAt + 2);
-  updated.file_sort = clamp_index(get_le16(header + kWordsAt + 4), kFileSortNames);
-  updated.archive_sort = clamp_index(get_le16(header + kWordsAt + 6), kFileSortNames);
-  updated.message_sort = clamp_index(get_le16(header + kWordsAt + 8), kMessageSortNames);
+  updated.file_sort = file_sort_word(get_le16(header + kWordsAt + 4));
+  updated.archive_sort = file_sort_word(get_le16(header + kWordsAt + 6));
+  updated.message_sort = message_sort_word(get_le16(header + kWordsAt + 8));
   std::memcpy(updated.colours.data(), header + kColoursAt, updated.colours.size());
 
   copy_config(live_config(), updated);

@@ -6,8 +6,8 @@
 
 namespace satchel {
 
-// The display lines of an error text in a box `width` characters wide: a line ends at each
-// '\n' (which is dropped) and after `width` characters.
+// The display lines of an error text (UTF-8, as shown_name gives it) in a box `width`
+// characters wide: a line ends at each '\n' (which is dropped) and after `width` characters.
 std::vector<std::string> error_box_lines(const std::string& text, int width);
 
 // First client row and step between rows for `count` lines in the five-row error box.
@@ -15,6 +15,10 @@ void error_box_rows(int count, int& first, int& step);
 
 // Shows the text in the error box until a key is pressed.
 void show_error_box(const std::string& text);
+
+// Shows one line in a small box in the middle of the screen until a key is pressed (the key
+// then does its own work) or a moment has passed.
+void show_notice_box(const std::string& text);
 
 // Two lines over "[ Ok ]" and "[ Cancel ]": 0 for Ok, 1 for Cancel, -6 for Esc.
 int show_question_box(const std::string& line1, const std::string& line2);

@@ -6,6 +6,7 @@
 #include "browser/key_codes.h"
 #include "browser/screen_text.h"
 #include "startup/config.h"
+#include "startup/file_names.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
@@ -84,10 +85,13 @@ void define_fields(SetupState& state) {
   SetupFields& f = state.fields;
   WFORMRADIO(form, 1, 1, "Linux", &state.set_radio[0], -1, 0);
   WFORMRADIO(form, 1, 2, "DOS  ", &state.set_radio[1], -1, 0);
+  // Directories and commands name files: under a UTF-8 locale they are UTF-8, as the shell
+  // reads them.
+  const int texts = path_field_flags();
   WFORMSTRING(form, 13, 1, "Temp    : ", f.texts[0].data(), nullptr, kSetupTextLength, 40, nullptr,
-              -1, 0);
+              -1, texts);
   WFORMSTRING(form, 13, 2, "Viewer  : ", f.texts[1].data(), nullptr, kSetupTextLength, 40, nullptr,
-              -1, 0);
+              -1, texts);
   // "Zip ┐ ", "Arj ┼─", "Lha ┤ ", "Rar ┘ " in code page 437.
   const char* const archivers[kArchiverCount] = {"Zip \xBF ", "Arj \xC5\xC4", "Lha \xB4 ",
                                                  "Rar \xD9 "};
@@ -97,7 +101,7 @@ void define_fields(SetupState& state) {
   const char* const commands[3] = {" \xDA Unpack  : ", "\xC4\xC5 Extract : ", " \xC0 Delete  : "};
   for (int i = 0; i < 3; ++i)
     WFORMSTRING(form, 10, 6 + i, commands[i], f.texts[2 + i].data(), nullptr, kSetupTextLength, 40,
-                nullptr, -1, 0);
+                nullptr, -1, texts);
   const int sort = WFORMCHECK(form, 1, 12, "Sort", &state.working.sort_enabled, -1, 0);
   WFORMSTRING(form, 10, 11, " \xDA Files   : ", f.sorts[0].data(), kFileSortChoices,
               kSetupSortLength, 9, nullptr, sort, 0);

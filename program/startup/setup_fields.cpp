@@ -46,11 +46,9 @@ void load_setup_texts(SetupFields& fields, const Config& config, int set_index,
 }
 
 void load_setup_sorts(SetupFields& fields, const Config& config) {
-  put_text(fields.sorts[0], file_sort_names[std::min<int>(config.file_sort, kFileSortNames - 1)]);
-  put_text(fields.sorts[1],
-           file_sort_names[std::min<int>(config.archive_sort, kFileSortNames - 1)]);
-  put_text(fields.sorts[2],
-           message_sort_names[std::min<int>(config.message_sort, kMessageSortNames - 1)]);
+  put_text(fields.sorts[0], file_sort_names[file_sort_word(config.file_sort)]);
+  put_text(fields.sorts[1], file_sort_names[file_sort_word(config.archive_sort)]);
+  put_text(fields.sorts[2], message_sort_names[message_sort_word(config.message_sort)]);
 }
 
 void store_setup_fields(SetupFields& fields, Config& config) {

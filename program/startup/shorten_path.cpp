@@ -1,6 +1,8 @@
 // Shortening of long paths for messages.
 #include "startup/shorten_path.h"
 
+#include "startup/file_names.h"
+
 #include <string_view>
 #include <vector>
 
@@ -30,7 +32,7 @@ std::vector<std::string_view> split_components(std::string_view text) {
 std::string shorten_path(const std::string& path, std::size_t width) {
   std::string result(path);
   bool first_pass = true;
-  while (result.size() > width) {
+  while (shown_name_length(result) > width) {
     std::size_t sep = result.find(kSeparator);
     if (sep == std::string::npos) break;
     std::string head = result.substr(0, sep);

@@ -15,6 +15,7 @@
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
 #include "startup/config.h"
+#include "startup/file_names.h"
 #include "startup/main_screen.h"
 #include "startup/message_boxes.h"
 #include "startup/open_check.h"
@@ -64,6 +65,7 @@ int run_satchel(int argc, const char* const* argv) {
   state.file_name = line.file_name;
 
   tzset();  // message dates are local times
+  set_file_names_utf8(locale_is_utf8());
 
   state.program_directory = find_program_directory(argc > 0 ? argv[0] : nullptr);
   // An installed program keeps its data under ../share/satchel and never writes there.

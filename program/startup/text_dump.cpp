@@ -180,12 +180,22 @@ void write_message(unsigned number, Message message, bool first) {
   }
 }
 
+// A column of --list: tabs and line ends inside it become blanks, so every row keeps its
+// five fields.
+std::string list_field(int charset, std::string bytes) {
+  for (char& ch : bytes)
+    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+  return decode(charset, bytes);
+}
+
 void write_list_row(unsigned number, const Message& message) {
   const std::string text = message_text(message);
   const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
-  std::printf("%u\t%s\t%s\t%s\t%s\n", number, decode(charset, message.from).c_str(),
-              decode(charset, message.to).c_str(), area_text(message, charset).c_str(),
-              decode(charset, message.subject).c_str());
+  const std::string area =
+      message.area ? list_field(charset, std::string(*message.area)) : "<Netmail>";
+  std::printf("%u\t%s\t%s\t%s\t%s\n", number, list_field(charset, message.from).c_str(),
+              list_field(charset, message.to).c_str(), area.c_str(),
+              list_field(charset, message.subject).c_str());
 }
 
 bool is_directory(const std::string& path) {
@@ -218,7 +228,8 @@ int load(const std::string& path, bool& packet) {
     default:
       break;
   }
-  // A file named as a packet that does not look like one is a damaged packet.
+  // A file named as a packet is read as one: a header too short for the kind test is a damaged
+  // packet, any other header the reader refuses.
   if (path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".pkt") == 0) {
     packet = true;
     return read_packet(path);
@@ -253,10 +264,10 @@ int run_text_dump(const std::string& path, DumpStyle style) {
   int result = load(path, packet);
   MessageCollection& c = collection();
   int exit_code = kExitOk;
-  if (result == -1 || result == 110 || result == 8) {
+  if (result != 0) {
+    // Nothing was read: the file could not be opened, or its header is no packet's or
+    // stored message's (a reader's message says which).
     exit_code = kExitCannotRead;
-  } else if (result != 0) {
-    exit_code = kExitDamaged;  // no packet or stored message after all: nothing was read
   } else {
     if (packet && style == DumpStyle::kFull) print_packet_header(path);
     std::vector<Message*> order = c.file_order.empty() ? message_order() : c.file_order;

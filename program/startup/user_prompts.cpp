@@ -11,6 +11,7 @@ namespace {
 class ConsolePrompts : public UserPrompts {
  public:
   void show_error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void show_notice(const std::string& text) override { show_error(text); }
   // Nothing can be typed yet, so the answer that changes nothing.
   int ask_question(const std::string& line1, const std::string& line2) override {
     std::fprintf(stderr, "%s %s [Cancel]\n", line1.c_str(), line2.c_str());

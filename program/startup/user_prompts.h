@@ -17,6 +17,8 @@ class UserPrompts {
   virtual ~UserPrompts() = default;
   // Shows the text (lines separated by '\n') and waits until the user has seen it.
   virtual void show_error(const std::string& text) = 0;
+  // Shows a short confirmation for a moment; no key is needed to go on.
+  virtual void show_notice(const std::string& text) { (void)text; }
   // Two lines with "[ Ok ]" and "[ Cancel ]": kAnswerOk, kAnswerCancel or kAnswerEscape.
   virtual int ask_question(const std::string& line1, const std::string& line2) = 0;
   // The scanning window while a packet or directory is read: count is the messages so far.

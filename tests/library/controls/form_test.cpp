@@ -331,6 +331,7 @@ struct EditCase {
   int width;
   std::vector<std::uint16_t> keys;
   const char* after;
+  int flags = 0;
 };
 
 class LineEditorTest : public FormTest, public ::testing::WithParamInterface<EditCase> {};
@@ -339,7 +340,7 @@ TEST_P(LineEditorTest, KeysEditTheText) {
   const EditCase& c = GetParam();
   char buffer[32] = {};
   std::strcpy(buffer, c.before);
-  WFORMSTRING(form, 0, 0, "T: ", buffer, nullptr, c.max_length, c.width, nullptr, -1, 0);
+  WFORMSTRING(form, 0, 0, "T: ", buffer, nullptr, c.max_length, c.width, nullptr, -1, c.flags);
   for (std::uint16_t key : c.keys) press({key});
   press({kEnter});
   EXPECT_EQ(WFORMGET(form), 0);
@@ -384,7 +385,79 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  4,
                  {kHome, kRight, kRight, kRight, kRight, kIns, 'X'},
-                 "abcX"}),
+                 "abcX"},
+        // A UTF-8 field: a typed code page 437 byte (0x84 'ä') is stored as its UTF-8, and
+        // every key moves or erases whole characters; a byte that begins none stays.
+        EditCase{"Utf8TypedByteBecomesItsCharacter",
+                 "",
+                 10,
+                 10,
+                 {'n', 0x84, '.'},
+                 "n\xC3\xA4.",
+                 WFORM_UTF8},
+        EditCase{"Utf8BackspaceErasesACharacter",
+                 "n\xC3\xA4",
+                 10,
+                 10,
+                 {kEnd, kBackspace},
+                 "n",
+                 WFORM_UTF8},
+        EditCase{"Utf8DeleteErasesACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kHome, kDel},
+                 "b",
+                 WFORM_UTF8},
+        EditCase{"Utf8LeftStepsOverACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kLeft, 'X'},
+                 "X\xC3\xA4"
+                 "b",
+                 WFORM_UTF8},
+        EditCase{"Utf8OverwriteReplacesACharacter",
+                 "\xC3\xA4"
+                 "b",
+                 10,
+                 10,
+                 {kHome, kIns, 'X'},
+                 "Xb",
+                 WFORM_UTF8},
+        EditCase{"Utf8BadByteStaysUntilErased",
+                 "a\xFF"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kLeft, 'X'},
+                 "aX\xFF"
+                 "b",
+                 WFORM_UTF8},
+        EditCase{"Utf8BadByteErasesAlone",
+                 "a\xFF"
+                 "b",
+                 10,
+                 10,
+                 {kEnd, kLeft, kBackspace},
+                 "ab",
+                 WFORM_UTF8},
+        EditCase{"Utf8CharacterThatDoesNotFitIsDropped",
+                 "abcd",
+                 5,
+                 10,
+                 {kEnd, 0x84, 'e'},
+                 "abcde",
+                 WFORM_UTF8},
+        EditCase{"Utf8ScrollsByCharacters",
+                 "",
+                 20,
+                 3,
+                 {0x84, 0x81, 0x94, 0x84, 'x', kHome, kRight, kDel},
+                 "\xC3\xA4\xC3\xB6\xC3\xA4x",
+                 WFORM_UTF8}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, FreshTextIsHighlightedUntilTheFirstEdit) {
@@ -402,6 +475,21 @@ TEST_F(FormTest, FreshTextIsHighlightedUntilTheFirstEdit) {
   EXPECT_EQ(first_colour[1], scheme(9));  // after Left
   EXPECT_EQ(colour(6, 0), scheme(9));     // the padding was never highlighted
   EXPECT_EQ(cursor_columns, (std::vector<int>{6, 5}));
+}
+
+TEST_F(FormTest, Utf8FieldIsDrawnAsCharacters) {
+  // "nä.pkt" and a bad byte: drawn as characters (the cell of 'ä' holds its code page 437
+  // byte 0x84), the bad byte as one cell, never as the two glyphs of 'ä''s bytes.
+  char text[16] = "n\xC3\xA4.p\xFFkt";
+  WFORMSTRING(form, 0, 0, "T: ", text, nullptr, 15, 9, nullptr, -1, WFORM_UTF8);
+  WFORMSHOW(form);
+  EXPECT_EQ(at(3, 0, 4), "n\x84.p");
+  EXPECT_EQ(at(8, 0, 4), "kt  ");
+  int column = -1;
+  keyboard.before_read = [&] { column = display.cursor_col() - 1; };
+  EXPECT_EQ(run({kEnter}), 0);
+  EXPECT_EQ(column, 3 + 7);  // after the seventh character, not the ninth byte
+  EXPECT_STREQ(text, "n\xC3\xA4.p\xFFkt");
 }
 
 TEST_F(FormTest, FullFieldStartsOnItsLastCharacter) {
@@ -676,7 +764,10 @@ TEST_F(FormTest, CancelBringsBackATextLongerThanTheField) {
 
 std::uint16_t* watched = nullptr;
 void record_enter_with_value(int field) {
-  events.push_back(std::string("e").append(std::to_string(field)).append("=").append(std::to_string(watched[field])));
+  events.push_back(std::string("e")
+                       .append(std::to_string(field))
+                       .append("=")
+                       .append(std::to_string(watched[field])));
 }
 
 TEST_F(FormTest, RadiosAndButtonsAreSetBeforeTheirEnterCallback) {

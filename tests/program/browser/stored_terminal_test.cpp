@@ -162,4 +162,45 @@ TEST_F(StoredTerminal, DirectoryWithoutMessagesIsReportedAndTheRunEnds) {
   expect_clean_exit();
 }
 
+// The information window of a message opened from a directory shows that message's own
+// counters, whichever file the listing read last.
+TEST_F(StoredTerminal, InformationWindowShowsTheCurrentMessagesCounters) {
+  struct Counters {
+    int number;
+    std::uint16_t times_read, cost, reply_to, next_reply;
+  } counters[] = {{1, 3, 13, 11, 12}, {2, 7, 23, 21, 22}, {3, 9, 33, 31, 32}};
+  for (const Counters& c : counters) {
+    std::string bytes = stored_message(StoredFields{});
+    test_stored::put16(bytes, 164, c.times_read);
+    test_stored::put16(bytes, 170, c.cost);
+    test_stored::put16(bytes, 184, c.reply_to);
+    test_stored::put16(bytes, 188, c.next_reply);
+    test_files::write_file(dir.file(std::to_string(c.number) + ".msg"), bytes);
+  }
+  ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Msg : 1 - 3")) << term.dump();
+  for (const Counters& c : counters) {
+    SCOPED_TRACE(c.number);
+    ASSERT_TRUE(term.wait_for_text("Msg : " + std::to_string(c.number) + " - 3")) << term.dump();
+    term.unichar(U'i');
+    for (const std::string& line :
+         {"Count read : " + std::to_string(c.times_read),
+          "Count reply: " + std::to_string(c.reply_to),
+          "Next reply : " + std::to_string(c.next_reply), "Cost       : " + std::to_string(c.cost)})
+      EXPECT_TRUE(term.wait_for_text(line)) << term.dump();
+    EXPECT_TRUE(term.wait_for_text(dir.file(std::to_string(c.number) + ".msg"))) << term.dump();
+    term.unichar(U'x');  // any key closes the window
+    ASSERT_TRUE(term.wait_until([&] {
+      return term.screen_text().find("Count read") == std::string::npos;
+    })) << term.dump();
+    term.key(VTERM_KEY_RIGHT);  // the next message
+  }
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
 }  // namespace

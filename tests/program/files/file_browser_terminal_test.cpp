@@ -91,8 +91,9 @@ class FileBrowserTerminal : public ::testing::Test {
     }
   }
 
-  void start(const std::vector<std::string>& env = {}) {
-    WorkingDirectory here(dir.path());
+  void start(const std::vector<std::string>& env = {}) { start_in(dir.path(), env); }
+  void start_in(const std::string& directory, const std::vector<std::string>& env = {}) {
+    WorkingDirectory here(directory);
     std::vector<std::string> environment = {"TZ=UTC"};
     environment.insert(environment.end(), env.begin(), env.end());
     ASSERT_TRUE(term.start("satchel", {"-c"}, environment));
@@ -317,6 +318,69 @@ TEST_F(FileBrowserTerminal, DriveDialogOffersTheRootsAndChangesToTheOneChosen) {
   term.send_raw("\x1c");
   ASSERT_TRUE(row_is(kHeaderRow, " /")) << term.dump();
   EXPECT_NE(term.row_text(kFirstRow).substr(0, 3), " ..");
+  press(function_key(10));
+  expect_clean_exit();
+}
+
+// The Time order compares the times themselves: the rows show 70, 99 and 81, and a file of
+// 1970 comes before one of 1999, which comes before one of 2081.
+TEST_F(FileBrowserTerminal, TimeOrderFollowsTheRealTimesAcrossCenturies) {
+  test_files::TempDir times;
+  struct File {
+    const char* name;
+    int year;  // since 1900
+  } files[] = {{"a-2081", 181}, {"b-1970", 70}, {"c-1999", 99}};
+  for (const File& f : files) {
+    test_files::write_file(times.file(f.name), "");
+    struct tm when {};
+    when.tm_year = f.year;
+    when.tm_mday = 2;
+    const timespec stamps[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, times.file(f.name).c_str(), stamps, 0), 0);
+  }
+  start_in(times.path());
+  term.unichar(U's', VTERM_MOD_ALT);
+  ASSERT_TRUE(term.wait_for_text("Unsorted")) << term.dump();
+  press(VTERM_KEY_DOWN, 2);  // Name, Extension, Time
+  press(VTERM_KEY_ENTER);
+  auto dated = [](const std::string& name, const char* year) {
+    return " " + pad(name, 32) + " " + "          0 " + "  02-01-" + year + "  00:00:00";
+  };
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(kFirstRow + 1) == dated("b-1970", "70") &&
+           term.row_text(kFirstRow + 2) == dated("c-1999", "99") &&
+           term.row_text(kFirstRow + 3) == dated("a-2081", "81");
+  })) << term.dump();
+  press(function_key(10));
+  expect_clean_exit();
+}
+
+// Copy from a stored message opened after a packet of another directory offers the stored
+// message's own directory, not the packet's.
+TEST_F(FileBrowserTerminal, CopyFromAStoredMessageOffersItsOwnDirectory) {
+  start();
+  press(VTERM_KEY_DOWN, 5);
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  press(function_key(3));  // Load: back to the browser
+  ASSERT_TRUE(browser_at(dir.path(), "mail.pkt")) << term.dump();
+  press(VTERM_KEY_UP, 2);
+  ASSERT_TRUE(browser_at(dir.path(), "netmail")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "1.msg")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Subj: Stored 1")) << term.dump();
+  press(function_key(5));
+  ASSERT_TRUE(term.wait_for_text("Copy current message to")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(dir.file("netmail") + "/")) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Copy current message to") == std::string::npos;
+  })) << term.dump();
+  press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(browser_at(dir.file("netmail"), "1.msg")) << term.dump();
   press(function_key(10));
   expect_clean_exit();
 }

@@ -215,12 +215,12 @@ TEST(DirectoryPath, WorkingDirectoryOfAnyLength) {
 }
 
 FileEntry entry(const std::string& name, bool directory, std::uint64_t size = 0,
-                std::int64_t time_key = 0) {
+                std::int64_t modified = 0) {
   FileEntry e;
   e.name = name;
   e.directory = directory;
   e.size = size;
-  e.time_key = time_key;
+  e.modified = modified;
   return e;
 }
 
@@ -236,9 +236,9 @@ std::vector<std::string> sorted_names(const std::vector<FileEntry>& entries,
 
 TEST(FileSort, DirectoriesAndParentFirstThenTheChosenOrder) {
   const std::vector<FileEntry> entries = {
-      entry("b.TXT", false, 10, 20050101000000),  entry("zeta", true),
-      entry("A.pkt", false, 9, 19990101000000),   entry("..", true),
-      entry("c.arj", false, 100, 20050101000000), entry("Alpha", true),
+      entry("b.TXT", false, 10, 1104537600),  entry("zeta", true),
+      entry("A.pkt", false, 9, 915148800),    entry("..", true),
+      entry("c.arj", false, 100, 1104537600), entry("Alpha", true),
   };
   using V = std::vector<std::string>;
   EXPECT_EQ(sorted_names(entries, FileSortChoice::kName),
@@ -254,24 +254,38 @@ TEST(FileSort, DirectoriesAndParentFirstThenTheChosenOrder) {
   EXPECT_EQ(sorted_names(entries, FileSortChoice::kUnsorted),
             (V{"b.TXT", "zeta", "A.pkt", "..", "c.arj", "Alpha"}));
   EXPECT_EQ(file_sort_from_config(2), FileSortChoice::kTime);
-  EXPECT_EQ(file_sort_from_config(9), FileSortChoice::kName);
+  EXPECT_EQ(file_sort_from_config(9), FileSortChoice::kUnsorted);
 }
 
-TEST_F(DisplayLines, TimeOrderReadsTwoDigitYearsAcrossTheCentury) {
-  struct stat info {};
-  info.st_mode = S_IFREG | 0644;
+TEST_F(DisplayLines, TimeOrderIsTheRealTimeNotTheTwoDigitYearShown) {
+  // The rows show 70, 99, 70 and 81: the order must come from the times themselves.
   struct Case {
+    const char* name;
     int year;  // years since 1900
-    std::int64_t key;
+    const char* shown;
   };
-  for (const Case& c : {Case{80, 19800101000000}, Case{99, 19990101000000},
-                        Case{100, 20000101000000}, Case{179, 20790101000000}}) {
+  const Case cases[] = {{"y2081", 181, "01-01-81"},
+                        {"y1999", 99, "01-01-99"},
+                        {"y2070", 170, "01-01-70"},
+                        {"y1970", 70, "01-01-70"}};
+  std::vector<FileEntry> entries;
+  for (const Case& c : cases) {
     struct tm when {};
     when.tm_year = c.year;
     when.tm_mday = 1;
-    info.st_mtime = timegm(&when);
-    EXPECT_EQ(make_file_entry("f", info).time_key, c.key) << c.year;
+    struct stat info {};
+    info.st_mode = S_IFREG | 0644;
+    info.st_mtim.tv_sec = timegm(&when);
+    entries.push_back(make_file_entry(c.name, info));
+    EXPECT_NE(entries.back().line.find(c.shown), std::string::npos) << entries.back().line;
   }
+  // Equal seconds go by the nanoseconds.
+  entries[0].modified_ns = 5;
+  entries.push_back(entries[0]);
+  entries.back().name = "y2081-earlier";
+  entries.back().modified_ns = 4;
+  EXPECT_EQ(sorted_names(entries, FileSortChoice::kTime),
+            (std::vector<std::string>{"y1970", "y1999", "y2070", "y2081-earlier", "y2081"}));
 }
 
 TEST(RememberedPosition, ClampedToTheListingAndTheTable) {

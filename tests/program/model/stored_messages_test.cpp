@@ -138,14 +138,16 @@ TEST_F(StoredMessages, NamesThatAreNoFilesAreReportedOrSkipped) {
   EXPECT_EQ((std::vector<long>{1, 3}), numbers());
 }
 
-TEST_F(StoredMessages, ShortFileLoadsWithoutHarm) {
-  test_files::write_file(dir.file("1.msg"), std::string("Sysop\0\0", 7));
+TEST_F(StoredMessages, FileShorterThanTheHeaderIsReportedAndLeftOut) {
+  // 179 bytes are no stored message, whatever they hold: never a message 0 of garbage.
+  test_files::write_file(dir.file("1.msg"), std::string("Sysop\0\0", 7) + std::string(172, 'x'));
   write("2.msg");
   ASSERT_EQ(0, load_message_directory(dir.path()));
-  ASSERT_EQ(2u, collection().message_count);
-  EXPECT_EQ("Sysop", collection().head->from);
-  EXPECT_EQ("", collection().head->subject);
-  EXPECT_EQ(0, collection().head->preview_count);
+  EXPECT_EQ((std::vector<long>{2}), numbers());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
+      prompts.errors);
+  EXPECT_EQ(nullptr, collection().stream);
 }
 
 TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {

@@ -189,19 +189,31 @@ TEST_F(ConfigTest, BadFilesAreRejectedWholeWithTheirMessage) {
   }
 }
 
-TEST_F(ConfigTest, SortWordsAreClampedIntoTheirTables) {
-  std::string image = default_image();
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(image.data());
-  put_le16(bytes + 36, 9);       // file_sort
-  put_le16(bytes + 38, 0xFFFF);  // archive_sort
-  put_le16(bytes + 40, 100);     // message_sort
-  std::string printed;
-  ASSERT_EQ(0, read_image(image, printed));
-  EXPECT_EQ(4, live_config().file_sort);
-  EXPECT_EQ(4, live_config().archive_sort);
-  EXPECT_EQ(6, live_config().message_sort);
-  EXPECT_STREQ("Unsorted", file_sort_names[live_config().file_sort]);
-  EXPECT_STREQ("Size", message_sort_names[live_config().message_sort]);
+TEST_F(ConfigTest, SortWordsOutsideTheirTablesMeanUnsorted) {
+  struct Case {
+    uint16_t word;
+    const char* file_order;     // file_sort and archive_sort
+    const char* message_order;  // message_sort
+  } cases[] = {
+      {0, "Name", "Unsorted"},     {1, "Extension", "From"},     {3, "Size", "Area"},
+      {4, "Unsorted", "Subj"},     {5, "Unsorted", "Time"},      {6, "Unsorted", "Size"},
+      {7, "Unsorted", "Unsorted"}, {77, "Unsorted", "Unsorted"}, {65535, "Unsorted", "Unsorted"},
+  };
+  const std::string valid = default_image();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::string image = valid;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(image.data());
+    for (size_t at : {36, 38, 40}) put_le16(bytes + at, c.word);
+    std::string printed;
+    ASSERT_EQ(0, read_image(image, printed));
+    EXPECT_STREQ(c.file_order, file_sort_names[live_config().file_sort]);
+    EXPECT_STREQ(c.file_order, file_sort_names[live_config().archive_sort]);
+    EXPECT_STREQ(c.message_order, message_sort_names[live_config().message_sort]);
+    // Each reader of the words gives the same order, whatever the record holds.
+    EXPECT_STREQ(c.file_order, file_sort_names[file_sort_word(c.word)]);
+    EXPECT_STREQ(c.message_order, message_sort_names[message_sort_word(c.word)]);
+  }
 }
 
 TEST_F(ConfigTest, ReservedBytesAreWrittenBackAsRead) {

@@ -123,4 +123,37 @@ TEST_F(SetupTerminal, FailedSaveIsShownInTheErrorBox) {
   test_terminal::expect_clean_exit(t);
 }
 
+// Shift-F9 in the list says briefly where it saved; the notice goes by itself, and a key
+// pressed while it shows does its own work.
+TEST_F(SetupTerminal, ShiftF9SaysWhereItSavedWithoutWaitingForAKey) {
+  PtyTerminal t;
+  start(t);
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(shows(t, "Configuration saved to " + config)) << t.dump();
+  EXPECT_EQ(access(config.c_str(), F_OK), 0);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Configuration saved") == std::string::npos;
+  })) << t.dump();
+  EXPECT_TRUE(shows(t, "Packet from:")) << t.dump();
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(shows(t, "Configuration saved to ")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);  // leaves the list at once
+  test_terminal::expect_clean_exit(t);
+}
+
+TEST_F(SetupTerminal, ShiftF9AfterCAloneSaysNothingWasSaved) {
+  PtyTerminal t;
+  ASSERT_TRUE(t.start("satchel", {packet, "-c"}));
+  ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(shows(t, "Configuration not saved:")) << t.dump();
+  EXPECT_TRUE(shows(t, "-c without a file name reads and writes no file.")) << t.dump();
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Configuration not saved") == std::string::npos;
+  })) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // satchel --dump and --list on the real program: every shared fixture, messages in their own
 // character sets, a damaged packet and a missing file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -83,7 +84,8 @@ TEST_F(TextDump, EveryFixtureDumpsAndLists) {
        {"Message: 0", "From: rmLink Robot, 2:5020/1042", "Attributes: Pvt Loc",
         "@MSGID: 2:5020/1042 5fa3fdda"},
        "0\trmLink Robot\t\t<Netmail>\tRemoving link 2:345/678\n"},
-      {"packed-message-not-stored.msg", 2, {}, ""},
+      // 179 bytes, shorter than a stored message's header: no stored message at all.
+      {"packed-message-not-stored.msg", 1, {}, ""},
       {"00000001.we0", 1, {}, ""},
       {"rar-unicode.rar", 1, {}, ""},
       {"rar4-solid.rar", 1, {}, ""},
@@ -181,12 +183,76 @@ TEST_F(TextDump, DamagedPacketWritesWhatWasRead) {
       << run.out;
   EXPECT_EQ("satchel: Error structure in '" + path + "' Incomplete pkt. Rest of packet ignored.\n",
             run.err);
-  // Not a packet at all, though named one: exit 2, nothing written.
-  test_files::write_file(dir.file("junk.pkt"), std::string(70, 'x'));
-  Result junk = satchel("--dump " + dir.file("junk.pkt"));
-  EXPECT_EQ(2, junk.code);
-  EXPECT_EQ("", junk.out);
-  EXPECT_NE(std::string::npos, junk.err.find("is't PKT")) << junk.err;
+}
+
+TEST_F(TextDump, FilesThatAreNoPacketOrMessageExitOne) {
+  std::string random(4096, '\0');
+  unsigned seed = 35;
+  for (char& ch : random) ch = static_cast<char>(rand_r(&seed));
+  random[18] = 7;  // whatever the bytes, the type word is not 2
+  test_files::write_file(dir.file("junk.pkt"), random);
+  test_files::write_file(dir.file("short.pkt"), std::string(30, 'x'));
+  test_files::write_file(dir.file("short.msg"), std::string(179, 'x'));
+  struct Case {
+    const char* name;
+    const char* told;
+  } cases[] = {
+      {"junk.pkt", "is't PKT"}, {"short.pkt", "Error read file"}, {"short.msg", "Error read file"}};
+  for (const Case& c : cases) {
+    for (const char* mode : {"--dump ", "--list "}) {
+      Result run = satchel(mode + dir.file(c.name));
+      EXPECT_EQ(1, run.code) << mode << c.name;
+      EXPECT_EQ("", run.out) << mode << c.name;
+      EXPECT_NE(std::string::npos, run.err.find(c.told)) << mode << c.name << ": " << run.err;
+    }
+  }
+  // A FIFO or device is refused before it is read: nothing could block.
+  ASSERT_EQ(0, mkfifo(dir.file("fifo.pkt").c_str(), 0600));
+  for (const std::string& path : {dir.file("fifo.pkt"), std::string("/dev/zero")}) {
+    for (const char* mode : {"--dump ", "--list "}) {
+      Result run = satchel(mode + path, "timeout 10");
+      EXPECT_EQ(1, run.code) << mode << path;
+      EXPECT_EQ("satchel: '" + path + "' is not a regular file\n", run.err) << mode << path;
+    }
+  }
+}
+
+TEST_F(TextDump, ListFieldsKeepFiveColumnsWhateverTheyHold) {
+  // A packet's names end at a line end, so the stored message's fixed fields carry those.
+  const std::string mail = dir.file("netmail");
+  ASSERT_EQ(0, mkdir(mail.c_str(), 0700));
+  std::string header(190, '\0');
+  header.replace(0, 8, "Tab\tName");
+  header.replace(36, 10, "Two\r\nLines");
+  header.replace(72, 16, "Line\rend\nand\ttab");
+  test_files::write_file(mail + "/1.msg", header + "AREA:TEST\rtext\r" + std::string(1, '\0'));
+  PacketPlan plan;
+  plan.messages = {message("Tab\tName", "Sub\tject", "text\r")};
+  for (const std::string& path : {mail, write_packet(plan)}) {
+    Result run = satchel("--list " + path);
+    EXPECT_EQ(0, run.code) << run.err;
+    EXPECT_EQ(path == mail ? "1\tTab Name\tTwo  Lines\tTEST\tLine end and tab\n"
+                           : "1\tTab Name\tAll\t<Netmail>\tSub ject\n",
+              run.out);
+  }
+}
+
+TEST_F(TextDump, ShortFileInADirectoryIsReportedAndLeftOut) {
+  const std::string mail = dir.file("netmail");
+  ASSERT_EQ(0, mkdir(mail.c_str(), 0700));
+  std::string header(190, '\0');
+  header.replace(0, 3, "Two");
+  test_files::write_file(mail + "/2.msg", header + "two\r" + std::string(1, '\0'));
+  test_files::write_file(mail + "/1.msg", std::string(179, 'x'));
+  for (const char* mode : {"--list ", "--dump "}) {
+    Result run = satchel(mode + mail);
+    EXPECT_EQ(0, run.code) << mode;
+    EXPECT_EQ(0u, run.out.find(std::string(mode) == "--list " ? "2\tTwo\t" : "Message: 2\n"))
+        << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Message: 1\n")) << run.out;
+    EXPECT_EQ(0u, run.err.find("satchel: Error read file '")) << mode << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("/1.msg'\n")) << mode << run.err;
+  }
 }
 
 TEST_F(TextDump, MissingFileExitsOne) {
