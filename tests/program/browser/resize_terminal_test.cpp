@@ -1,8 +1,11 @@
 // The screens follow the terminal's size: the real satchel in a pseudo-terminal that is
 // resized as a window or pane is, its screen read back through a terminal emulator.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,51 @@ TEST_F(ResizeTerminal, TheViewerWrapsAgainFromTheSameFirstLine) {
       << term.dump();
   EXPECT_EQ(term.row_text(6).rfind("Line 03:", 0), 0u);
   EXPECT_TRUE(key_bar_on(24)) << term.dump();
+}
+
+// The row where `glyph` stands in column `col`, or -1.
+int row_of(const PtyTerminal& term, int col, char32_t glyph) {
+  for (int row = 0; row < term.rows(); ++row)
+    if (term.cell(row, col).glyph == glyph) return row;
+  return -1;
+}
+
+TEST(ResizeBrowser, TheFileBrowserAndItsHelpFollowTheSize) {
+  // The file browser starts in the test's directory, inherited by the child.
+  test_files::TempDir dir;
+  test_files::write_file(dir.file("mail.pkt"), test_packets::build_packet(thirty_messages()));
+  char* old = get_current_dir_name();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  PtyTerminal term;
+  const bool started = term.start("satchel", {"-c"});
+  EXPECT_EQ(chdir(old), 0);
+  free(old);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(term.wait_for_text("R/O Sys Hid")) << term.dump();
+  ASSERT_TRUE(term.wait_until([&] { return !term.row_text(22).empty(); })) << term.dump();
+  const std::string status = term.row_text(22);  // the current entry's name
+
+  term.resize(40, 120);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(39).rfind("1Help       2Drive", 0) == 0 &&
+           term.row_text(36) == " " + repeated("═", 118);
+  })) << term.dump();
+  EXPECT_EQ(term.row_text(3).rfind(" Name", 0), 0u);
+  EXPECT_EQ(term.row_text(37), status) << term.dump();
+
+  // Help opened on the large screen comes back centred, whole and on the screen.
+  term.key(function_key(1));
+  ASSERT_TRUE(term.wait_until([&] { return row_of(term, 25, U'┌') > 0; })) << term.dump();
+  term.resize(25, 80);
+  ASSERT_TRUE(term.wait_until([&] {
+    const int top = row_of(term, 5, U'┌');
+    const int bottom = row_of(term, 74, U'╝');
+    return top > 0 && bottom > top + 2 && bottom < 24;
+  })) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(22) == status; })) << term.dump();
+  EXPECT_EQ(term.row_text(3).rfind(" Name", 0), 0u);
+  EXPECT_EQ(row_of(term, 5, U'┌'), -1) << term.dump();
 }
 
 }  // namespace
