@@ -15,8 +15,10 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& directory, int cols, int rows)
-    : directory_(directory), socket_(directory + "/tmux.sock") {
+TmuxSession::TmuxSession(const std::string& directory, int cols, int rows) : directory_(directory) {
+  // A socket of its own: a server killed just before may still be going away from another.
+  static int sessions = 0;
+  socket_ = directory + "/tmux-" + std::to_string(++sessions) + ".sock";
   const std::string shell = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + directory_ +
                             " LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' HISTFILE=/dev/null"
                             " bash --norc --noprofile -i";

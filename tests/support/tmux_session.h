@@ -22,7 +22,7 @@ namespace test_tmux {
 
 class TmuxSession {
  public:
-  // Starts a server on a socket in `directory` with one session of cols x rows running bash
+  // Starts a server on a new socket in `directory` with one session of cols x rows running bash
   // (no start files, prompt "$ ", TERM=tmux-256color, HOME=directory).
   TmuxSession(const std::string& directory, int cols, int rows);
   ~TmuxSession();

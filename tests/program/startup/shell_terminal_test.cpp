@@ -64,13 +64,12 @@ TEST_F(ShellTerminal, LeavingPutsTheShellsTextAndCursorBack) {
     ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "1"; }))
         << tmux.dump();
     tmux.keys({c.leave});
-    ASSERT_TRUE(tmux.wait_for_text("EXIT=")) << tmux.dump();
+    const int after = c.after[0] == ' ' ? 4 : 2;  // below satchel's banner, or on "partial"
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(after + 1) == "$"; })) << tmux.dump();
     std::vector<std::string> rows = tmux.rows();
     EXPECT_EQ(rows[0], "$ " + command) << tmux.dump();
     EXPECT_EQ(rows[1], "line-before");
-    const int after = c.after[0] == ' ' ? 4 : 2;  // below satchel's banner, or on "partial"
     EXPECT_EQ(rows[static_cast<std::size_t>(after)], c.after) << tmux.dump();
-    EXPECT_EQ(rows[static_cast<std::size_t>(after) + 1], "$");
   }
 }
 
