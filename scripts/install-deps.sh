@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config python3 zlib1g-dev libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev crashmail
-          zip unzip arj jlha-utils unar)
+          zip unzip arj jlha-utils unar tmux)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

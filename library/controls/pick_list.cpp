@@ -7,6 +7,7 @@
 #include <string>
 
 #include "util/charset.h"
+#include "window/window_api.h"
 
 namespace bramble {
 namespace {
@@ -136,6 +137,36 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
   return false;
 }
 
+// Takes the window's present size. The current item stays in view, and a taller window fills
+// up with the items before it when the end of the list is shown.
+void fit_to_window(PickList& list) {
+  int width = 0;
+  int height = 0;
+  if (WGETSIZE(list.window, &width, &height) != 0) return;
+  if (width == list.width && height == list.rows) return;
+  list.width = width;
+  list.rows = height;
+  if (list.rows < 1 || list.row < 0) return;
+  const int current = list.top + list.row;
+  list.row = std::min(list.row, list.rows - 1);
+  list.top = current - list.row;
+  const int spare = std::min(list.top + list.rows - list.count, list.top);
+  if (spare > 0) {
+    list.top -= spare;
+    list.row += spare;
+  }
+}
+
+// After the screen changed size: every list whose window changed is drawn again.
+void redraw_resized_lists() {
+  for (auto& list : pick_lists) {
+    int width = 0;
+    int height = 0;
+    if (WGETSIZE(list.window, &width, &height) != 0) continue;
+    if (width != list.width || height != list.rows) redraw_pick_list(list, list.highlighted);
+  }
+}
+
 }  // namespace
 
 PickList* find_pick_list(int id) {
@@ -146,6 +177,8 @@ PickList* find_pick_list(int id) {
 }
 
 void redraw_pick_list(PickList& list, bool highlight) {
+  fit_to_window(list);
+  list.highlighted = highlight;
   const int window = list.window;
   // Inside a freeze already made (the key loop's, a caller's) the rows join that update.
   const bool froze = list.freeze && WFREEZE() == 0;
@@ -186,6 +219,7 @@ void redraw_pick_list(PickList& list, bool highlight) {
 }
 
 int define_pick_list(int window, ListNode* items, int freeze) {
+  add_relay_listener(redraw_resized_lists);
   PickList& list = pick_lists.emplace_back();
   list.id = ++last_id;
   list.window = window;

@@ -24,7 +24,8 @@ struct PickList {
   int rows = 0;
   int width = 0;
   bool freeze = false;
-  bool utf8 = false;  // row texts are UTF-8 rather than bytes of the display code page
+  bool utf8 = false;         // row texts are UTF-8 rather than bytes of the display code page
+  bool highlighted = false;  // the current row was highlighted in the last redraw
 };
 
 // The list with that id, or nullptr.
@@ -40,7 +41,8 @@ int pick_list_position(int id, int* top, int* row);
 int show_pick_list(int id, int activate, int highlight, int top, int row);
 int release_pick_list(int id, int deactivate);
 
-// Draws the visible rows, the current one highlighted when asked; clears `dirty`.
+// Draws the visible rows, the current one highlighted when asked; clears `dirty`. A window
+// that changed size is followed first, the current item kept in view.
 void redraw_pick_list(PickList& list, bool highlight);
 
 }  // namespace bramble

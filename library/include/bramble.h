@@ -419,6 +419,35 @@ BRAMBLE_API int WGETSESTYPE(void);
  * environment. Every byte written to a window is drawn as its glyph in this page. */
 BRAMBLE_API int WGETCODEPAGE(void);
 
+/* Live screen size. Without WSETRESIZE the screen keeps the size found by WINIT, and a
+ * resized terminal shows that picture cut to its new size. After WSETRESIZE the screen
+ * follows the display: when the terminal changes size, the next waiting MGETKEY lays the
+ * screen out again before it reads a key. WSCRMAXX and WSCRMAXY then give the new size (never
+ * less than min_cols x min_rows), every window with a layout rule (WSETLAYOUT) is moved and
+ * sized by its rule and kept on the screen (moved in, and cut where it is larger), child
+ * windows move with their parent, pick lists in resized windows redraw their rows, and
+ * func(cols, rows) is called (while the screen is frozen) to draw the contents again; then
+ * the whole screen is shown. A window that changes size keeps the contents that still fit
+ * (its client area from the top-left corner), the rest blank in scheme colour 0, with its
+ * frame and title drawn again. While the display is smaller than min_cols x min_rows it
+ * shows only a line such as "Terminal too small: 60x20, needs 80x24" (its size and the
+ * minimum) and nothing else reaches it; MGETKEY then returns only the exit keys Esc, F10
+ * and Alt-X from the keyboard. func may be NULL. The present size is taken at once (func is
+ * not called for it), so a program calls WSETRESIZE after WINIT and before it defines its
+ * windows. Returns 0, or 421 before WINIT or for a negative minimum. WRESTORE ends the
+ * following. */
+typedef void (*WRESIZEFUNC)(int cols, int rows);
+BRAMBLE_API int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func);
+/* Layout rule of a window for WSETRESIZE: each edge (left, top, right, bottom) keeps its
+ * distance to the start (WLAYOUT_START: the left or top edge of the screen), the centre
+ * (WLAYOUT_CENTRE: cols / 2 or rows / 2) or the end (WLAYOUT_END: cols or rows) of the screen,
+ * as that distance is when the rule is set. A window without a rule stays where it is. Child
+ * windows take no rule (421): they follow their parent. 0 / 421 / 436. */
+#define WLAYOUT_START 0
+#define WLAYOUT_CENTRE 1
+#define WLAYOUT_END 2
+BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom);
+
 /* end of windows */
 
 
@@ -439,7 +468,9 @@ BRAMBLE_API int WGETCODEPAGE(void);
  * 0x0001: do not wait (0 when no key is there); 0x8000: a second argument points to a
  * 10-byte raw key record (character, scan code, status, national shift, 16-bit shift state,
  * 32-bit time; may be NULL) that is filled. A failed read pauses 100 ms and returns 0;
- * without a terminal every read fails. */
+ * without a terminal every read fails. A waiting read lays the screen out again first when
+ * the terminal changed size (WSETRESIZE). Ctrl-Z typed on the terminal suspends the program
+ * (the terminal is handed back until it continues) and is not returned as a key. */
 BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 
 /* Pushes a key code that MGETKEY returns before any typed key, in pushing order. Returns 0.

@@ -229,5 +229,11 @@ int WGETSESTYPE(void) {
 int WGETCODEPAGE(void) {
   return static_cast<int>(codepage_from_environment());
 }
+int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func) {
+  return set_live_size(min_cols, min_rows, func);
+}
+int WSETLAYOUT(int handle, int left, int top, int right, int bottom) {
+  return set_window_layout(handle, left, top, right, bottom);
+}
 
 }  // extern "C"

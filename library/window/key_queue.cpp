@@ -5,6 +5,7 @@
 
 #include "window/services.h"
 #include "window/terminal_keys.h"
+#include "window/window_api.h"
 
 namespace bramble {
 namespace {
@@ -13,6 +14,12 @@ namespace {
 std::uint32_t queue[kKeyQueueSize];
 std::uint16_t write_index = 0;
 std::uint16_t read_index = 0;
+
+// The keys that still act while the screen is too small: Esc, F10 and Alt-X.
+bool is_exit_key(std::uint32_t key) {
+  const std::uint16_t low = static_cast<std::uint16_t>(key);
+  return low == 0x001B || low == 0x4400 || low == 0x2D00;
+}
 
 std::uint16_t advance(std::uint16_t index) {
   return static_cast<std::uint16_t>(index == kKeyQueueSize - 1 ? 0 : index + 1);
@@ -38,12 +45,21 @@ std::uint32_t get_key(std::uint32_t flags, std::uint8_t* raw) {
     return key;
   }
 
+  const bool wait = !(flags & kKeyNoWait);
   KeyEvent event;
   Keyboard& keys = keyboard();
-  if (keys.read_key(event, !(flags & kKeyNoWait)) != 0) {
-    // Nothing waiting without a wait is no failure; a failed read must not let callers spin.
-    if (!(flags & kKeyNoWait)) keys.pause(kFailedReadPauseMs);
-    return 0;
+  for (;;) {
+    // The screen takes a new size only where a key loop waits: never in the middle of work
+    // that polls for a key.
+    if (wait) follow_display_size();
+    const int read = keys.read_key(event, wait);
+    if (read == kReadResized && wait) continue;
+    if (read != 0) {
+      // Nothing waiting without a wait is no failure; a failed read must not let callers spin.
+      if (wait && read != kReadResized) keys.pause(kFailedReadPauseMs);
+      return 0;
+    }
+    if (!screen_too_small() || is_exit_key(key_code(event))) break;
   }
   if (want_raw) {
     raw[0] = event.ch;

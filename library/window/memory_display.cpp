@@ -27,6 +27,29 @@ void MemoryDisplay::resize(int cols, int rows) {
   buffer_.resize(count, 0x0720);
 }
 
+void MemoryDisplay::resize_display(int cols, int rows) {
+  display_cols_ = cols;
+  display_rows_ = rows;
+  resize_pending_ = true;
+}
+
+bool MemoryDisplay::take_resize(int& cols, int& rows) {
+  if (!resize_pending_) return false;
+  resize_pending_ = false;
+  cols = display_cols_;
+  rows = display_rows_;
+  return true;
+}
+
+// A new layout is shown blank, row by row, until the cells are shown.
+void MemoryDisplay::set_layout(int cols, int rows) {
+  mode_.cols = cols;
+  mode_.rows = rows;
+  std::size_t count = static_cast<std::size_t>(cols) * rows;
+  shown_.assign(count, 0x0720);
+  buffer_.assign(count, 0x0720);
+}
+
 Cell* MemoryDisplay::screen_buffer() {
   if (refuse_buffer_) return nullptr;
   return buffer_.data();

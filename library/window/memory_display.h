@@ -37,6 +37,9 @@ class MemoryDisplay : public Display {
   void set_cursor_position(int row, int col) override;
   void beep(int frequency, int milliseconds) override;
   int process_type() override { return process_type_; }
+  bool take_resize(int& cols, int& rows) override;
+  void set_layout(int cols, int rows) override;
+  void show_notice(const char* text) override { notice_ = text ? text : ""; }
 
   // Set-up by tests.
   void allow_mode(int cols, int rows) { allowed_.insert({cols, rows}); }
@@ -44,6 +47,8 @@ class MemoryDisplay : public Display {
   void set_process_type(int type) { process_type_ = type; }
   void put_text(int row, int col, const std::string& text, std::uint8_t attr = 0x07);
   int mode_error = 355;
+  // The display changes size as a resized terminal does: take_resize() reports it once.
+  void resize_display(int cols, int rows);
 
   // What the display shows.
   int cols() const { return mode_.cols; }
@@ -57,6 +62,8 @@ class MemoryDisplay : public Display {
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return shape_.attr != -1; }
+  // The notice shown in place of the cells, empty when none.
+  const std::string& notice() const { return notice_; }
 
   // The record of what reached the display.
   const std::vector<Shown>& shows() const { return shows_; }
@@ -82,6 +89,10 @@ class MemoryDisplay : public Display {
   int beeps_ = 0;
   std::vector<Shown> shows_;
   std::size_t cells_shown_ = 0;
+  bool resize_pending_ = false;
+  int display_cols_ = 0;
+  int display_rows_ = 0;
+  std::string notice_;
 };
 
 // A keyboard that hands out queued key events. With fail set every read

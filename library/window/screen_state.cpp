@@ -98,7 +98,7 @@ std::size_t cell_index(int x, int y) {
 
 void show_cells(std::size_t first, std::size_t count) {
   ScreenState& s = screen();
-  if (s.frozen || !s.running || s.private_in_use || count == 0) return;
+  if (s.frozen || s.too_small || !s.running || s.private_in_use || count == 0) return;
   display().show(s.buffer, first * kShowBytesPerCell, count * kShowBytesPerCell);
 }
 

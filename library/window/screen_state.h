@@ -57,6 +57,11 @@ struct Window {
   bool titled = false;
   std::string title;
   std::uint16_t status = 0;
+  // Layout rule (WSETLAYOUT): for the left, top, right and bottom edge the anchor (start,
+  // centre or end of the screen) and the distance to it.
+  bool laid_out = false;
+  std::array<int, 4> anchor{};
+  std::array<int, 4> offset{};
 
   int right() const { return left + width - 1; }
   int bottom() const { return top + height - 1; }
@@ -98,6 +103,11 @@ struct ScreenState {
   bool stashed = false;
   int start_mode = 0;
   std::array<Scheme, kSchemeSlots> schemes;
+  // Following the display's size (WSETRESIZE).
+  bool following = false;
+  int min_cols = 0, min_rows = 0;
+  void (*on_resize)(int cols, int rows) = nullptr;
+  bool too_small = false;  // the display shows the size notice and nothing else
 };
 
 ScreenState& screen();
@@ -116,7 +126,11 @@ Rect outer_rect(const Window& w);
 Rect visible_rect(const Window& w);
 std::size_t cell_index(int x, int y);  // x, y must be on the screen
 
-// Shows count cells of the screen buffer from index first, unless frozen.
+// Takes the display's buffer when it gives one of the screen's size, else a private one
+// that never reaches the display.
+void attach_buffer();
+
+// Shows count cells of the screen buffer from index first, unless frozen or too small.
 void show_cells(std::size_t first, std::size_t count);
 void show_whole_screen();
 Cell darkened(Cell c);

@@ -91,12 +91,23 @@ class Display {
   // resume() shows the cells last shown. No-ops where nothing is taken.
   virtual void suspend() {}
   virtual void resume() {}
+  // Live size. take_resize(): true, with the display's present size, once after each change
+  // of it (a resized terminal). set_layout(): the screen buffer and every later show() are
+  // cols x rows from now on. show_notice(): the display shows only this line, the cells it is
+  // told to show are kept for later; nullptr shows the cells again.
+  virtual bool take_resize(int& /*cols*/, int& /*rows*/) { return false; }
+  virtual void set_layout(int /*cols*/, int /*rows*/) {}
+  virtual void show_notice(const char* /*text*/) {}
 };
+
+// read_key()'s result when it stopped waiting because the display changed size.
+constexpr int kReadResized = 2;
 
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // 0 with `event` filled; non-zero on failure (or no key when not waiting).
+  // 0 with `event` filled; kReadResized when the display changed size meanwhile; another
+  // non-zero value on failure (or no key when not waiting).
   virtual int read_key(KeyEvent& event, bool wait) = 0;
   // Drops type-ahead; 0 on success.
   virtual int flush() = 0;

@@ -49,8 +49,14 @@ int switch_geometry(int mode, int cols, int rows) {
   return result;
 }
 
-// The display's buffer when it gives one of the screen's size, else a private one that
-// never reaches the display.
+void fill_with_background(Cell* buffer, int cols, int rows) {
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x)
+      buffer[static_cast<std::size_t>(y) * cols + x] = background_cell(x, y);
+}
+
+}  // namespace
+
 void attach_buffer() {
   ScreenState& s = screen();
   std::size_t count = static_cast<std::size_t>(s.cols) * s.rows;
@@ -66,14 +72,6 @@ void attach_buffer() {
     s.private_in_use = true;
   }
 }
-
-void fill_with_background(Cell* buffer, int cols, int rows) {
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols; ++x)
-      buffer[static_cast<std::size_t>(y) * cols + x] = background_cell(x, y);
-}
-
-}  // namespace
 
 int init_screen(int mode, int cols, int rows) {
   ScreenState& s = screen();
@@ -194,6 +192,7 @@ int show_window_image() {
 int restore_screen(int restore_mode) {
   ScreenState& s = screen();
   if (!s.running) return 0;
+  end_live_size();
   s.frozen = false;
   s.stash = {};
   s.stashed = false;

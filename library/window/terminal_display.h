@@ -28,6 +28,9 @@ class TerminalDisplay : public Display {
   int process_type() override;
   void suspend() override { screen_.suspend(); }
   void resume() override { screen_.resume(); }
+  bool take_resize(int& cols, int& rows) override { return screen_.take_resize(cols, rows); }
+  void set_layout(int cols, int rows) override { screen_.set_layout(cols, rows); }
+  void show_notice(const char* text) override { screen_.show_notice(text ? text : ""); }
 
  private:
   TerminalScreen& screen_;

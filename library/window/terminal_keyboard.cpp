@@ -18,6 +18,10 @@ long long now_ms() {
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+bool is_suspend_key(const KeyEvent& event) {
+  return event.ch == 0x1A && !(event.status & 0x02);
+}
+
 }  // namespace
 
 void TerminalKeyboard::ensure_decoder() {
@@ -34,8 +38,10 @@ int TerminalKeyboard::read_key(KeyEvent& event, bool wait) {
   if (!screen_.running()) return 1;
   ensure_decoder();
   for (;;) {
-    screen_.handle_events();
+    if (screen_.handle_events()) return kReadResized;
     if (decoder_.next(event)) {
+      // Ctrl-Z suspends, as in every full-screen program; the screen comes back whole.
+      if (is_suspend_key(event) && screen_.stop_process()) continue;
       event.time = static_cast<std::uint32_t>(now_ms());
       return 0;
     }

@@ -5,6 +5,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,7 @@ bool TerminalScreen::start(std::string& error) {
     error = "TERM is not set, so the terminal type is unknown";
     return false;
   }
+  if (!check_terminal_type(term, error)) return false;
   // Glyphs are written as Unicode: make sure the character type is UTF-8.
   if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (MB_CUR_MAX < 2) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -101,6 +103,8 @@ bool TerminalScreen::start(std::string& error) {
 
   use_env(TRUE);
   use_tioctl(TRUE);
+  // Before the terminal library enters the alternate screen.
+  write_out(save_cursor_);
   out_file_ = fdopen(dup(options_.out_fd), "w");
   in_file_ = fdopen(dup(options_.in_fd), "r");
   if (out_file_ && in_file_) screen_ = newterm(nullptr, out_file_, in_file_);
@@ -119,7 +123,8 @@ bool TerminalScreen::start(std::string& error) {
   leaveok(stdscr, FALSE);
   intrflush(stdscr, FALSE);
 
-  // Raw mode, but Ctrl-C stays SIGINT; Ctrl-\ and Ctrl-Z come in as keys.
+  // Raw mode, but Ctrl-C stays SIGINT; Ctrl-\ and Ctrl-Z come in as keys (the keyboard
+  // stops the program on Ctrl-Z itself, where a key is read).
   tcgetattr(options_.in_fd, &program_);
   program_.c_lflag |= ISIG;
   program_.c_cc[VQUIT] = _POSIX_VDISABLE;
@@ -132,6 +137,10 @@ bool TerminalScreen::start(std::string& error) {
   cols_ = COLS;
   if (rows_ < 1) rows_ = 1;
   if (cols_ < 1) cols_ = 1;
+  terminal_cols_ = cols_;
+  terminal_rows_ = rows_;
+  resize_pending_ = false;
+  notice_.clear();
   shown_.assign(static_cast<std::size_t>(rows_) * cols_, 0x0720);
   cursor_row_ = cursor_col_ = 0;
   shape_ = CursorShape{};
@@ -142,6 +151,27 @@ bool TerminalScreen::start(std::string& error) {
   set_terminal_active(options_.handle_signals);
   suspended_ = false;
   repaint_all();
+  return true;
+}
+
+// Refuses a type without a terminfo entry, or one that cannot place the cursor (a dumb
+// terminal), before anything is sent; notes how to save and restore the shell's cursor.
+bool TerminalScreen::check_terminal_type(const char* term, std::string& error) {
+  int setup_error = 0;
+  if (setupterm(term, options_.out_fd, &setup_error) != OK) {
+    error = std::string("unknown terminal type \"") + term + "\"";
+    return false;
+  }
+  const bool addressable = is_capability(tigetstr(const_cast<char*>("cup")));
+  const bool alternate = !terminfo_bytes("smcup").empty();
+  save_cursor_ = alternate ? terminfo_bytes("sc") : std::string();
+  restore_cursor_ = save_cursor_.empty() ? std::string() : terminfo_bytes("rc");
+  if (restore_cursor_.empty()) save_cursor_.clear();
+  del_curterm(cur_term);
+  if (!addressable) {
+    error = std::string("terminal type \"") + term + "\" cannot move the cursor";
+    return false;
+  }
   return true;
 }
 
@@ -156,7 +186,9 @@ void TerminalScreen::prepare_signal_bytes() {
   restore.leave = "\x18";
   for (const char* name : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"})
     restore.leave += terminfo_bytes(name);
-  restore.enter = terminfo_bytes("smcup") + terminfo_bytes("smkx");
+  // Leaving the alternate screen puts the cursor back by itself; entering it again saves the
+  // shell's cursor first, for the restore when the screen is handed back for good.
+  restore.enter = save_cursor_ + terminfo_bytes("smcup") + terminfo_bytes("smkx");
   set_terminal_restore(restore);
 }
 
@@ -210,13 +242,47 @@ void TerminalScreen::paint(int row, int col, Cell cell) {
 void TerminalScreen::draw(const Cell* cells, std::size_t index, std::size_t count) {
   if (!screen_) return;
   handle_events();
+  const bool visible = !suspended_ && notice_.empty();
   std::size_t total = shown_.size();
   for (std::size_t i = 0; i < count && index + i < total; ++i) {
     std::size_t at = index + i;
     shown_[at] = cells[i];
-    if (!suspended_) paint(static_cast<int>(at / cols_), static_cast<int>(at % cols_), cells[i]);
+    if (visible) paint(static_cast<int>(at / cols_), static_cast<int>(at % cols_), cells[i]);
   }
-  if (!suspended_) refresh_screen();
+  if (visible) refresh_screen();
+}
+
+void TerminalScreen::set_layout(int cols, int rows) {
+  cols_ = cols < 1 ? 1 : cols;
+  rows_ = rows < 1 ? 1 : rows;
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, 0x0720);
+}
+
+bool TerminalScreen::take_resize(int& cols, int& rows) {
+  if (!resize_pending_) return false;
+  resize_pending_ = false;
+  cols = terminal_cols_;
+  rows = terminal_rows_;
+  return true;
+}
+
+void TerminalScreen::show_notice(const std::string& text) {
+  if (text == notice_) return;
+  notice_ = text;
+  if (screen_ && !suspended_) repaint_all();
+}
+
+// The notice in the terminal's own colours, centred, in as many rows as the width needs.
+void TerminalScreen::paint_notice() {
+  const int width = COLS < 1 ? 1 : COLS;
+  const int length = static_cast<int>(notice_.size());
+  const int needed = (length + width - 1) / width;
+  int row = LINES > needed ? (LINES - needed) / 2 : 0;
+  wattrset(stdscr, A_NORMAL);
+  for (int at = 0; at < length && row < LINES; at += width, ++row) {
+    const int count = std::min(width, length - at);
+    mvwaddnstr(stdscr, row, needed == 1 ? (width - length) / 2 : 0, notice_.c_str() + at, count);
+  }
 }
 
 void TerminalScreen::refresh_screen() {
@@ -229,8 +295,12 @@ void TerminalScreen::refresh_screen() {
 // Draws every cell again from what the layout shows, cut to the terminal's present size.
 void TerminalScreen::repaint_all() {
   werase(stdscr);
-  for (int row = 0; row < rows_; ++row)
-    for (int col = 0; col < cols_; ++col) paint(row, col, shown_[row * cols_ + col]);
+  if (!notice_.empty()) {
+    paint_notice();
+  } else {
+    for (int row = 0; row < rows_; ++row)
+      for (int col = 0; col < cols_; ++col) paint(row, col, shown_[row * cols_ + col]);
+  }
   clearok(curscr, TRUE);
   shown_style_ = -2;  // send the cursor mode again
   apply_cursor_mode();
@@ -239,7 +309,7 @@ void TerminalScreen::repaint_all() {
 }
 
 void TerminalScreen::apply_cursor_mode() {
-  bool visible = shape_.attr != -1;
+  bool visible = shape_.attr != -1 && notice_.empty();
   // The terminal library skips a change to the state it believes in: force the bytes.
   if (shown_style_ == -2) curs_set(visible ? 0 : 1);
   curs_set(visible ? 1 : 0);
@@ -279,8 +349,28 @@ int TerminalScreen::wake_fd() const {
   return options_.handle_signals ? terminal_wake_fd() : -1;
 }
 
-void TerminalScreen::handle_events() {
-  if (!screen_ || !options_.handle_signals) return;
+bool TerminalScreen::stop_process() {
+  if (!screen_ || !options_.handle_signals) return false;
+  stop_terminal_process();
+  return true;
+}
+
+// Takes the terminal's present size; a change is kept for take_resize(). The size may also
+// change while the program is stopped in the background, where no resize signal comes.
+void TerminalScreen::read_terminal_size() {
+  winsize size{};
+  if (ioctl(options_.out_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return;
+  if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+  if (size.ws_row != terminal_rows_ || size.ws_col != terminal_cols_) {
+    terminal_rows_ = size.ws_row;
+    terminal_cols_ = size.ws_col;
+    resize_pending_ = true;
+  }
+}
+
+bool TerminalScreen::handle_events() {
+  if (!screen_ || !options_.handle_signals) return false;
   if (int fd = terminal_wake_fd(); fd >= 0) {
     char sink[64];
     while (read(fd, sink, sizeof sink) > 0) {
@@ -288,22 +378,18 @@ void TerminalScreen::handle_events() {
   }
   bool resized = take_terminal_resized();
   bool resumed = take_terminal_resumed();
-  if (suspended_ || (!resized && !resumed)) return;
-  if (resized) {
-    winsize size{};
-    if (ioctl(options_.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resize_term(size.ws_row, size.ws_col);
-  }
+  if (suspended_ || (!resized && !resumed)) return false;
+  read_terminal_size();
   repaint_all();
+  return true;
 }
 
 void TerminalScreen::suspend() {
   if (!screen_ || suspended_) return;
   set_terminal_active(false);
-  // Leaving the alternate screen brings back the cursor saved on entering it, but the
-  // terminal library then sends a carriage return; restoring the saved cursor again puts
-  // it back in its column. Without an alternate screen nothing was saved.
-  std::string leave = terminfo_bytes("smcup").empty() ? std::string() : terminfo_bytes("rc");
+  // Leaving the alternate screen, the terminal library ends with a carriage return: the
+  // cursor saved before entering it goes back where the shell had it.
+  std::string leave = restore_cursor_;
   leave += terminfo_bytes("sgr0") + terminfo_bytes("cnorm");
   if (shown_style_ >= 0) leave += terminfo_bytes("Se");
   leave += terminfo_bytes("rmkx");
@@ -316,14 +402,13 @@ void TerminalScreen::suspend() {
 void TerminalScreen::resume() {
   if (!screen_ || !suspended_) return;
   suspended_ = false;
+  write_out(save_cursor_);  // before the terminal library enters the alternate screen again
   reset_prog_mode();
   tcsetattr(options_.in_fd, TCSADRAIN, &program_);
   write_out(terminfo_bytes("smkx"));
   set_terminal_active(options_.handle_signals);
   // A resize while handed back is seen now.
-  winsize size{};
-  if (ioctl(options_.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resize_term(size.ws_row, size.ws_col);
+  read_terminal_size();
   repaint_all();
 }
 

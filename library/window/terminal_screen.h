@@ -39,9 +39,15 @@ class TerminalScreen {
   // Hands the terminal back for good.
   void stop();
 
-  // The layout's size: the terminal's size when the screen started.
+  // The layout's size: the terminal's size when the screen started, until set_layout().
   int cols() const { return cols_; }
   int rows() const { return rows_; }
+  // The cells drawn from now on form a layout of cols x rows (shown blank until drawn).
+  void set_layout(int cols, int rows);
+  // True once after each change of the terminal's size, with the new size.
+  bool take_resize(int& cols, int& rows);
+  // Shows only this line (empty: the cells again); cells drawn meanwhile are kept.
+  void show_notice(const std::string& text);
 
   // Draws `count` cells starting at cell `index` of the layout and shows the result.
   void draw(const Cell* cells, std::size_t index, std::size_t count);
@@ -55,9 +61,13 @@ class TerminalScreen {
   void ring_bell();
 
   // Deals with a resize or a return from a stop: called before reading keys and drawing.
-  void handle_events();
+  // True when one was dealt with (the screen was drawn again).
+  bool handle_events();
   // Readable when a signal asks for handle_events(); -1 without signal handling.
   int wake_fd() const;
+  // Stops the process as the terminal's suspend key would, when the signals are handled
+  // (the terminal is handed back meanwhile and drawn again on return). False otherwise.
+  bool stop_process();
 
   int in_fd() const { return options_.in_fd; }
   CodePage codepage() const { return codepage_; }
@@ -73,6 +83,9 @@ class TerminalScreen {
   void write_out(const std::string& bytes);
   std::string terminfo_bytes(const char* name, int param = -1);
   void prepare_signal_bytes();
+  bool check_terminal_type(const char* term, std::string& error);
+  void read_terminal_size();
+  void paint_notice();
 
   Options options_;
   SCREEN* screen_ = nullptr;
@@ -84,6 +97,15 @@ class TerminalScreen {
   int cols_ = 80;
   int rows_ = 25;
   std::vector<Cell> shown_;  // what the layout shows, for repaints after a resize
+  int terminal_cols_ = 80;   // the terminal's size as last read
+  int terminal_rows_ = 25;
+  bool resize_pending_ = false;
+  std::string notice_;
+  // Saves and restores the shell's cursor around the alternate screen (empty without one):
+  // sent before every entry, and after leaving, since the terminal library ends with a
+  // carriage return.
+  std::string save_cursor_;
+  std::string restore_cursor_;
   CodePage codepage_ = CodePage::cp437;
   std::uint8_t erase_ = 0x7F;
   int escdelay_ms_ = 25;

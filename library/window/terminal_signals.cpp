@@ -155,4 +155,8 @@ bool take_terminal_resumed() {
   return true;
 }
 
+void stop_terminal_process() {
+  kill(0, SIGTSTP);
+}
+
 }  // namespace bramble

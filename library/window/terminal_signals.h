@@ -32,5 +32,7 @@ int terminal_wake_fd();
 // Takes the pending events: a resize, a return from a stop (the screen must be drawn again).
 bool take_terminal_resized();
 bool take_terminal_resumed();
+// Stops the process group as the terminal's suspend key does (SIGTSTP).
+void stop_terminal_process();
 
 }  // namespace bramble

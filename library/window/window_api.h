@@ -78,4 +78,17 @@ int hide_window_image(int save, int restore_mode);
 int show_window_image();
 int session_type();
 
+// Live size (WSETRESIZE, WSETLAYOUT).
+int set_live_size(int min_cols, int min_rows, void (*func)(int cols, int rows));
+int set_window_layout(int handle, int left, int top, int right, int bottom);
+// Lays the screen out again when the display changed size and the screen follows it.
+void follow_display_size();
+// The display shows the size notice: only the exit keys act.
+bool screen_too_small();
+// Stops following the display's size (the screen is put back).
+void end_live_size();
+// Runs after the windows were laid out again, before the caller's function: the controls
+// redraw what lies in resized windows. Registering twice has no effect.
+void add_relay_listener(void (*listener)());
+
 }  // namespace bramble

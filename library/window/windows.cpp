@@ -72,6 +72,7 @@ int define_window(int x1, int y1, int x2, int y2, int scheme, int flags, const c
   w->parent = parent_handle;
   w->clip = clip;
   w->status = static_cast<std::uint16_t>(flags & 0xFF);
+  w->laid_out = false;
   w->framed = border != nullptr;
   w->border = border ? border : "";
   w->titled = title != nullptr;
@@ -210,6 +211,11 @@ int move_window(int handle, int dx, int dy) {
   }
   w->left = clamp16(static_cast<long>(w->left) + dx);
   w->top = clamp16(static_cast<long>(w->top) + dy);
+  // A layout rule keeps the window where it was moved to.
+  w->offset[0] += dx;
+  w->offset[1] += dy;
+  w->offset[2] += dx;
+  w->offset[3] += dy;
   if (was_shown) {
     show_window(w->handle);
     unfreeze_screen();

@@ -15,6 +15,7 @@
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/open_screens.h"
 #include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
@@ -122,6 +123,14 @@ std::int32_t key_filter(std::int32_t key) {
   }
 }
 
+// After the terminal changed size: the frame texts, the rows and the current name.
+void repaint_archive(ArchiveView& view) {
+  view.width = main_screen().browser_list.width;
+  write_archive_frame(view);
+  WPSHOW(view.list_id, 0, 1, -1, -1);
+  if (&view == &top_view()) show_current_name();
+}
+
 // The entries in archive order, kept so that "Unsorted" brings that order back.
 void sort_on_load(ArchiveView& view) {
   BrowserSortEntry* table = archive_sort_table();
@@ -152,7 +161,10 @@ int browse_archive(ArchiveView& view) {
   view_stack().push_back(&view);
   draw_archive_frame(view);
   WPSHOW(view.list_id, 1, 1, 0, 0);
-  WPACTIVE(view.list_id);
+  {
+    OpenScreen open([&view] { repaint_archive(view); });
+    WPACTIVE(view.list_id);
+  }
   WPRELEASE(view.list_id, 0);
   view.list_id = 0;
   view_stack().pop_back();

@@ -130,6 +130,11 @@ void draw_archive_frame(const ArchiveView& view) {
                                 &screen.browser_list, &screen.browser_status, &screen.key_bar}) {
     WACTIVE(w->handle);
   }
+  write_archive_frame(view);
+}
+
+void write_archive_frame(const ArchiveView& view) {
+  const MainScreen& screen = main_screen();
   put_text(screen.browser_columns.handle, 0, 0, 0, fit(view.heading, view.width));
   const int room = view.width - static_cast<int>(view.kind_prefix.size()) - 2;
   const std::string name =

@@ -22,5 +22,7 @@ std::int32_t delete_entries(ArchiveView& view);
 
 // Draws the archive's screen: key bar, windows, column heading and header.
 void draw_archive_frame(const ArchiveView& view);
+// Writes the column heading and the header only.
+void write_archive_frame(const ArchiveView& view);
 
 }  // namespace satchel

@@ -146,6 +146,7 @@ int show_file_info(const std::string& path) {
   const int y1 = (WSCRMAXY() + 1 - kHeight) / 2;
   const int window = WDEFINE(x1, y1, x1 + kWidth - 1, y1 + kHeight - 1, 10, 0x83, kFrame, " Info ");
   if (window == 0) return 0;
+  keep_centred(window);
   put_frame_text(window, 2, 48, 3, " Press any key ... ", '\xCD', 19);
   put_label(window, 1, 0, "Type:");
   put_label(window, 1, 1, "Name:");

@@ -15,6 +15,7 @@
 #include "model/packet_header.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/open_screens.h"
 #include "startup/program_state.h"
 
 namespace satchel {
@@ -136,7 +137,12 @@ int edit_packet_header() {
               -1, 0);
   WFORMSETFUNC(work.form, nullptr, address_left, editor_key_filter);
   WFORMSHOW(work.form);
-  const int result = WFORMGET(work.form);
+  int result = 0;
+  {
+    // The panel is written again after a resize: the fields show the edits over it.
+    OpenScreen open([] { WFORMSHOW(work.form); });
+    result = WFORMGET(work.form);
+  }
   if (result == WFORM_ACCEPTED) {
     // Enter in an address field accepts without leaving it: that text counts too.
     address_left(0);

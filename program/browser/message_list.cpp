@@ -22,6 +22,7 @@
 #include "model/packet_header.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/open_screens.h"
 #include "startup/program_state.h"
 #include "startup/setup_dialog.h"
 #include "startup/user_prompts.h"
@@ -123,6 +124,35 @@ std::int32_t view_current_message() {
   }
 }
 
+// The subject line and the quick view of the current message.
+void show_current_message() {
+  const ScreenWindow& subject = main_screen().subject;
+  const Message* message = list_state().current_message;
+  const std::string shown = message ? shown_text(*message, message->subject) : std::string();
+  put_shown_text(subject.handle, 6, 0, 3, fit_chars(shown, subject.width - 6));
+  if (program_state().quick_view) paint_quick_view(message);
+}
+
+// The name columns take a quarter of the width (at most 40), the third column the rest.
+void set_column_widths() {
+  ListState& list = list_state();
+  const int width = main_screen().message_list.width;
+  list.name_width = std::min(width * 25 / 80, 40);
+  list.third_width = width - 2 * list.name_width - 9;
+}
+
+// After the terminal changed size: the header panel, the rows in their new columns, the
+// subject line and the quick view of the current message.
+void repaint_message_list() {
+  ListState& list = list_state();
+  set_column_widths();
+  fill_header_panel();
+  show_marked_count();
+  show_header_changed();
+  if (list.list_id != 0) WPSHOW(list.list_id, 0, 1, -1, -1);
+  show_current_message();
+}
+
 void free_chain() {
   ListState& list = list_state();
   list.list_chain = nullptr;
@@ -184,11 +214,7 @@ void list_on_current(int index) {
   list.current_index = index;
   list.current_message = message_at(index);
   show_header_changed();
-  const ScreenWindow& subject = main_screen().subject;
-  const Message* message = list.current_message;
-  const std::string shown = message ? shown_text(*message, message->subject) : std::string();
-  put_shown_text(subject.handle, 6, 0, 3, fit_chars(shown, subject.width - 6));
-  if (program_state().quick_view) paint_quick_view(message);
+  show_current_message();
 }
 
 void show_marked_count() {
@@ -336,8 +362,7 @@ int run_message_list(const std::string& path) {
     WACTIVE(screen.quick_view.handle);
   }
 
-  list.name_width = std::min(screen.message_list.width * 25 / 80, 40);
-  list.third_width = screen.message_list.width - 2 * list.name_width - 9;
+  set_column_widths();
   fill_header_panel();
   show_marked_count();
   show_header_changed();
@@ -354,7 +379,10 @@ int run_message_list(const std::string& path) {
   if (state.auto_view) MPUTKEY(keys::kEnter);
 
   // The key filter turns Enter into the viewer, so the list returns only when it is closed.
-  WPACTIVE(list.list_id);
+  {
+    OpenScreen open(repaint_message_list);
+    WPACTIVE(list.list_id);
+  }
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
   free_chain();

@@ -19,6 +19,7 @@
 #include "model/message.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/open_screens.h"
 #include "startup/program_state.h"
 #include "startup/setup_dialog.h"
 
@@ -108,6 +109,15 @@ class HeldUpdates {
 void paint_page() {
   HeldUpdates held;
   for (int row = 0; row < main_screen().viewer_text.height; ++row) paint_row(row);
+}
+
+// After the terminal changed size: the header, and the text wrapped to the new width from
+// the same place on.
+void repaint_viewer(const std::string& path) {
+  HeldUpdates held;
+  if (list_state().current_message != nullptr) show_header(path);
+  rewrap_view_text(main_screen().viewer_text.width - 1);
+  paint_page();
 }
 
 void scroll_down_one() {  // the text moves up: the next line appears at the foot
@@ -302,9 +312,12 @@ std::uint32_t run_viewer(const std::string& path) {
   }
 
   std::uint32_t result = kClose;
-  while (true) {
-    std::uint32_t key = MGETKEY(0);
-    if (act_on_key(key, result)) break;
+  {
+    OpenScreen open([&path] { repaint_viewer(path); });
+    while (true) {
+      std::uint32_t key = MGETKEY(0);
+      if (act_on_key(key, result)) break;
+    }
   }
   if (result == kClose) {
     WDEACTIVE(screen.viewer_header.handle);

@@ -98,6 +98,7 @@ bool build_dialog() {
   const int h = screen.rows / 2;
   dialog.window = WDEFINE(w - 36, h - 5, w + 35, h + 4, 11, 0x80, kFrame, nullptr);
   if (dialog.window == 0) return false;
+  keep_centred(dialog.window);
   dialog.form = WFORMDEFINE(dialog.window);
   if (dialog.form < 0) {
     WRELEASE(dialog.window);

@@ -18,6 +18,7 @@ int run_sort_radio_dialog(int x1, int y1, int x2, int y2, const std::vector<cons
                           const std::vector<std::uint16_t*>& flags) {
   const int window = WDEFINE(x1, y1, x2, y2, 11, 0x82, kSortFrame, " Sort ");
   if (window == 0) return 8;
+  keep_centred(window);
   const int form = WFORMDEFINE(window);
   if (form < 0) {
     WRELEASE(window);

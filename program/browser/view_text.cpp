@@ -3,6 +3,7 @@
 
 #include <bramble.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -64,14 +65,27 @@ void read_lines(Message& message, bool scan, char* buffer, std::vector<ViewLine>
   if (scan) scan_control_line(nullptr, 0, message);
 }
 
-// The display rows of the source lines: decoded from the message's character set (known once
-// every control line was seen) and wrapped in characters.
-void wrap_lines(const Message& message, const std::vector<ViewLine>& source, int width) {
-  std::vector<ViewLine>& rows = view_text().lines;
+// The source lines decoded from the message's character set (known once every control line
+// was seen).
+void decode_lines(const Message& message, std::vector<ViewLine>& lines) {
   const int charset = shown_charset(message);
-  for (const ViewLine& line : source)
-    for (std::string& piece : wrap_line(shown_text(charset, line.text), width))
-      rows.push_back(ViewLine{line.kind, std::move(piece)});
+  for (ViewLine& line : lines) line.text = shown_text(charset, line.text);
+}
+
+// The display rows of the source lines, wrapped in characters.
+void wrap_lines(int width) {
+  ViewText& text = view_text();
+  text.lines.clear();
+  text.places.clear();
+  for (std::size_t index = 0; index < text.source.size(); ++index) {
+    const ViewLine& line = text.source[index];
+    std::size_t offset = 0;
+    for (std::string& piece : wrap_line(line.text, width)) {
+      text.places.emplace_back(index, offset);
+      offset += piece.size();
+      text.lines.push_back(ViewLine{line.kind, std::move(piece)});
+    }
+  }
 }
 
 }  // namespace
@@ -84,7 +98,25 @@ ViewText& view_text() {
 void free_view_text() {
   ViewText& text = view_text();
   std::vector<ViewLine>().swap(text.lines);
+  std::vector<ViewLine>().swap(text.source);
+  decltype(text.places)().swap(text.places);
   text.top = 0;
+}
+
+void rewrap_view_text(int width) {
+  ViewText& text = view_text();
+  if (text.places.empty()) return;
+  const auto top = text.places[static_cast<std::size_t>(
+      std::clamp(text.top, 0, static_cast<int>(text.places.size()) - 1))];
+  try {
+    wrap_lines(width);
+  } catch (const std::bad_alloc&) {
+    free_view_text();
+    return;
+  }
+  // The last row that starts at or before the old first character.
+  const auto after = std::upper_bound(text.places.begin(), text.places.end(), top);
+  text.top = static_cast<int>(after - text.places.begin()) - 1;
 }
 
 int load_view_text(bool scan, int width) {
@@ -96,9 +128,10 @@ int load_view_text(bool scan, int width) {
   int result = seek_to_text(*message);
   if (result != 0) return result;
   try {
-    std::vector<ViewLine> source;
-    read_lines(*message, scan, buffer.get(), source);
-    wrap_lines(*message, source, width);
+    ViewText& text = view_text();
+    read_lines(*message, scan, buffer.get(), text.source);
+    decode_lines(*message, text.source);
+    wrap_lines(width);
   } catch (const std::bad_alloc&) {
     free_view_text();
     reset_control_line_scan();

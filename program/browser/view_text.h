@@ -1,7 +1,9 @@
 // The display lines of the message shown in the viewer: its text read from the open file,
 // wrapped to the text window and given the kind (colour) of its source line.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace satchel {
@@ -14,6 +16,10 @@ struct ViewLine {
 struct ViewText {
   std::vector<ViewLine> lines;
   int top = 0;  // the display line on the text window's first row
+  // The message's lines as UTF-8 before wrapping, and for each display line the source line
+  // and the byte where its piece starts: a new width wraps them again.
+  std::vector<ViewLine> source;
+  std::vector<std::pair<std::size_t, std::size_t>> places;
 };
 
 ViewText& view_text();
@@ -25,6 +31,9 @@ ViewText& view_text();
 int load_view_text(bool scan, int width);
 // The same for the viewer's text window.
 int load_view_text(bool scan);
+// Wraps the lines again for rows `width` + 1 wide; the first row shows the same place of the
+// text as before (the row holding the character that began it).
+void rewrap_view_text(int width);
 // Frees the display lines.
 void free_view_text();
 

@@ -25,6 +25,7 @@ void show_wait(bool on) {
   const int top = (screen.rows - 7) / 2;
   wait_window = WDEFINE(left, top, left + 34, top + 6, 7, 0x83, nullptr, nullptr);
   if (wait_window == 0) return;
+  keep_centred(wait_window);
   WCPUTS(wait_window, 2, "Please wait ...");
   WACTIVE(wait_window);
 }

@@ -54,6 +54,7 @@ int choose_drive() {
   const int top = std::max(0, (screen.rows - height) / 2);
   const int window =
       WDEFINE(5, top, 5 + width + 1, top + height - 1, kScheme, 0x83, kFrame, kTitle);
+  if (window != 0) WSETLAYOUT(window, WLAYOUT_START, WLAYOUT_CENTRE, WLAYOUT_START, WLAYOUT_CENTRE);
   WCPUTS(window, 0, "Choose drive:");
   const int menu = WMENUDEFINE(window, WMENU_VERTICAL);
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -29,6 +29,7 @@
 #include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
+#include "startup/open_screens.h"
 #include "startup/program_state.h"
 #include "startup/setup_dialog.h"
 #include "startup/shorten_path.h"
@@ -87,6 +88,11 @@ void free_listing() {
   listing.current = 0;
 }
 
+void show_heading() {
+  const ScreenWindow& columns = main_screen().browser_columns;
+  put_text(columns.handle, 0, 0, 0, fit(kHeading, columns.width));
+}
+
 void show_browser_windows() {
   const MainScreen& screen = main_screen();
   for (const ScreenWindow* w : {&screen.browser_header, &screen.browser_columns,
@@ -94,7 +100,7 @@ void show_browser_windows() {
     WACTIVE(w->handle);
   }
   show_key_bar(file_browser_keys);
-  put_text(screen.browser_columns.handle, 0, 0, 0, fit(kHeading, screen.browser_columns.width));
+  show_heading();
 }
 
 void show_directory_name(const std::string& directory) {
@@ -110,6 +116,14 @@ void on_current(int index) {
   const ScreenWindow& status = main_screen().browser_status;
   const FileEntry* entry = current_entry();
   put_shown_name(status.handle, 0, 0, 0, entry != nullptr ? entry->name : "", status.width);
+}
+
+// After the terminal changed size: the heading, the directory, the rows and the status line.
+void repaint_file_browser() {
+  show_heading();
+  show_directory_name(directory_view().shown);
+  if (listing.list_id != 0) WPSHOW(listing.list_id, 0, 1, -1, -1);
+  on_current(listing.current);
 }
 
 // Goes to the first existing directory of `directory` and its parents; the levels climbed
@@ -372,6 +386,7 @@ int browse_files(char* path, std::size_t size) {
   }
   show_browser_windows();
   const ScreenWindow& window = main_screen().browser_list;
+  OpenScreen open(repaint_file_browser);
   for (;;) {
     free_listing();
     const std::string directory = locate_directory();

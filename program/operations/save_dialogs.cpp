@@ -25,6 +25,7 @@ class ScreenSaveDialogs : public SaveDialogs {
     const int cy = WSCRMAXY() / 2;
     const int window = WDEFINE(cx - 28, cy - 3, cx + 28, cy + 1, 10, 0x83, kDialogFrame, nullptr);
     if (window == 0) return kExistingCancel;
+    keep_centred(window);
     WSETCURCOLOR(window, 4);
     WCPUTS(window, 0, (heading + " from").c_str());
     WHLINE(window, 0, 1, -1, 0);

@@ -107,6 +107,7 @@ int run_header_dialog(NewPacketSettings& settings) {
   static const char kFrame[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
   const int window = WDEFINE(cx - 23, cy - 4, cx + 22, cy + 3, 10, 0x83, kFrame, " Header ");
   if (window == 0) return WFORM_CANCELLED;
+  keep_centred(window);
 
   header_edit = HeaderEdit{};
   header_edit.orig = settings.orig;

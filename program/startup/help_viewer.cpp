@@ -46,6 +46,11 @@ int show_help_file(const std::string& path, const std::string& topic_name) {
   const int d = std::min(h - 8, n) / 2;
   int window = WDEFINE(w / 2 - 35, h / 2 - d - 1, w / 2 + 34, h / 2 + d + 1, 9, 0x83, kHelpFrame,
                        topic.title.c_str());
+  // A topic longer than the smallest screen holds grows and shrinks with the screen's height.
+  const bool long_topic = n > kMinScreenRows - 8;
+  if (window != 0)
+    WSETLAYOUT(window, WLAYOUT_CENTRE, long_topic ? WLAYOUT_START : WLAYOUT_CENTRE, WLAYOUT_CENTRE,
+               long_topic ? WLAYOUT_END : WLAYOUT_CENTRE);
   int list = WPDEFINE(window, nodes.data(), 1);
   WPACTIVE(list);
   WPRELEASE(list, 1);

@@ -2,13 +2,16 @@
 #include "startup/main_screen.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "bramble.h"
 #include "startup/clipped_text.h"
 #include "startup/config.h"
+#include "startup/key_bar_layout.h"
 #include "startup/message_boxes.h"
+#include "startup/open_screens.h"
 #include "startup/program_state.h"
 
 namespace satchel {
@@ -27,16 +30,34 @@ constexpr int kFixed = 0x03;          // no scrolling, cursor hidden
 constexpr int kFixedShadowed = 0x83;  // the same with a drop shadow
 constexpr int kScrollingShadowed = 0x82;
 
-constexpr int kKeyColumns[10] = {1, 9, 17, 25, 33, 41, 49, 57, 65, 74};
+// How a window follows the screen's size: the edge each side keeps its distance to.
+struct Anchors {
+  int left, top, right, bottom;
+};
+constexpr Anchors kTopBand{WLAYOUT_START, WLAYOUT_START, WLAYOUT_END, WLAYOUT_START};
+constexpr Anchors kMiddleBand{WLAYOUT_START, WLAYOUT_START, WLAYOUT_END, WLAYOUT_END};
+constexpr Anchors kFootBand{WLAYOUT_START, WLAYOUT_END, WLAYOUT_END, WLAYOUT_END};
+constexpr Anchors kCentred{WLAYOUT_CENTRE, WLAYOUT_CENTRE, WLAYOUT_CENTRE, WLAYOUT_CENTRE};
 
 MainScreen screen;
+const KeyBar* shown_keys = &dialog_keys;  // the table on the key bar
 
 ScreenWindow define(int x1, int y1, int x2, int y2, int scheme, int flags, const char* border,
-                    const char* title) {
+                    const char* title, const Anchors& anchors) {
   ScreenWindow w;
   w.handle = WDEFINE(x1, y1, x2, y2, scheme, flags, border, title);
+  WSETLAYOUT(w.handle, anchors.left, anchors.top, anchors.right, anchors.bottom);
   WGETSIZE(w.handle, &w.width, &w.height);
   return w;
+}
+
+std::array<ScreenWindow*, 18> all_windows() {
+  return {&screen.list_header,  &screen.message_list,   &screen.subject,
+          &screen.quick_view,   &screen.key_bar,        &screen.viewer_header,
+          &screen.viewer_text,  &screen.browser_header, &screen.browser_columns,
+          &screen.browser_list, &screen.browser_status, &screen.error_box,
+          &screen.question_box, &screen.progress,       &screen.scanning,
+          &screen.save,         &screen.existing_file,  &screen.side_list};
 }
 
 // Column of the date and password labels in a header panel of client width `width`.
@@ -51,16 +72,6 @@ void write_fixed_texts() {
   WPRINTS(screen.scanning.handle, 8, 2, "Scanning:");
 
   // Texts of the full-width windows are cut at the right edge of a narrow screen.
-  const int keys = screen.key_bar.handle;
-  WSETCURCOLOR(keys, 1);
-  print_clipped(keys, 0, 0, "1");
-  for (int n = 2; n <= 9; ++n) {
-    char number[4];
-    std::snprintf(number, sizeof number, "%2d", n);
-    print_clipped(keys, 7 + 8 * (n - 2), 0, number);
-  }
-  print_clipped(keys, 71, 0, " 10");
-
   const int header = screen.list_header.handle;
   const int f = right_label_column(screen.list_header.width);
   WSETCURCOLOR(header, 7);
@@ -86,6 +97,21 @@ void write_fixed_texts() {
 
   WCPUTS(screen.existing_file.handle, 0, "The following file exist");
   WCPUTS(screen.existing_file.handle, 2, "Do you wish to write over the old file?");
+}
+
+// The terminal changed size: the window system has laid the windows out again. Labels placed
+// by the width go on blank windows again, then every open screen draws its contents.
+void relay_main_screen(int cols, int rows) {
+  screen.cols = cols;
+  screen.rows = rows;
+  for (ScreenWindow* w : all_windows()) WGETSIZE(w->handle, &w->width, &w->height);
+  for (const ScreenWindow* w : {&screen.list_header, &screen.subject, &screen.viewer_header}) {
+    WSETCURCOLOR(w->handle, 0);
+    WCLEAR(w->handle);
+  }
+  write_fixed_texts();
+  show_key_bar(*shown_keys);
+  repaint_open_screens();
 }
 
 }  // namespace
@@ -166,8 +192,14 @@ const MainScreen& main_screen() {
   return screen;
 }
 
+void keep_centred(int window) {
+  // Handle 0 would name the current window: a failed definition gets no rule.
+  if (window != 0) WSETLAYOUT(window, kCentred.left, kCentred.top, kCentred.right, kCentred.bottom);
+}
+
 int build_main_screen(const Config& config, bool quick_view) {
   int result = WINIT(0);
+  WSETRESIZE(kMinScreenCols, kMinScreenRows, relay_main_screen);
   const int w = WSCRMAXX();
   const int h = WSCRMAXY();
   screen = MainScreen{};
@@ -183,32 +215,38 @@ int build_main_screen(const Config& config, bool quick_view) {
   const char* b3 = kSingleSidesDoubleTop;
   const int cx = w / 2;
   const int cy = h / 2;
-  screen.list_header = define(0, 0, w - 1, 3, 3, kFixed, b2, nullptr);
+  screen.list_header = define(0, 0, w - 1, 3, 3, kFixed, b2, nullptr, kTopBand);
   if (quick_view) {
-    screen.message_list = define(0, 4, w - 1, h - 10, 6, kFixed, nullptr, nullptr);
-    screen.subject = define(0, h - 9, w - 1, h - 7, 14, kFixed, b1, nullptr);
+    screen.message_list = define(0, 4, w - 1, h - 10, 6, kFixed, nullptr, nullptr, kMiddleBand);
+    screen.subject = define(0, h - 9, w - 1, h - 7, 14, kFixed, b1, nullptr, kFootBand);
   } else {
-    screen.message_list = define(0, 4, w - 1, h - 5, 6, kFixed, nullptr, nullptr);
-    screen.subject = define(0, h - 4, w - 1, h - 2, 14, kFixed, b1, nullptr);
+    screen.message_list = define(0, 4, w - 1, h - 5, 6, kFixed, nullptr, nullptr, kMiddleBand);
+    screen.subject = define(0, h - 4, w - 1, h - 2, 14, kFixed, b1, nullptr, kFootBand);
   }
-  screen.quick_view = define(0, h - 6, w - 1, h - 2, 13, kFixed, nullptr, nullptr);
-  screen.key_bar = define(0, h - 1, w - 1, h - 1, 4, kFixed, nullptr, nullptr);
-  screen.viewer_header = define(0, 0, w - 1, 5, 0, kFixed, b2, nullptr);
-  screen.viewer_text = define(0, 6, w - 1, h - 2, 1, kFixed, nullptr, nullptr);
-  screen.browser_header = define(0, 0, w - 1, 2, 2, kFixed, b2, nullptr);
-  screen.browser_columns = define(0, 3, w - 1, 3, 2, kFixed, nullptr, nullptr);
-  screen.browser_list = define(0, 4, w - 1, h - 5, 8, kFixed, nullptr, nullptr);
-  screen.browser_status = define(0, h - 4, w - 1, h - 2, 2, kFixed, b1, nullptr);
-  screen.error_box =
-      define(cx - 36, cy - 5, cx + 34, cy + 1, 5, kFixedShadowed, kDoubleBox, kErrorTitle);
-  screen.question_box = define(cx - 25, cy - 5, cx + 25, cy, 10, kFixedShadowed, b3, nullptr);
-  screen.progress = define(cx - 25, cy - 5, cx + 25, cy + 1, 7, kFixedShadowed, b3, nullptr);
-  screen.scanning = define(cx - 17, cy - 5, cx + 17, cy + 1, 7, kFixedShadowed, b3, kScanningTitle);
-  screen.save = define(cx - 36, cy - 5, cx + 34, cy, 10, kFixedShadowed, b3, nullptr);
-  screen.existing_file = define(cx - 25, cy - 5, cx + 25, cy + 1, 5, kFixedShadowed, b3, nullptr);
-  screen.side_list = define(cx, cy - 7, cx + 35, cy + 5, 11, kScrollingShadowed, b3, nullptr);
+  screen.quick_view = define(0, h - 6, w - 1, h - 2, 13, kFixed, nullptr, nullptr, kFootBand);
+  screen.key_bar = define(0, h - 1, w - 1, h - 1, 4, kFixed, nullptr, nullptr, kFootBand);
+  screen.viewer_header = define(0, 0, w - 1, 5, 0, kFixed, b2, nullptr, kTopBand);
+  screen.viewer_text = define(0, 6, w - 1, h - 2, 1, kFixed, nullptr, nullptr, kMiddleBand);
+  screen.browser_header = define(0, 0, w - 1, 2, 2, kFixed, b2, nullptr, kTopBand);
+  screen.browser_columns = define(0, 3, w - 1, 3, 2, kFixed, nullptr, nullptr, kTopBand);
+  screen.browser_list = define(0, 4, w - 1, h - 5, 8, kFixed, nullptr, nullptr, kMiddleBand);
+  screen.browser_status = define(0, h - 4, w - 1, h - 2, 2, kFixed, b1, nullptr, kFootBand);
+  screen.error_box = define(cx - 36, cy - 5, cx + 34, cy + 1, 5, kFixedShadowed, kDoubleBox,
+                            kErrorTitle, kCentred);
+  screen.question_box =
+      define(cx - 25, cy - 5, cx + 25, cy, 10, kFixedShadowed, b3, nullptr, kCentred);
+  screen.progress =
+      define(cx - 25, cy - 5, cx + 25, cy + 1, 7, kFixedShadowed, b3, nullptr, kCentred);
+  screen.scanning =
+      define(cx - 17, cy - 5, cx + 17, cy + 1, 7, kFixedShadowed, b3, kScanningTitle, kCentred);
+  screen.save = define(cx - 36, cy - 5, cx + 34, cy, 10, kFixedShadowed, b3, nullptr, kCentred);
+  screen.existing_file =
+      define(cx - 25, cy - 5, cx + 25, cy + 1, 5, kFixedShadowed, b3, nullptr, kCentred);
+  screen.side_list =
+      define(cx, cy - 7, cx + 35, cy + 5, 11, kScrollingShadowed, b3, nullptr, kCentred);
 
   write_fixed_texts();
+  show_key_bar(dialog_keys);
   return result;
 }
 
@@ -227,16 +265,24 @@ void close_main_screen() {
 }
 
 void show_key_bar(const KeyBar& table) {
+  shown_keys = &table;
   const int keys = screen.key_bar.handle;
-  for (int i = 0; i < 10; ++i) {
+  const std::array<KeySlot, 10> slots = key_bar_layout(screen.key_bar.width);
+  // The gaps between the keys take the numbers' colour.
+  WSETCURCOLOR(keys, 1);
+  print_clipped(keys, 0, 0, std::string(static_cast<std::size_t>(screen.key_bar.width), ' '));
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const KeySlot& slot = slots[i];
+    WSETCURCOLOR(keys, 1);
+    print_clipped(keys, slot.number_column, 0, std::to_string(i + 1));
+    // A label keeps its first characters where the room is short; blank labels are blanks.
     const KeyLabel& label = table[i];
-    if (label.text == nullptr || label.text[0] == '\0') {
-      WSETCURCOLOR(keys, 5);
-      print_clipped(keys, kKeyColumns[i], 0, "      ");
-    } else {
-      WSETCURCOLOR(keys, label.enabled ? 5 : 7);
-      print_clipped(keys, kKeyColumns[i], 0, label.text);
-    }
+    std::string text = label.text != nullptr ? label.text : "";
+    const bool dimmed = !text.empty() && label.enabled == 0;
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.resize(static_cast<std::size_t>(slot.label_width), ' ');
+    WSETCURCOLOR(keys, dimmed ? 7 : 5);
+    print_clipped(keys, slot.label_column, 0, text);
   }
 }
 

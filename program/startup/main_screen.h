@@ -37,12 +37,22 @@ struct MainScreen {
   ScreenWindow side_list;
 };
 
+// The smallest screen the layouts fit: the widest dialog (the selection dialog) takes 72
+// columns and the attribute editor reaches row 23. Below it the screen shows a notice.
+constexpr int kMinScreenCols = 72;
+constexpr int kMinScreenRows = 24;
+
 // The screen built by build_main_screen.
 const MainScreen& main_screen();
 
+// Keeps a dialog window centred on the screen when the terminal changes size.
+void keep_centred(int window);
+
 // Starts the window system, installs the 24 colour schemes of `config`, creates the standing
 // windows (the list area ends above the quick view when `quick_view` is on) and writes their
-// fixed texts. 0, or the window system's start-up error.
+// fixed texts. The screen follows the terminal's size from then on: the windows are laid out
+// again, their fixed texts and the key bar written again, and the open screens drawn again
+// (open_screens.h). 0, or the window system's start-up error.
 int build_main_screen(const Config& config, bool quick_view);
 // The same with the live configuration and the -q switch of the run.
 int build_main_screen();
@@ -68,7 +78,9 @@ extern KeyBar archive_browser_keys;
 extern KeyBar list_field_keys;
 extern const KeyBar dialog_keys;  // all blank
 
-// Paints the ten labels on the key bar: enabled ones in colour 5, disabled in colour 7.
+// Paints the ten keys on the key bar, spread over its width (key_bar_layout.h): the numbers in
+// colour 1, enabled labels in colour 5, disabled ones in colour 7, each cut to its room. The
+// table is drawn again when the screen changes size.
 void show_key_bar(const KeyBar& table);
 
 }  // namespace satchel

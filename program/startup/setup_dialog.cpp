@@ -126,6 +126,7 @@ int run_setup() {
   const int cy = main_screen().rows / 2;
   state.window = WDEFINE(cx - 33, cy - 9, cx + 32, cy + 9, 17, 0x82, kSetupFrame, " Setup ");
   if (state.window == 0) return 0;
+  keep_centred(state.window);
   WHLINE(state.window, 0, 4, -1, 0);
   state.form = WFORMDEFINE(state.window);
   if (state.form < 0) {

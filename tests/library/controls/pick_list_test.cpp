@@ -293,3 +293,27 @@ TEST_F(PickListTest, IdsCountUpAndReleaseDeactivates) {
 }
 
 }  // namespace
+
+TEST_F(PickListTest, AResizedWindowKeepsTheCurrentItemInView) {
+  ASSERT_EQ(WSETRESIZE(0, 0, nullptr), 0);
+  WSETLAYOUT(window, WLAYOUT_START, WLAYOUT_START, WLAYOUT_START, WLAYOUT_END);
+  define(30);
+  WPSHOW(list_id, 1, 1, 18, 9);  // item 27 on the last of ten rows
+
+  // Five rows: the current item moves up to the last of them.
+  display.resize_display(80, 20);
+  press({kEnter});
+  EXPECT_EQ(WPACTIVE(list_id), 27);
+  EXPECT_EQ(shown(0), "item 23             ");
+  EXPECT_EQ(shown(4), "item 27             ");
+  EXPECT_EQ(attr(4), 0x11);  // highlighted
+
+  // Twenty-five rows: the items before it fill the window up to the end of the list.
+  display.resize_display(80, 40);
+  press({kEnter});
+  EXPECT_EQ(WPACTIVE(list_id), 27);
+  EXPECT_EQ(shown(0), "item 5              ");
+  EXPECT_EQ(shown(22), "item 27             ");
+  EXPECT_EQ(attr(22), 0x11);
+  EXPECT_EQ(shown(24), "item 29             ");
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pty_terminal.h"
@@ -244,17 +245,34 @@ TEST_F(TerminalScreen, TerminateAndHangupEndWithExitCodeThree) {
   }
 }
 
-TEST_F(TerminalScreen, StopHandsTheTerminalBackAndContinueRedraws) {
+// The state letter of a process in /proc: 'T' while it is stopped.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+}
+
+TEST_F(TerminalScreen, StopOrCtrlZHandsTheTerminalBackAndContinueRedraws) {
   start();
-  term.send_signal(SIGTSTP);
-  ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); })) << term.dump();
-  EXPECT_TRUE(term.cursor().visible);
-  EXPECT_TRUE(term.settings_restored());
-  EXPECT_EQ(term.row_text(0), "$ before");
-  term.send_signal(SIGCONT);
-  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.cell(2, 4).glyph == U'╔'; }))
-      << term.dump();
-  EXPECT_NE(term.row_text(12).find("Raw: <"), std::string::npos) << term.dump();
+  // A stop signal from outside, then Ctrl-Z typed: the same stop each time.
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "Ctrl-Z" : "SIGTSTP");
+    if (typed)
+      term.send_raw("\x1a");
+    else
+      term.send_signal(SIGTSTP);
+    ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); })) << term.dump();
+    EXPECT_TRUE(term.wait_until([&] { return process_state(term.pid()) == 'T'; }));
+    EXPECT_TRUE(term.cursor().visible);
+    EXPECT_TRUE(term.settings_restored());
+    EXPECT_EQ(term.row_text(0), "$ before");
+    term.send_signal(SIGCONT);
+    ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.cell(2, 4).glyph == U'╔'; }))
+        << term.dump();
+    EXPECT_NE(term.row_text(12).find("Raw: <"), std::string::npos) << term.dump();
+  }
+  // Ctrl-Z never reached the program as a key.
   term.key(function_key(1));
   EXPECT_EQ(report(1), "3B00");
 }
@@ -292,15 +310,25 @@ TEST_F(TerminalScreen, ResizeShowsTheScreenCutToTheNewSize) {
   })) << term.dump();
 }
 
-TEST(TerminalStart, AnUnknownTerminalTypeEndsWithOneLineAndExitCodeOne) {
-  PtyTerminal term;
-  ASSERT_TRUE(term.start(kProbe, {}, {"TERM=no-such-terminal"}));
-  auto status = term.wait_exit();
-  EXPECT_EQ(status.code, 1);
-  EXPECT_NE(term.row_text(0).find("unknown terminal type \"no-such-terminal\""), std::string::npos)
-      << term.dump();
-  EXPECT_EQ(term.row_text(1), "");
-  EXPECT_TRUE(term.settings_restored());
+TEST(TerminalStart, AnUnknownTerminalTypeOrOneThatCannotMoveTheCursorIsRefused) {
+  const struct {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"no-such-terminal", "unknown terminal type \"no-such-terminal\""},
+      {"dumb", "terminal type \"dumb\" cannot move the cursor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyTerminal term;
+    ASSERT_TRUE(term.start(kProbe, {}, {std::string("TERM=") + c.term}));
+    auto status = term.wait_exit();
+    EXPECT_EQ(status.code, 1);
+    // One line, and nothing else written to the terminal.
+    EXPECT_EQ(term.row_text(0), std::string("terminal_probe: ") + c.message) << term.dump();
+    EXPECT_EQ(term.row_text(1), "");
+    EXPECT_TRUE(term.settings_restored());
+  }
 }
 
 struct DetachedRun {

@@ -170,20 +170,21 @@ TEST_F(BrowseTerminal, WideScreenWidensTheColumns) {
   EXPECT_EQ(wide.row_text(2).substr(65, 18), "Password : SECRET");
 }
 
-TEST_F(BrowseTerminal, NarrowScreenCutsLabelsAtTheRightEdge) {
+TEST_F(BrowseTerminal, NarrowScreenShortensTheKeyBarLabels) {
   PtyTerminal narrow(25, 72);
   path = write_packet(three_messages());
   ASSERT_TRUE(narrow.start("satchel", {path, "-c"}));
   ASSERT_TRUE(narrow.wait_for_text("Packet from:")) << narrow.dump();
-  narrow.pump(std::chrono::milliseconds(150));
+  // All ten keys in 72 columns: a label longer than its room keeps its first characters.
   const std::string key_bar =
-      "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete 9Setup";
-  EXPECT_EQ(narrow.row_text(24), key_bar) << narrow.dump();
+      "1Help  2Save  3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit";
+  EXPECT_TRUE(narrow.wait_until([&] { return narrow.row_text(24) == key_bar; })) << narrow.dump();
   narrow.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(narrow.wait_for_text("Msg :")) << narrow.dump();
-  narrow.pump(std::chrono::milliseconds(150));
-  EXPECT_EQ(narrow.row_text(24).substr(0, 8), "1Help   ") << narrow.dump();
-  EXPECT_EQ(narrow.row_text(24).find("Exit"), std::string::npos);
+  EXPECT_TRUE(narrow.wait_until([&] {
+    return narrow.row_text(24) ==
+           "1Help  2      3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit";
+  })) << narrow.dump();
 }
 
 TEST_F(BrowseTerminal, SpaceMarksMovesDownAndCounts) {

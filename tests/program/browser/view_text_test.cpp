@@ -81,6 +81,33 @@ TEST_F(ViewText, OneEmptyRowForAnEmptyTextAndNothingWithoutMessages) {
   EXPECT_TRUE(view_text().lines.empty());
 }
 
+TEST_F(ViewText, ANewWidthKeepsTheFirstRowsPlace) {
+  // Thirty words of four characters: rows 80 wide break after "w19 ".
+  std::string words;
+  for (int i = 0; i < 30; ++i)
+    words += (i ? " w" : "w") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+  PacketPlan plan;
+  MessageFields m;
+  m.text = test_packets::text_of({"first line", words, "last"});
+  plan.messages = {m};
+  view(plan, 0, 79);
+  auto& text = view_text();
+  text.top = 2;  // "w20 ... w29"
+  // Each width: the first row holds the character that began the first row before.
+  const struct {
+    int width;
+    int top;
+    const char* starts;
+  } steps[] = {{39, 3, "w20 "}, {59, 2, "w15 "}, {79, 1, "w00 "}, {79, 1, "w00 "}};
+  for (const auto& step : steps) {
+    rewrap_view_text(step.width);
+    ASSERT_EQ(text.top, step.top) << step.width;
+    EXPECT_EQ(text.lines[static_cast<std::size_t>(text.top)].text.substr(0, 4), step.starts);
+  }
+  EXPECT_EQ(text.lines.back().text, "");
+  EXPECT_EQ(text.lines[text.lines.size() - 2].text, "last");
+}
+
 TEST_F(ViewText, TheSecondMessageIsReadFromItsOwnOffset) {
   PacketPlan plan;
   MessageFields first, second;

@@ -1,9 +1,14 @@
 // The main screen on an 80 x 25 in-memory display: window geometry, fixed texts, key bar.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "bramble.h"
 #include "screen_fixture.h"
 #include "startup/config.h"
+#include "startup/key_bar_layout.h"
 #include "startup/main_screen.h"
 #include "window/screen_state.h"
 
@@ -193,6 +198,92 @@ TEST_F(MainScreenTest, KeyBarLabelsEnabledDimmedAndBlank) {
   EXPECT_EQ(row_text(24),
             "1       2       3       4       5       6       7       8       "
             "9       10      ");
+}
+
+TEST(KeyBarLayout, TheKeysSpreadOverTheWidthAndLabelsShortenToTheirRoom) {
+  struct Case {
+    int width;
+    std::array<int, 10> numbers, labels, widths;
+  } cases[] = {
+      {80,
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 72},
+       {1, 9, 17, 25, 33, 41, 49, 57, 65, 74},
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+      {72,
+       {0, 7, 14, 21, 28, 36, 43, 50, 57, 64},
+       {1, 8, 15, 22, 29, 37, 44, 51, 58, 66},
+       {5, 5, 5, 5, 6, 5, 5, 5, 5, 6}},
+      {120,
+       {0, 12, 24, 36, 48, 60, 72, 84, 96, 108},
+       {1, 13, 25, 37, 49, 61, 73, 85, 97, 110},
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+      {20, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 20}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto slots = key_bar_layout(c.width);
+    for (std::size_t i = 0; i < 10; ++i) {
+      SCOPED_TRACE(std::to_string(c.width) + " key " + std::to_string(i + 1));
+      EXPECT_EQ(slots[i].number_column, c.numbers[i]);
+      EXPECT_EQ(slots[i].label_column, c.labels[i]);
+      EXPECT_EQ(slots[i].label_width, c.widths[i]);
+    }
+  }
+}
+
+TEST_F(MainScreenTest, ANarrowKeyBarShortensItsLabels) {
+  bramble::reset_window_system();
+  test_screen::ScriptedKeyboard keys;
+  bramble::MemoryDisplay narrow(72, 25);
+  bramble::set_services(&narrow, &keys);
+  build_main_screen(config(), true);
+  WACTIVE(main_screen().key_bar.handle);
+  show_key_bar(message_list_keys);
+  EXPECT_EQ(narrow.text(24),
+            "1Help  2Save  3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit  ");
+  EXPECT_EQ(narrow.attr(24, 8), 0x40 + 7);  // Save dimmed
+  EXPECT_EQ(narrow.attr(24, 6), 0x40 + 1);  // the gap before the next number
+  WRESTORE(0);
+  bramble::reset_window_system();
+  bramble::set_services(&display, &keyboard);
+  WINIT(0);
+}
+
+TEST_F(MainScreenTest, AResizedScreenHasTheLayoutOfOneBuiltAtThatSize) {
+  const auto rects = [] {
+    const MainScreen& s = main_screen();
+    std::vector<Rect> out;
+    for (const ScreenWindow* w :
+         {&s.list_header, &s.message_list, &s.subject, &s.quick_view, &s.key_bar, &s.viewer_header,
+          &s.viewer_text, &s.browser_header, &s.browser_columns, &s.browser_list, &s.browser_status,
+          &s.error_box, &s.question_box, &s.progress, &s.scanning, &s.save, &s.existing_file,
+          &s.side_list})
+      out.push_back(outer(*w));
+    return out;
+  };
+  bramble::reset_window_system();
+  bramble::MemoryDisplay large(120, 40);
+  bramble::set_services(&large, &keyboard);
+  build_main_screen(config(), true);
+  const std::vector<Rect> built = rects();
+  WRESTORE(0);
+
+  bramble::reset_window_system();
+  bramble::set_services(&display, &keyboard);
+  build_main_screen(config(), true);
+  const MainScreen& s = main_screen();
+  for (const ScreenWindow* w : {&s.list_header, &s.subject, &s.key_bar}) WACTIVE(w->handle);
+  show_key_bar(message_list_keys);
+  display.resize_display(120, 40);
+  press({27});
+  MGETKEY(0);
+  EXPECT_EQ(rects(), built);
+  EXPECT_EQ(s.cols, 120);
+  EXPECT_EQ(s.message_list.height, 27);
+  // The labels placed by the width and the key bar are written again for it.
+  EXPECT_EQ(row_text(1, 65, 10), "Data/Time:");  // F = 64, at most
+  EXPECT_EQ(row_text(1, 47, 10), std::string(10, ' '));
+  EXPECT_EQ(row_text(32, 1, 5), "Subj:");
+  EXPECT_EQ(row_text(39, 0, 26), "1Help       2Save       3L");
 }
 
 TEST_F(MainScreenTest, CloseBringsBackTheScreenFromBefore) {

@@ -1,0 +1,139 @@
+// What reaches the user's shell, seen in a tmux pane: the screen and cursor satchel leaves
+// behind, Ctrl-Z and fg through the shell's job control, and resizing the pane.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "packet_builder.h"
+#include "temp_dir.h"
+#include "test_paths.h"
+#include "tmux_session.h"
+
+namespace {
+
+using test_tmux::TmuxSession;
+
+class ShellTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_packets::PacketPlan plan;
+    plan.messages.resize(3);
+    for (int i = 0; i < 3; ++i) plan.messages[i].subject = "Subject " + std::to_string(i + 1);
+    test_files::write_file(dir.file("x.pkt"), test_packets::build_packet(plan));
+  }
+
+  // A shell in the test's directory with the built programs on its path and a clear pane.
+  void start_shell(TmuxSession& tmux) {
+    if (!tmux.started()) GTEST_SKIP() << "tmux is not available";
+    tmux.type("cd '" + dir.path() + "'; PATH='" + test_paths::bin_dir() + "':$PATH; clear");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(0) == "$"; })) << tmux.dump();
+  }
+
+  // Runs satchel on the packet and waits for its list.
+  void start_satchel(TmuxSession& tmux) {
+    tmux.type("satchel x.pkt -c");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for_text("Packet from:")) << tmux.dump();
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(24).rfind("1Help", 0) == 0; }))
+        << tmux.dump();
+  }
+
+  test_files::TempDir dir;
+};
+
+TEST_F(ShellTerminal, LeavingPutsTheShellsTextAndCursorBack) {
+  // satchel's banner ends with a line end; the probe starts in mid-row.
+  const struct {
+    const char* program;
+    const char* leave;
+    const char* after;  // the row the next output lands on
+  } cases[] = {
+      {"satchel x.pkt -c", "F10", " EXIT=0"},
+      {"terminal_probe", "q", "partial EXIT=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    TmuxSession tmux(dir.path(), 80, 25);
+    start_shell(tmux);
+    const std::string command =
+        std::string("echo line-before; printf partial; ") + c.program + "; echo \" EXIT=$?\"";
+    tmux.type(command);
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "1"; }))
+        << tmux.dump();
+    tmux.keys({c.leave});
+    const int after = c.after[0] == ' ' ? 4 : 2;  // below satchel's banner, or on "partial"
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(after + 1) == "$"; })) << tmux.dump();
+    std::vector<std::string> rows = tmux.rows();
+    EXPECT_EQ(rows[0], "$ " + command) << tmux.dump();
+    EXPECT_EQ(rows[1], "line-before");
+    EXPECT_EQ(rows[static_cast<std::size_t>(after)], c.after) << tmux.dump();
+  }
+}
+
+TEST_F(ShellTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBackWhole) {
+  TmuxSession tmux(dir.path(), 80, 25);
+  start_shell(tmux);
+  start_satchel(tmux);
+  tmux.keys({"C-z"});
+  ASSERT_TRUE(tmux.wait_for_text("Stopped")) << tmux.dump();
+  EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
+  tmux.type("jobs -s");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    std::vector<std::string> rows = tmux.rows();
+    int stopped = 0;
+    for (const std::string& row : rows) stopped += row.find("Stopped") != std::string::npos;
+    return stopped == 2;
+  })) << tmux.dump();
+
+  tmux.type("fg");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.query("#{alternate_on}") == "1" && tmux.row(24).rfind("1Help", 0) == 0 &&
+           tmux.row(17).find("Subject 1") != std::string::npos;
+  })) << tmux.dump();
+  EXPECT_NE(tmux.row(1).find("Packet from:"), std::string::npos) << tmux.dump();
+  // The keys act again.
+  tmux.keys({"Down"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(17).find("Subject 2") != std::string::npos; }))
+      << tmux.dump();
+  tmux.keys({"F10"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "0"; }));
+  tmux.type("echo EXIT=$?");
+  tmux.keys({"Enter"});
+  EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
+}
+
+TEST_F(ShellTerminal, TheScreenFollowsThePanesSize) {
+  TmuxSession tmux(dir.path(), 80, 25);
+  start_shell(tmux);
+  start_satchel(tmux);
+  tmux.resize(120, 40);
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.row(39).rfind("1Help       2Save", 0) == 0 &&
+           tmux.row(39).find("10Exit") != std::string::npos;
+  })) << tmux.dump();
+  // The header panel's lower edge runs the whole new width.
+  std::string edge = " ";
+  for (int i = 0; i < 118; ++i) edge += "═";
+  EXPECT_EQ(tmux.row(3), edge) << tmux.dump();
+
+  tmux.resize(50, 15);
+  ASSERT_TRUE(tmux.wait_for_text("Terminal too small: 50x15, needs 72x24")) << tmux.dump();
+  int written = 0;
+  for (const std::string& row : tmux.rows()) written += !row.empty();
+  EXPECT_EQ(written, 1) << tmux.dump();
+
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.row(24).rfind("1Help   2Save   3Load", 0) == 0 &&
+           tmux.row(17).find("Subject 1") != std::string::npos;
+  })) << tmux.dump();
+  tmux.keys({"F10"});
+  EXPECT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "0"; }));
+}
+
+}  // namespace
