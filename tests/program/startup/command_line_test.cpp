@@ -56,7 +56,9 @@ TEST(CommandLine, SwitchesAndNames) {
 
 TEST(CommandLine, BannerAndUsageTexts) {
   std::string banner = banner_text();
-  EXPECT_EQ(0u, banner.find("\nSatchel/2 v0.24.pre-release"));
+  const std::string version = "v" + std::to_string(SATCHEL_VERSION_MAJOR) + "." +
+                              std::to_string(SATCHEL_VERSION_MINOR) + ".pre-release";
+  EXPECT_EQ(0u, banner.find("\nSatchel/2 " + version)) << banner;
   EXPECT_EQ('\n', banner.back());
   std::string usage = usage_text();
   EXPECT_EQ('\n', usage[0]);
