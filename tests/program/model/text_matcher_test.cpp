@@ -1,12 +1,12 @@
 // Finding text by characters: the same word in every character set mail comes in, with and
-// without case. The bytes of each text are made with the C library's own converter.
+// without case.
 #include "model/text_matcher.h"
-
-#include <iconv.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "encoded_text.h"
 
 namespace {
 
@@ -28,19 +28,8 @@ const char* converter_name(int charset) {
   }
 }
 
-// UTF-8 text in another character set.
 std::string encode(const std::string& utf8, int charset) {
-  iconv_t converter = iconv_open(converter_name(charset), "UTF-8");
-  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-  std::string in = utf8, out(utf8.size() * 4, '\0');
-  char* from = in.data();
-  char* to = out.data();
-  std::size_t from_left = in.size(), to_left = out.size();
-  EXPECT_NE(iconv(converter, &from, &from_left, &to, &to_left), static_cast<std::size_t>(-1))
-      << utf8 << " in " << converter_name(charset);
-  iconv_close(converter);
-  out.resize(out.size() - to_left);
-  return out;
+  return test_text::encode(utf8, converter_name(charset));
 }
 
 struct Case {
