@@ -14,6 +14,8 @@ namespace {
 
 // "╒═╕│╛═╘│" in code page 437.
 const char kFrame[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
+// A search through many messages shows the window at once, any other once it takes a while.
+constexpr unsigned kLargeSearch = 10000;
 constexpr auto kShowAfter = std::chrono::milliseconds(150);
 constexpr auto kLookEvery = std::chrono::milliseconds(40);  // for Esc
 constexpr unsigned kClockEvery = 64;                          // messages between clock reads
@@ -22,7 +24,8 @@ constexpr int kHeight = 7;
 
 }  // namespace
 
-SearchWait::SearchWait(unsigned total) : total_(total), pace_(1, 10) {}
+SearchWait::SearchWait(unsigned total)
+    : total_(total), last_look_(start_ - kLookEvery), pace_(1, 10) {}
 
 SearchWait::~SearchWait() {
   if (window_ != 0) WRELEASE(window_);
@@ -34,9 +37,11 @@ SearchProgress SearchWait::pass(unsigned before) {
 }
 
 bool SearchWait::update(unsigned searched) {
-  if (searched % kClockEvery != 0) return true;
+  // The first look comes after the first message, so an Esc typed with the Enter that
+  // started the search stops it at once.
+  if (searched != 1 && searched % kClockEvery != 0) return true;
   const Clock::time_point now = Clock::now();
-  if (now - start_ < kShowAfter) return true;
+  if (total_ < kLargeSearch && now - start_ < kShowAfter) return true;
   if (window_ == 0 || pace_.allow()) show(searched);
   if (now - last_look_ >= kLookEvery) {
     last_look_ = now;

@@ -1,5 +1,5 @@
-// The wait window of a long search: it comes up once the search has run a moment, counts
-// the messages searched, and Esc stops the search.
+// The wait window of a long search: it comes up at once on a large list, else once the
+// search has run a moment; it counts the messages searched, and Esc stops the search.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -30,7 +30,7 @@ class SearchWait {
   using Clock = std::chrono::steady_clock;
   unsigned total_;
   Clock::time_point start_ = Clock::now();
-  Clock::time_point last_look_ = start_;
+  Clock::time_point last_look_;
   int window_ = 0;
   bool stopped_ = false;
   DrawPace pace_;

@@ -191,4 +191,28 @@ TEST_F(FindTerminal, ViewerScrollsToTheMatchHighlightsItAndGoesOnIntoFollowingMe
   EXPECT_TRUE(shows("Packet from:")) << term.dump();
 }
 
+// A large packet: the wait window comes up at once, and an Esc stops the search where it is.
+TEST_F(FindTerminal, EscStopsASearchOfALargePacket) {
+  PacketPlan plan;
+  for (int i = 1; i <= 20000; ++i) {
+    MessageFields m;
+    m.subject = "Message " + std::to_string(i);
+    m.text = "Nothing to see.\r";
+    plan.messages.push_back(m);
+  }
+  open(plan);
+  ASSERT_TRUE(current_is("Message 1"));
+  term.key(function_key(7));
+  ASSERT_TRUE(shows(" Find ")) << term.dump();
+  term.type("absent");
+  term.send_raw("\r\x1b");  // Enter and Esc at once: the search has just begun
+  EXPECT_TRUE(shows("Search stopped")) << term.dump();
+  EXPECT_TRUE(gone("Search stopped")) << term.dump();
+  EXPECT_TRUE(current_is("Message 1")) << term.dump();
+  // Left alone, it goes through every message.
+  find_next();
+  EXPECT_TRUE(shows("Not found")) << term.dump();
+  EXPECT_TRUE(current_is("Message 1")) << term.dump();
+}
+
 }  // namespace
