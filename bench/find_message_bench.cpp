@@ -1,5 +1,5 @@
-// Find over the large packet of the benchmarks (about 200,000 messages): the word is in the
-// last message's text only, so the search reads and decodes every text in the packet, as F7
+// Find over a packet of 200,000 messages of the benchmarks' echomail (about 130 MB): the word
+// is in the last message's text only, so the search reads and decodes every text in the packet, as F7
 // and satchel --list --find do. Beside it, the same search in the header fields alone.
 #include <benchmark/benchmark.h>
 
@@ -18,9 +18,10 @@ namespace {
 using bench_packets::BenchPacket;
 
 constexpr int kCp437 = 437;
+constexpr unsigned kMessages = 200000;
 
 struct LoadedPacket {
-  BenchPacket packet;
+  BenchPacket packet{kMessages};
   std::vector<satchel::Message*> order;
   std::u32string word;  // the last message's MSGID serial, in capitals
 

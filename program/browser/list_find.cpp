@@ -3,6 +3,8 @@
 
 #include <bramble.h>
 
+#include <algorithm>
+
 #include "browser/find_dialog.h"
 #include "browser/key_codes.h"
 #include "browser/list_state.h"
@@ -17,7 +19,7 @@ long find_next_message(int current, const TextMatcher& matcher, SearchPlace plac
                        bool& wrapped) {
   const std::vector<Message*>& rows = list_state().rows;
   const std::size_t count = rows.size();
-  const std::size_t after = static_cast<std::size_t>(current) + 1;
+  const std::size_t after = std::min(count, static_cast<std::size_t>(current) + 1);
   const int charset = WGETCODEPAGE();
   wrapped = false;
   long found = kNotFound;
