@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/calendar_time.h"
+#include "model/mapped_storage.h"
 
 namespace satchel {
 
@@ -83,7 +84,12 @@ int sort_messages(SortChoice choice) {
   MessageCollection& c = collection();
   std::vector<Message*> order;
   try {
-    order = c.file_order.empty() ? message_order() : c.file_order;
+    if (c.file_order.empty()) {
+      order = message_order();
+    } else {
+      reserve_mapped(order, c.file_order.size());
+      order.assign(c.file_order.begin(), c.file_order.end());
+    }
   } catch (const std::bad_alloc&) {
     return 8;
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/mapped_storage.h"
+
 namespace satchel {
 
 namespace {
@@ -32,8 +34,8 @@ unsigned char fold(unsigned char c) {
 }  // namespace
 
 void SortKeys::reserve(std::size_t items, std::size_t bytes_per_key) {
-  starts_.reserve(items);
-  bytes_.reserve(items * bytes_per_key);
+  reserve_mapped(starts_, items);
+  reserve_mapped(bytes_, items * bytes_per_key);
 }
 
 void SortKeys::next_item() {
@@ -65,7 +67,9 @@ void SortKeys::add_text(std::string_view text) {
 }
 
 std::vector<std::uint32_t> SortKeys::sorted_items() const {
-  std::vector<SortRecord> records(starts_.size());
+  std::vector<SortRecord> records;
+  reserve_mapped(records, starts_.size());
+  records.resize(starts_.size());
   for (std::size_t i = 0; i < starts_.size(); ++i) {
     SortRecord& r = records[i];
     r.start = starts_[i];
@@ -87,8 +91,9 @@ std::vector<std::uint32_t> SortKeys::sorted_items() const {
     }
     return a.length < b.length;
   });
-  std::vector<std::uint32_t> items(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) items[i] = records[i].item;
+  std::vector<std::uint32_t> items;
+  reserve_mapped(items, records.size());
+  for (const SortRecord& r : records) items.push_back(r.item);
   return items;
 }
 

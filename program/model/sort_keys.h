@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/mapped_storage.h"
+
 namespace satchel {
 
 class SortKeys {
@@ -52,7 +54,7 @@ void sort_by_keys(std::vector<T>& items, std::size_t bytes_per_key, AddKey add_k
   }
   const std::vector<std::uint32_t> sorted = keys.sorted_items();
   std::vector<T> reordered;
-  reordered.reserve(items.size());
+  reserve_mapped(reordered, items.size());
   for (std::uint32_t i : sorted) reordered.push_back(items[i]);
   items.swap(reordered);
 }
