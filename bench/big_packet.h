@@ -1,6 +1,5 @@
-// The large packet of the benchmarks: about 100 MB of realistic echomail (or a given number of
-// messages), written to a temporary directory that goes with the object. The same bytes every
-// run.
+// The large packet of the benchmarks: about 100 MB of realistic echomail, written to a
+// temporary directory that goes with the object. The same bytes every run.
 #pragma once
 #include <unistd.h>
 
@@ -83,8 +82,8 @@ struct BenchPacket {
   size_t size = 0;
   unsigned messages = 0;
 
-  // About kTargetBytes of messages, or exactly `message_count` messages when it is not 0.
-  explicit BenchPacket(unsigned message_count = 0) {
+  // About kTargetBytes of messages, or exactly `count` messages when it is not 0.
+  explicit BenchPacket(unsigned count = 0) {
     char pattern[] = "/tmp/satchel-bench-XXXXXX";
     directory = mkdtemp(pattern);
     path = directory + "/big.pkt";
@@ -95,7 +94,7 @@ struct BenchPacket {
     size = header.size();
     uint32_t state = 12345;
     std::string batch;
-    while (message_count != 0 ? messages < message_count : size < kTargetBytes) {
+    while (count != 0 ? messages < count : size < kTargetBytes) {
       std::string m = packed_message(state, messages++);
       size += m.size();
       batch += m;

@@ -50,7 +50,7 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
                 size_column(entry.directory, entry.size).c_str(), modified.tm_mday,
                 modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour, modified.tm_min,
                 modified.tm_sec, attributes.c_str());
-  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) on " " + string.
+  // Built by appending: GCC 12 at -O3 warns falsely on `" " + std::string`.
   std::string line = " ";
   line += fit_shown_name(entry.name, kNameColumns);
   line += rest;
