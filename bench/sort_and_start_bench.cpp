@@ -54,8 +54,7 @@ double time_command(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return ms_since(start);
 }
 
@@ -155,7 +154,7 @@ void BM_SatchelBesideCoreutils(benchmark::State& state) {
     return;
   }
   const std::string unsorted_from = "Sysop 0";
-  setenv("LC_ALL", "C", 1);  // for coreutils: bytes, not the locale's collation
+  setenv("LC_ALL", "C", 1);                 // for coreutils: bytes, not the locale's collation
   time_command({"wc", "-l", packet.path});  // the file in the page cache
   for (auto _ : state) {
     const double wc = time_command({"wc", "-l", packet.path});

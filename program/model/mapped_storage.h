@@ -16,7 +16,8 @@ void map_pages_now(void* start, std::size_t bytes);
 template <typename T>
 void reserve_mapped(std::vector<T>& items, std::size_t count) {
   items.reserve(count);
-  if (count > items.size()) map_pages_now(items.data() + items.size(), (count - items.size()) * sizeof(T));
+  if (count > items.size())
+    map_pages_now(items.data() + items.size(), (count - items.size()) * sizeof(T));
 }
 
 }  // namespace satchel

@@ -73,24 +73,25 @@ std::vector<std::uint32_t> SortKeys::sorted_items() const {
   for (std::size_t i = 0; i < starts_.size(); ++i) {
     SortRecord& r = records[i];
     r.start = starts_[i];
-    r.length = static_cast<std::uint32_t>((i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size()) -
-                                          r.start);
+    r.length = static_cast<std::uint32_t>(
+        (i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size()) - r.start);
     r.head = head_of(bytes_.data() + r.start, r.length);
     r.item = static_cast<std::uint32_t>(i);
   }
   const unsigned char* bytes = bytes_.data();
-  std::stable_sort(records.begin(), records.end(), [bytes](const SortRecord& a, const SortRecord& b) {
-    if (a.head != b.head) return a.head < b.head;
-    // The first bytes agree (a key of up to 8 bytes then begins the other): the rest decides,
-    // then the length.
-    const std::size_t common = std::min(a.length, b.length);
-    if (common > kHeadBytes) {
-      const int order =
-          std::memcmp(bytes + a.start + kHeadBytes, bytes + b.start + kHeadBytes, common - kHeadBytes);
-      if (order != 0) return order < 0;
-    }
-    return a.length < b.length;
-  });
+  std::stable_sort(
+      records.begin(), records.end(), [bytes](const SortRecord& a, const SortRecord& b) {
+        if (a.head != b.head) return a.head < b.head;
+        // The first bytes agree (a key of up to 8 bytes then begins the other): the rest decides,
+        // then the length.
+        const std::size_t common = std::min(a.length, b.length);
+        if (common > kHeadBytes) {
+          const int order = std::memcmp(bytes + a.start + kHeadBytes, bytes + b.start + kHeadBytes,
+                                        common - kHeadBytes);
+          if (order != 0) return order < 0;
+        }
+        return a.length < b.length;
+      });
   std::vector<std::uint32_t> items;
   reserve_mapped(items, records.size());
   for (const SortRecord& r : records) items.push_back(r.item);

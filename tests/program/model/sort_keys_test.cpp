@@ -50,9 +50,11 @@ TEST(SortKeys, FoldedTexts) {
       {{std::string("ab\0z", 4), "ab", "aa"}, {2, 0, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.order, order_of(static_cast<int>(c.texts.size()), [&](SortKeys& keys, int i) {
-                keys.add_folded_text(c.texts[static_cast<std::size_t>(i)]);
-              })) << c.texts[0];
+    EXPECT_EQ(c.order, order_of(static_cast<int>(c.texts.size()),
+                                [&](SortKeys& keys, int i) {
+                                  keys.add_folded_text(c.texts[static_cast<std::size_t>(i)]);
+                                }))
+        << c.texts[0];
   }
   // At most `limit` bytes count: right-aligned numbers, 999 before 1.000.
   const std::string cut[] = {"    999 b", "  1.000 a", "    999 a"};
@@ -67,8 +69,8 @@ TEST(SortKeys, FieldsInTurnAndTiesInItemOrder) {
     std::uint8_t group;
     std::string name;
     std::int64_t size;
-  } items[] = {{1, "b", 7}, {0, "z", 1}, {1, "a", 9}, {1, "B", 7}, {1, "a", 3},
-               {0, "z", 1}, {1, "b", 2}, {1, "A", 9}};
+  } items[] = {{1, "b", 7}, {0, "z", 1}, {1, "a", 9}, {1, "B", 7},
+               {1, "a", 3}, {0, "z", 1}, {1, "b", 2}, {1, "A", 9}};
   EXPECT_EQ((Order{1, 5, 4, 2, 7, 6, 0, 3}), order_of(8, [&](SortKeys& keys, int i) {
               keys.add_byte(items[i].group);
               keys.add_folded_text(items[i].name);
@@ -86,9 +88,8 @@ TEST(SortKeys, FieldsInTurnAndTiesInItemOrder) {
 
 TEST(SortKeys, SortByKeysReordersTheItems) {
   std::vector<std::string> names = {"delta", "Alpha", "charlie", "alpha", "Bravo"};
-  sort_by_keys(names, 8, [](SortKeys& keys, const std::string& name) {
-    keys.add_folded_text(name);
-  });
+  sort_by_keys(names, 8,
+               [](SortKeys& keys, const std::string& name) { keys.add_folded_text(name); });
   EXPECT_EQ((std::vector<std::string>{"Alpha", "alpha", "Bravo", "charlie", "delta"}), names);
   std::vector<int> one = {3};
   sort_by_keys(one, 8, [](SortKeys& keys, int n) { keys.add_number(n); });
