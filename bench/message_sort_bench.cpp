@@ -1,14 +1,14 @@
-// Sorting 200,000 messages by Subj and by Date & Time with the library's Shell sort, beside
-// std::sort of the same records with the same comparison; prints the ratios at the end.
+// Sorting 200,000 messages by Subj and by Date & Time as the list sorts them: each message's
+// key worked out once, then a stable merge sort. sort_and_start_bench times the Subj sort in
+// the running program beside coreutils.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "browser/message_sort.h"
+#include "model/message_keys.h"
 #include "model/message.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::vector<Message*> file_order() {
   return order;
 }
 
-void library_sort(benchmark::State& state, SortChoice choice) {
+void key_sort(benchmark::State& state, SortChoice choice) {
   const std::vector<Message*> order = file_order();
   for (auto _ : state) {
     state.PauseTiming();
@@ -68,75 +68,21 @@ void library_sort(benchmark::State& state, SortChoice choice) {
   state.counters["messages"] = kMessages;
 }
 
-// The same keys, worked out the same way, sorted by std::sort with the same comparison.
-void std_sort(benchmark::State& state, SortChoice choice) {
-  const std::vector<Message*> order = file_order();
-  const satchel::RecordCompare compare = satchel::record_comparison(choice);
-  for (auto _ : state) {
-    satchel::SortKeys keys = satchel::make_sort_keys(choice, order);
-    std::vector<satchel::SortRecord>& records = keys.records;
-    std::sort(records.begin(), records.end(),
-              [compare](const satchel::SortRecord& a, const satchel::SortRecord& b) {
-                return compare(&a, &b) < 0;
-              });
-    std::vector<Message*> sorted;
-    sorted.reserve(order.size());
-    for (const satchel::SortRecord& r : records) sorted.push_back(order[r.index]);
-    benchmark::DoNotOptimize(sorted.data());
-  }
-  state.counters["messages"] = kMessages;
+void BM_KeySortSubj(benchmark::State& state) {
+  key_sort(state, SortChoice::kSubject);
 }
-
-void BM_ShellSortSubj(benchmark::State& state) {
-  library_sort(state, SortChoice::kSubject);
+void BM_KeySortDateTime(benchmark::State& state) {
+  key_sort(state, SortChoice::kDateTime);
 }
-void BM_StdSortSubj(benchmark::State& state) {
-  std_sort(state, SortChoice::kSubject);
-}
-void BM_ShellSortDateTime(benchmark::State& state) {
-  library_sort(state, SortChoice::kDateTime);
-}
-void BM_StdSortDateTime(benchmark::State& state) {
-  std_sort(state, SortChoice::kDateTime);
-}
-BENCHMARK(BM_ShellSortSubj)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StdSortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ShellSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StdSortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps the mean CPU time of each run for the ratios printed at the end (CPU time, since the
-// machine may be shared and wall time then says little).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  double shell_subj = 0, std_subj = 0, shell_date = 0, std_date = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double ms = run.GetAdjustedCPUTime();
-      const std::string name = run.benchmark_name();
-      if (name.find("BM_ShellSortSubj") == 0) shell_subj = ms;
-      if (name.find("BM_StdSortSubj") == 0) std_subj = ms;
-      if (name.find("BM_ShellSortDateTime") == 0) shell_date = ms;
-      if (name.find("BM_StdSortDateTime") == 0) std_date = ms;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+BENCHMARK(BM_KeySortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeySortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench_messages();  // built before the clock runs
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.std_subj > 0 && reporter.std_date > 0 && reporter.shell_subj > 0)
-    std::printf(
-        "%d messages, CPU time of the Shell sort / std::sort: Subj %.1f x (%.0f ms vs %.0f ms), "
-        "Date & Time %.1f x (%.0f ms vs %.0f ms); Date & Time / Subj with the Shell sort: "
-        "%.2f x\n",
-        kMessages, reporter.shell_subj / reporter.std_subj, reporter.shell_subj, reporter.std_subj,
-        reporter.shell_date / reporter.std_date, reporter.shell_date, reporter.std_date,
-        reporter.shell_date / reporter.shell_subj);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

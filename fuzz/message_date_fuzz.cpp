@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "browser/calendar_time.h"
+#include "model/calendar_time.h"
 #include "browser/message_sort.h"
 
 namespace {

@@ -17,7 +17,7 @@ for group in "${@:-build}"; do
     test)    packages+=(python3 libgtest-dev libgmock-dev libvterm-dev crashmail
                         zip unzip arj jlha-utils unar tmux) ;;
     package) packages+=(build-essential dpkg-dev debhelper lintian) ;;
-    bench)   packages+=(libbenchmark-dev libvterm-dev) ;;
+    bench)   packages+=(libbenchmark-dev libvterm-dev libgtest-dev) ;;
     fuzz)    packages+=(clang libclang-rt-dev) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

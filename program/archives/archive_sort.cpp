@@ -1,8 +1,6 @@
-// Comparisons of archive entries: stored names, their extensions, the date and time and the
-// unpacked size read back from the display lines.
+// The orders of archive entries, as sort keys: stored names, their extensions, the date and
+// time and the unpacked size read back from the display lines.
 #include "archives/archive_sort.h"
-
-#include <strings.h>
 
 #include <climits>
 #include <cstdio>
@@ -15,9 +13,6 @@ namespace satchel {
 
 namespace {
 
-const ListNode& node_of(const void* item) {
-  return **static_cast<ListNode* const*>(item);
-}
 const char* line_of(const ListNode& node) {
   return node.data != nullptr ? static_cast<const char*>(node.data) : "";
 }
@@ -25,21 +20,11 @@ const char* name_of(const ListNode& node) {
   return node.text != nullptr ? node.text : "";
 }
 
-int by_name(const void* a, const void* b) {
-  return strcasecmp(name_of(node_of(a)), name_of(node_of(b)));
-}
-
 const char* extension_of(const char* name) {
   const char* dot = std::strrchr(name, '.');
   const char* slash = std::strpbrk(name, "/\\");
   for (const char* p = slash; p != nullptr; p = std::strpbrk(p + 1, "/\\")) slash = p;
   return dot != nullptr && (slash == nullptr || dot > slash) ? dot : "";
-}
-
-int by_extension(const void* a, const void* b) {
-  const int order =
-      strcasecmp(extension_of(name_of(node_of(a))), extension_of(name_of(node_of(b))));
-  return order != 0 ? order : by_name(a, b);
 }
 
 // The date and time shown from the line's 31st character, as a calendar time; a date the
@@ -63,21 +48,31 @@ long long time_of(const ListNode& node) {
   return year < 70 || t == static_cast<std::time_t>(-1) ? LLONG_MIN : static_cast<long long>(t);
 }
 
-int by_time(const void* a, const void* b) {
-  const long long ta = time_of(node_of(a));
-  const long long tb = time_of(node_of(b));
-  if (ta != tb) return ta < tb ? -1 : 1;
-  return by_name(a, b);
+// Each order ends with the stored names ignoring case.
+void by_name(SortKeys& keys, const ListNode& node) {
+  keys.add_folded_text(name_of(node));
 }
 
-int by_size(const void* a, const void* b) {
-  const int order = strncasecmp(line_of(node_of(a)), line_of(node_of(b)), 11);
-  return order != 0 ? order : by_name(a, b);
+void by_extension(SortKeys& keys, const ListNode& node) {
+  keys.add_folded_text(extension_of(name_of(node)));
+  by_name(keys, node);
+}
+
+void by_time(SortKeys& keys, const ListNode& node) {
+  keys.add_number(time_of(node));
+  by_name(keys, node);
+}
+
+// The right-aligned unpacked size: the first 11 characters of the line, ignoring case.
+void by_size(SortKeys& keys, const ListNode& node) {
+  keys.add_folded_text(line_of(node), 11);
+  by_name(keys, node);
 }
 
 BrowserSortEntry table[kBrowserSortEntries] = {
-    {0, "Name", by_name}, {0, "Extension", by_extension}, {0, "Time", by_time},
-    {0, "Size", by_size}, {0, "Unsorted", nullptr},
+    {0, "Name", nullptr, by_name}, {0, "Extension", nullptr, by_extension},
+    {0, "Time", nullptr, by_time},  {0, "Size", nullptr, by_size},
+    {0, "Unsorted", nullptr, nullptr},
 };
 
 }  // namespace

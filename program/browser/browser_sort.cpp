@@ -1,9 +1,17 @@
 // The table-driven sort of a browser listing.
 #include "browser/browser_sort.h"
 
+#include <algorithm>
 #include <new>
 
 namespace satchel {
+
+namespace {
+
+// About the key of a listing entry: a name or two and a number.
+constexpr std::size_t kListingKeyBytes = 64;
+
+}  // namespace
 
 int browser_sort_entry_count(const BrowserSortEntry* table) {
   int n = 0;
@@ -33,8 +41,19 @@ int sort_browser_listing(const BrowserListing& listing) {
   }
   if (order.size() < 2) return 0;
   const int chosen = browser_sort_chosen(listing.table);
-  if (chosen >= 0 && listing.table[chosen].compare != nullptr)
-    MSHELLSORT(order.data(), order.size(), sizeof(ListNode*), listing.table[chosen].compare);
+  const ListingKey key = chosen >= 0 ? listing.table[chosen].key : nullptr;
+  const ListingCompare compare = chosen >= 0 ? listing.table[chosen].compare : nullptr;
+  if (key != nullptr) {
+    try {
+      sort_by_keys(order, kListingKeyBytes,
+                   [key](SortKeys& keys, const ListNode* node) { key(keys, *node); });
+    } catch (const std::bad_alloc&) {
+      return 8;
+    }
+  } else if (compare != nullptr) {
+    std::stable_sort(order.begin(), order.end(),
+                     [compare](ListNode* a, ListNode* b) { return compare(&a, &b) < 0; });
+  }
   *listing.chain = order.front();
   for (std::size_t i = 0; i < order.size(); ++i)
     order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;

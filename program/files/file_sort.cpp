@@ -1,10 +1,7 @@
 // The orders of the file browser's listing.
 #include "files/file_sort.h"
 
-#include <strings.h>
-
-#include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "startup/config.h"
 
@@ -18,58 +15,47 @@ const char* extension(const std::string& name) {
   return name.c_str() + dot + 1;
 }
 
-// Names ignoring case; names that differ only in case by their bytes, so the order is total.
-int compare_names(const FileEntry& a, const FileEntry& b) {
-  const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
-  return folded != 0 ? folded : std::strcmp(a.name.c_str(), b.name.c_str());
-}
+// About the key of an entry: its name twice and two numbers.
+constexpr std::size_t kFileKeyBytes = 64;
 
-template <typename T>
-int three_way(T a, T b) {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-
-int compare_entries(const FileEntry& a, const FileEntry& b, FileSortChoice choice) {
-  if (a.directory != b.directory) return a.directory ? -1 : 1;
-  const bool a_parent = a.name == "..";
-  const bool b_parent = b.name == "..";
-  if (a_parent != b_parent) return a_parent ? -1 : 1;
-  int order = 0;
+// Directories first and ".." first of them; then the choice's order (extensions ignoring
+// case, the time of the last change, or a file's size); then the names ignoring case, and
+// names that differ only in case by their bytes, so that the order is total.
+void add_file_key(SortKeys& keys, const FileEntry& entry, FileSortChoice choice) {
+  keys.add_byte(entry.directory ? 0 : 1);
+  keys.add_byte(entry.name == ".." ? 0 : 1);
   switch (choice) {
     case FileSortChoice::kExtension:
-      order = strcasecmp(extension(a.name), extension(b.name));
+      keys.add_folded_text(extension(entry.name));
       break;
     case FileSortChoice::kTime:
-      order = three_way(a.modified, b.modified);
-      if (order == 0) order = three_way(a.modified_ns, b.modified_ns);
+      keys.add_number(entry.modified);
+      keys.add_number(entry.modified_ns);
       break;
     case FileSortChoice::kSize:
       // Directories show no size: they go by name.
-      if (!a.directory) order = three_way(a.size, b.size);
+      if (!entry.directory) keys.add_number(static_cast<std::int64_t>(entry.size));
       break;
     case FileSortChoice::kName:
     case FileSortChoice::kUnsorted:
       break;
   }
-  return order != 0 ? order : compare_names(a, b);
-}
-
-const FileEntry& entry_of(const void* item) {
-  return *static_cast<const FileEntry*>((*static_cast<ListNode* const*>(item))->data);
+  keys.add_folded_text(entry.name);
+  keys.add_text(entry.name);
 }
 
 template <FileSortChoice choice>
-int compare_nodes(const void* a, const void* b) {
-  return compare_entries(entry_of(a), entry_of(b), choice);
+void key_of_node(SortKeys& keys, const ListNode& node) {
+  add_file_key(keys, *static_cast<const FileEntry*>(node.data), choice);
 }
 
 // The entries follow FileSortChoice.
 BrowserSortEntry table[kBrowserSortEntries] = {
-    {0, "Name", compare_nodes<FileSortChoice::kName>},
-    {0, "Extension", compare_nodes<FileSortChoice::kExtension>},
-    {0, "Time", compare_nodes<FileSortChoice::kTime>},
-    {0, "Size", compare_nodes<FileSortChoice::kSize>},
-    {0, "Unsorted", nullptr},
+    {0, "Name", nullptr, key_of_node<FileSortChoice::kName>},
+    {0, "Extension", nullptr, key_of_node<FileSortChoice::kExtension>},
+    {0, "Time", nullptr, key_of_node<FileSortChoice::kTime>},
+    {0, "Size", nullptr, key_of_node<FileSortChoice::kSize>},
+    {0, "Unsorted", nullptr, nullptr},
 };
 
 }  // namespace
@@ -96,9 +82,13 @@ FileSortChoice file_sort_from_config(std::uint16_t file_sort) {
 
 void sort_file_entries(std::vector<const FileEntry*>& order, FileSortChoice choice) {
   if (choice == FileSortChoice::kUnsorted) return;
-  std::sort(order.begin(), order.end(), [choice](const FileEntry* a, const FileEntry* b) {
-    return compare_entries(*a, *b, choice) < 0;
-  });
+  try {
+    sort_by_keys(order, kFileKeyBytes, [choice](SortKeys& keys, const FileEntry* entry) {
+      add_file_key(keys, *entry, choice);
+    });
+  } catch (const std::bad_alloc&) {
+    // Without memory for the keys the listing keeps the order it was read in.
+  }
 }
 
 }  // namespace satchel

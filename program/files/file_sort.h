@@ -24,7 +24,8 @@ BrowserSortEntry* file_sort_table();
 FileSortChoice file_sort_chosen_in_table();
 
 // Puts `order` in the order `choice` gives: directories first, ".." first of them, then by
-// name, extension, time or size with the name after; Unsorted leaves the order as it is.
+// name, extension, time or size with the name after; Unsorted leaves the order as it is, and so
+// does a lack of memory for the sort.
 void sort_file_entries(std::vector<const FileEntry*>& order, FileSortChoice choice);
 
 }  // namespace satchel

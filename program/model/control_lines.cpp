@@ -84,9 +84,17 @@ bool declares_charset(const char* kludge) {
 }
 
 // A CHRS, CHARSET or CODEPAGE line (with its ^A) naming a known character set.
+// The messages of a packet mostly repeat one such line: the last one read keeps its set.
 void scan_charset(const char* line) {
   int& slot = starts_with(line + 1, "CODEPAGE") ? scanner.codepage_charset : scanner.chrs_charset;
-  if (slot == 0) slot = CHRSOFTEXT(line, std::strlen(line), 0);
+  if (slot != 0) return;
+  static std::string last_line;
+  static int last_charset = 0;
+  if (last_line != line) {
+    last_line = line;
+    last_charset = CHRSOFTEXT(line, std::strlen(line), 0);
+  }
+  slot = last_charset;
 }
 
 void scan_kludge(const char* kludge, Message& message) {

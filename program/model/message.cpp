@@ -1,6 +1,8 @@
 // The collection of loaded messages: adding, relinking and freeing.
 #include "model/message.h"
 
+#include "model/mapped_storage.h"
+
 namespace satchel {
 
 namespace {
@@ -50,7 +52,7 @@ void relink_messages(const std::vector<Message*>& order) {
 
 std::vector<Message*> message_order() {
   std::vector<Message*> order;
-  order.reserve(collection().message_count);
+  reserve_mapped(order, collection().message_count);
   for (Message* m = collection().head; m != nullptr; m = m->next) order.push_back(m);
   return order;
 }

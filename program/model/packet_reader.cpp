@@ -8,6 +8,7 @@
 #include "model/packet_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -41,8 +42,19 @@ struct HeldMessage {
   std::size_t size;
   bool more_after;  // the file goes on beyond the held bytes
   std::size_t pos = 0;
+  // Where the first four NULs lie (ending the names, the subject and the text when the fields
+  // hold no line breaks), when the held bytes reach the fourth.
+  std::array<std::size_t, 4> nuls{};
+  bool nuls_known = false;
 
   bool next_line(TextLine& line) { return read_memory_line(data, size, more_after, pos, line); }
+  // The first NUL from `pos` on, or nullptr when the held bytes have none.
+  const char* next_nul() const {
+    if (nuls_known)
+      for (std::size_t nul : nuls)
+        if (nul >= pos) return data + nul;
+    return static_cast<const char*>(std::memchr(data + pos, '\0', size - pos));
+  }
 };
 
 HeldText read_field(HeldMessage& held, size_t keep) {
@@ -75,7 +87,7 @@ void fill_fixed_fields(Message& message, const unsigned char* fixed) {
 // `held.pos` where reading line by line would; false when the data ended before the NUL.
 bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, int index) {
   const char* text = held.data + held.pos;
-  const char* nul = static_cast<const char*>(std::memchr(text, '\0', held.size - held.pos));
+  const char* nul = held.next_nul();
   const char* end = nul != nullptr ? nul : held.data + held.size;
   for (const char* at = text; at < end; ++at) {
     at = static_cast<const char*>(std::memchr(at, '\x01', static_cast<size_t>(end - at)));
@@ -131,14 +143,19 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
 // (one each for the to-name, from-name, subject and text), and one byte more tells whether
 // an empty last line counts.
 HeldMessage hold_message(FileWindow& window, long names) {
+  std::array<std::size_t, 4> nuls{};
   long last_nul = names - 1;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t& nul : nuls) {
     last_nul = window.find('\0', last_nul + 1);
     if (last_nul < 0) break;
+    nul = static_cast<std::size_t>(last_nul - names);
   }
   if (last_nul >= 0) window.reach(last_nul + 2);
-  return HeldMessage{window.at(names), static_cast<size_t>(window.end() - names),
-                     !window.file_ended()};
+  HeldMessage held{window.at(names), static_cast<size_t>(window.end() - names),
+                   !window.file_ended()};
+  held.nuls = nuls;
+  held.nuls_known = last_nul >= 0;
+  return held;
 }
 
 // Scans the packed messages after the header; 0, or 8 when memory ran out. `end` is set to

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "browser/calendar_time.h"
+#include "model/calendar_time.h"
 #include "model/message.h"
 
 namespace satchel {
@@ -102,7 +104,7 @@ TEST_F(SortFixture, EachChoice) {
       {SortChoice::kFrom, {"Alice", "bob", "carol", "Dave", "erin"}},
       {SortChoice::kTo, {"Alice", "bob", "carol", "Dave", "erin"}},
       {SortChoice::kSubject, {"Alice", "bob", "carol", "Dave", "erin"}},
-      // Netmail first, then the areas without regard to case.
+      // Netmail first (the two in file order), then the areas without regard to case.
       {SortChoice::kArea, {"carol", "Dave", "bob", "erin", "Alice"}},
       // The unreadable date first (-1), 1980, 1995, 1996, then 2026.
       {SortChoice::kDateTime, {"Dave", "erin", "carol", "bob", "Alice"}},
@@ -111,12 +113,7 @@ TEST_F(SortFixture, EachChoice) {
   for (const Case& c : cases) {
     ASSERT_EQ(0, sort_messages(c.choice));
     std::vector<std::string> names = froms();
-    if (c.choice == SortChoice::kArea) {
-      // The two netmails compare equal: either order.
-      EXPECT_EQ((Names{"bob", "erin", "Alice"}), Names(names.begin() + 2, names.end()));
-    } else {
-      EXPECT_EQ(c.order, names) << static_cast<int>(c.choice);
-    }
+    EXPECT_EQ(c.order, names) << static_cast<int>(c.choice);
     EXPECT_EQ(nullptr, collection().tail->next);
     EXPECT_EQ(names.back(), collection().tail->from);
   }
@@ -138,6 +135,37 @@ TEST_F(SortFixture, CompareMessagesAgreesWithTheSort) {
   EXPECT_EQ(0, compare_messages(SortChoice::kUnsorted, *order[0], *order[1]));
   EXPECT_LT(compare_messages(SortChoice::kArea, *order[0], *order[1]), 0);  // netmail first
   EXPECT_EQ(0, compare_messages(SortChoice::kArea, *order[0], *order[3]));  // both netmail
+}
+
+// Many messages whose texts share long beginnings and differ in case, with equal keys: every
+// choice gives the order a stable sort by compare_messages gives, ties in file order.
+TEST_F(SortFixture, AgreesWithAStableSortByTheComparisons) {
+  const char* const words[] = {"re:", "Re:", "RE:", "packet", "Packet", "mailer", "node", ""};
+  const char* const dates[] = {"01 Jan 96  00:00:00", "31 Dec 95  23:59:59", "garbage",
+                               "16 Dec 26  13:45:12", "01 Jan 96  00:00:00"};
+  std::uint32_t state = 7;
+  auto next = [&state](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  for (int i = 0; i < 600; ++i) {
+    std::string text;
+    for (std::uint32_t w = next(5); w > 0; --w) text += std::string(words[next(8)]) + " ";
+    const std::string area = next(3) == 0 ? "" : (next(2) ? "FIDO." : "fido.") + text.substr(0, 4);
+    Message* m = add(text, area, dates[next(5)], static_cast<long>(next(4)));
+    m->to = keep_text(text.substr(0, text.size() / 2));
+    m->subject = keep_text("Re: " + text);
+  }
+  const std::vector<Message*> file = message_order();
+  for (SortChoice choice : {SortChoice::kFrom, SortChoice::kTo, SortChoice::kArea,
+                            SortChoice::kSubject, SortChoice::kDateTime, SortChoice::kSize}) {
+    std::vector<Message*> expected = file;
+    std::stable_sort(expected.begin(), expected.end(), [choice](Message* a, Message* b) {
+      return compare_messages(choice, *a, *b) < 0;
+    });
+    ASSERT_EQ(0, sort_messages(choice));
+    EXPECT_TRUE(expected == message_order()) << static_cast<int>(choice);
+  }
 }
 
 // Without a file-order index the sort starts from the list as it stands.

@@ -340,6 +340,26 @@ TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
   }
 }
 
+// A line break in the subject starts the text there, so the text ends at the subject's NUL,
+// not at the fourth NUL of the message: the kludges of the real text are not this message's.
+TEST_F(PacketFixture, LineBreakInTheSubjectEndsTheTextAtItsNul) {
+  program_state().quick_view = false;
+  const std::string in_subject = "\x01INTL 3:5030/2 4:5020/1\rmore";
+  PacketPlan plan;
+  MessageFields m;
+  m.subject = "Hi\r" + in_subject;
+  m.text = "\x01TOPT 9\rbody\r";
+  plan.messages = {m};
+  ASSERT_EQ(0, load(plan));
+  std::vector<Message*> list = messages();
+  ASSERT_EQ(1u, list.size());
+  EXPECT_EQ("Hi", list[0]->subject);
+  EXPECT_EQ(static_cast<long>(in_subject.size()), list[0]->text_length);
+  EXPECT_EQ(3, list[0]->dest.zone);
+  EXPECT_EQ(0, list[0]->dest.point);
+  EXPECT_TRUE(collection().packet_damaged);  // the real text is no packed message
+}
+
 // Tear and origin lines closed by the text's NUL among the preview lines: the look-ahead
 // must stop there, and the next message must still be found.
 TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
