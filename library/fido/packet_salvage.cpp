@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iterator>
-#include <string>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "util/little_endian.h"
 
@@ -40,25 +40,57 @@ bool is_printable(unsigned char ch) {
   return ch >= 0x20 && ch <= 0x7E;
 }
 
-// Twenty printable bytes, or a shorter printable text naming a month and a time (both forms
-// of the format, "01 Jan 86  02:34:56" and "Mon  1 Jan 86 02:34", and their relatives).
+bool all_digits(std::string_view text, std::size_t least, std::size_t most) {
+  return text.size() >= least && text.size() <= most &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+bool is_name_in(std::string_view word, std::initializer_list<std::string_view> names) {
+  if (word.size() != 3) return false;
+  return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+    for (std::size_t i = 0; i < 3; ++i)
+      if (std::tolower(static_cast<unsigned char>(word[i])) != name[i]) return false;
+    return true;
+  });
+}
+
+bool is_month(std::string_view word) {
+  return is_name_in(
+      word, {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"});
+}
+
+// HH:MM or HH:MM:SS.
+bool is_time(std::string_view word) {
+  const std::size_t colon = word.find(':');
+  if (colon == std::string_view::npos || !all_digits(word.substr(0, colon), 1, 2)) return false;
+  const std::string_view rest = word.substr(colon + 1);
+  const std::size_t second = rest.find(':');
+  if (second == std::string_view::npos) return all_digits(rest, 2, 2);
+  return all_digits(rest.substr(0, second), 2, 2) && all_digits(rest.substr(second + 1), 2, 2);
+}
+
+// "01 Jan 86  02:34:56", or "Mon  1 Jan 86 02:34" as some writers have it; years of two or
+// four digits.
+bool reads_as_date(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() == 5 && is_name_in(words[0], {"mon", "tue", "wed", "thu", "fri", "sat", "sun"}))
+    words.erase(words.begin());
+  return words.size() == 4 && all_digits(words[0], 1, 2) && is_month(words[1]) &&
+         all_digits(words[2], 2, 4) && is_time(words[3]);
+}
+
+// Twenty printable bytes, or a shorter printable text that reads as a date.
 bool date_reads_soundly(const unsigned char* date) {
   std::size_t length = 0;
   while (length < kDateBytes && date[length] != 0) ++length;
   if (!std::all_of(date, date + length, is_printable)) return false;
-  if (length == kDateBytes) return true;
-  std::string text(reinterpret_cast<const char*>(date), length);
-  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
-  const bool month = std::any_of(std::begin(kMonths), std::end(kMonths), [&](std::string_view m) {
-    return text.find(m) != std::string::npos;
-  });
-  const std::size_t colon = text.find(':');
-  const bool time = colon != std::string::npos && colon > 0 && colon + 1 < text.size() &&
-                    std::isdigit(static_cast<unsigned char>(text[colon - 1])) &&
-                    std::isdigit(static_cast<unsigned char>(text[colon + 1]));
-  return month && time;
+  return length == kDateBytes ||
+         reads_as_date(std::string_view(reinterpret_cast<const char*>(date), length));
 }
 
 class Walk {
@@ -85,24 +117,23 @@ class Walk {
   const PieceSink& sink_;
 };
 
-// A NUL-ended field at `at`; strict: at most `limit` characters, none of them a control code.
-// Moves `at` past the NUL.
+// A NUL-ended field at `at` without control codes (a name or subject that holds a line end
+// has run into the text); strict: of at most `limit` characters. Moves `at` past the NUL.
 Reading Walk::read_field(std::size_t& at, std::size_t limit, bool strict) const {
   const std::size_t room = size_ - at;
   const std::size_t span = strict ? std::min(room, limit + 1) : room;
   const void* nul = std::memchr(data_ + at, 0, span);
   if (nul == nullptr) return span == room ? Reading::kCut : Reading::kUnsound;
-  const std::size_t length = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) -
-                                                      (data_ + at));
-  if (strict && std::any_of(data_ + at, data_ + at + length,
-                            [](unsigned char ch) { return ch < 0x20; }))
+  const std::size_t length =
+      static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (data_ + at));
+  if (std::any_of(data_ + at, data_ + at + length, [](unsigned char ch) { return ch < 0x20; }))
     return Reading::kUnsound;
   at += length + 1;
   return Reading::kSound;
 }
 
-// The message starting at `start` (its type word is not looked at). Not strict: any fields
-// that end in NULs, as a plain reader takes them.
+// The message starting at `start` (its type word is not looked at). Not strict: fields of any
+// length and any date, as a plain reader takes them.
 MessageRead Walk::read_message(std::size_t start, bool strict) const {
   MessageRead read;
   if (size_ - start < kFixedBytes) {
@@ -181,8 +212,7 @@ int Walk::run() {
         // Fields a strict eye doubts (a long name, an odd date) pass when the packet carries
         // on soundly after them.
         const MessageRead plain = read_message(at, false);
-        if (plain.reading == Reading::kCut)
-          return emit(PieceKind::kMissingEnd, at, size_ - at);
+        if (plain.reading == Reading::kCut) return emit(PieceKind::kMissingEnd, at, size_ - at);
         if (plain.reading == Reading::kSound && chains(plain.end)) read = plain;
       }
       if (read.reading == Reading::kSound) {

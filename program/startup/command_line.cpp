@@ -29,6 +29,8 @@ std::string usage_text() {
          "\n"
          "satchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
          "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+         "satchel --salvage <damaged.pkt> <new.pkt>\n"
+         "                        write what a damaged packet still holds into a new packet\n"
          "satchel --version       print the version\n";
 }
 
@@ -45,6 +47,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     }
     if (argument == "--dump" || argument == "--list") {
       line.action = argument == "--dump" ? StartAction::kDump : StartAction::kList;
+      continue;
+    }
+    if (argument == "--salvage") {
+      line.action = StartAction::kSalvage;
       continue;
     }
     if (argument.size() >= 1 && argument[0] == '-') {
@@ -77,7 +83,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       }
       continue;
     }
-    if (line.file_name.empty()) line.file_name = argument;
+    if (line.file_name.empty())
+      line.file_name = argument;
+    else if (line.second_name.empty())
+      line.second_name = argument;
   }
   return line;
 }

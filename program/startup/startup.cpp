@@ -21,6 +21,7 @@
 #include "startup/open_check.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
+#include "startup/salvage_command.h"
 #include "startup/text_dump.h"
 #include "startup/user_prompts.h"
 
@@ -40,6 +41,7 @@ int run_satchel(int argc, const char* const* argv) {
     return run_text_dump(line.file_name,
                          line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList);
   }
+  if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
   std::fputs(banner_text().c_str(), stdout);
   std::fflush(stdout);
   switch (line.action) {
@@ -56,6 +58,7 @@ int run_satchel(int argc, const char* const* argv) {
     case StartAction::kRun:
     case StartAction::kDump:
     case StartAction::kList:
+    case StartAction::kSalvage:
       break;
   }
   state.quick_view = line.quick_view;
