@@ -2,7 +2,6 @@
 // move forward, and the messages it returns, written as a packet, must read back whole: the
 // packet reader finds each of them and no damage, and a second salvage finds only them.
 // Seeds: the packets of corpus/read_packet_fuzz serve here too.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "packet_file_fuzz.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
 
@@ -21,19 +21,6 @@ namespace {
 
 void check(bool ok) {
   if (!ok) std::abort();
-}
-
-// The file the salvaged packets are written to, removed at exit.
-const char* packet_path() {
-  static char name[] = "/tmp/satchel-fuzz-salvage-XXXXXX";
-  static const bool made = [] {
-    int fd = mkstemp(name);
-    if (fd < 0) return false;
-    close(fd);
-    std::atexit([] { unlink(name); });
-    return true;
-  }();
-  return made ? name : nullptr;
 }
 
 std::vector<bramble::Piece> salvage(const unsigned char* data, std::size_t size, int& result) {
@@ -83,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
-  const char* path = packet_path();
+  const char* path = packet_fuzz::packet_path();
   std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
   if (file == nullptr) return 0;
   std::fwrite(packet.data(), 1, packet.size(), file);
