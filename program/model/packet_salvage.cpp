@@ -46,6 +46,10 @@ int find_salvage(const std::string& bytes, SalvageFindings& findings) {
   return FIDOPKTSALVAGE(bytes.data(), bytes.size(), collect_piece, &findings);
 }
 
+bool found_past_damage(const SalvageFindings& findings, long offset) {
+  return !findings.ranges.empty() && offset >= findings.ranges.front().offset;
+}
+
 const char* damage_cause_text(int cause) {
   switch (cause) {
     case FIDOPKT_JUNK:
@@ -88,9 +92,8 @@ int read_past_damage() {
   free_messages();
   c.current = nullptr;
   const int result = read_packed_messages(positions);
-  const long first_damage = findings.ranges.empty() ? -1 : findings.ranges.front().offset;
   for (Message* m = c.head; m != nullptr; m = m->next)
-    m->recovered = first_damage >= 0 && m->location - 2 >= first_damage;
+    m->recovered = found_past_damage(findings, m->location - 2);
   c.salvaged = true;
   c.damaged_ranges = std::move(findings.ranges);
   return result;

@@ -27,6 +27,9 @@ bool read_whole_stream(std::FILE* stream, std::string& bytes);
 // Walks the packet in `bytes`: 0, or 11 when it is no packet (too short or not of type 2).
 int find_salvage(const std::string& bytes, SalvageFindings& findings);
 
+// Whether the message whose type word is at `offset` lies past the first damaged range.
+bool found_past_damage(const SalvageFindings& findings, long offset);
+
 // "junk", "bad type word", "cut field" or "missing end".
 const char* damage_cause_text(int cause);
 // "0x0000012A  17 bytes  junk": offset, length and cause of a range.

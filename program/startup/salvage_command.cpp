@@ -10,6 +10,7 @@
 
 #include "model/packet_salvage.h"
 #include "operations/work_file.h"
+#include "startup/open_check.h"
 
 namespace satchel {
 
@@ -65,6 +66,8 @@ int run_salvage(const std::string& damaged, const std::string& target) {
                  target.c_str());
     return kExitFailed;
   }
+  // A FIFO, socket or device is never read.
+  if (!check_file_opens(damaged)) return kExitFailed;
   std::string bytes;
   SalvageFindings findings;
   try {
@@ -88,10 +91,9 @@ int run_salvage(const std::string& damaged, const std::string& target) {
     std::printf("Damaged: %s\n", damaged_range_text(range).c_str());
     damaged_bytes += range.length;
   }
-  const long first_damage = findings.ranges.empty() ? -1 : findings.ranges.front().offset;
   std::size_t recovered = 0;
   for (const FoundMessage& m : findings.messages)
-    recovered += first_damage >= 0 && m.offset >= first_damage;
+    recovered += found_past_damage(findings, m.offset);
   std::printf("Sound messages: %zu\nRecovered messages: %zu\nDamaged ranges: %zu (%ld bytes)\n",
               findings.messages.size() - recovered, recovered, findings.ranges.size(),
               damaged_bytes);
