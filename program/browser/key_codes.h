@@ -25,6 +25,7 @@ constexpr std::uint16_t kF3 = 0x3D00;
 constexpr std::uint16_t kF4 = 0x3E00;
 constexpr std::uint16_t kF5 = 0x3F00;
 constexpr std::uint16_t kF6 = 0x4000;
+constexpr std::uint16_t kF7 = 0x4100;
 constexpr std::uint16_t kF8 = 0x4200;
 constexpr std::uint16_t kF9 = 0x4300;
 constexpr std::uint16_t kF10 = 0x4400;
@@ -38,6 +39,7 @@ constexpr std::uint16_t kDown = 0x5000;
 constexpr std::uint16_t kPgDn = 0x5100;
 constexpr std::uint16_t kIns = 0x5200;
 constexpr std::uint16_t kDel = 0x5300;
+constexpr std::uint16_t kShiftF7 = 0x5A00;
 constexpr std::uint16_t kShiftF9 = 0x5C00;
 
 // Scan codes of the two '*' keys: the main keyboard's 8 and the keypad's star.

@@ -12,12 +12,14 @@
 #include "browser/header_editor.h"
 #include "browser/key_codes.h"
 #include "browser/list_commands.h"
+#include "browser/list_find.h"
 #include "browser/list_order_keys.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
 #include "browser/view_text.h"
+#include "browser/viewer_find.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
@@ -111,6 +113,10 @@ std::int32_t view_current_message() {
     case keys::kRight:
       MPUTKEY(keys::kEnter);
       return keys::kDown;
+    case keys::kShiftF7:  // the search found its next match in another message
+      move_list_cursor(found_message_index());
+      MPUTKEY(keys::kEnter);
+      return keys::kHandled;
     case keys::kF3:
       state.choose_file_requested = true;
       return keys::kEsc;
@@ -327,6 +333,9 @@ std::int32_t list_key_filter(std::int32_t key) {
       if (state.quit_requested) return keys::kEsc;
       show_key_bar(message_list_keys);
       return keys::kHandled;
+    case keys::kF7:
+    case keys::kShiftF7:
+      return find_in_list(keys::low16(static_cast<std::uint32_t>(key)) == keys::kF7);
     default:
       return key;
   }

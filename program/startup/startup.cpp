@@ -39,7 +39,8 @@ int run_satchel(int argc, const char* const* argv) {
   if (line.action == StartAction::kDump || line.action == StartAction::kList) {
     tzset();
     return run_text_dump(line.file_name,
-                         line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList);
+                         line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList,
+                         line.find_given ? &line.find_text : nullptr);
   }
   if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
   std::fputs(banner_text().c_str(), stdout);

@@ -58,6 +58,28 @@ TEST(CommandLine, SwitchesAndNames) {
   EXPECT_EQ("new.pkt", parse_command_line({"--salvage", "bad.pkt", "new.pkt"}).second_name);
 }
 
+TEST(CommandLine, FindTakesTheNextArgumentAsItsText) {
+  const struct {
+    std::vector<std::string> arguments;
+    StartAction action;
+    bool find_given;
+    std::string find_text, file_name;
+  } rows[] = {
+      {{"--list", "--find", "НОДЛИСТ", "x.pkt"}, StartAction::kList, true, "НОДЛИСТ", "x.pkt"},
+      {{"--find", "-q", "x.pkt"}, StartAction::kList, true, "-q", "x.pkt"},  // a text, no switch
+      {{"--dump", "--find", "a b", "x.pkt"}, StartAction::kDump, true, "a b", "x.pkt"},
+      {{"x.pkt", "--find"}, StartAction::kList, true, "", "x.pkt"},
+      {{"--list", "x.pkt"}, StartAction::kList, false, "", "x.pkt"},
+  };
+  for (const auto& row : rows) {
+    CommandLine line = parse_command_line(row.arguments);
+    EXPECT_EQ(row.action, line.action) << row.find_text;
+    EXPECT_EQ(row.find_given, line.find_given) << row.find_text;
+    EXPECT_EQ(row.find_text, line.find_text);
+    EXPECT_EQ(row.file_name, line.file_name);
+  }
+}
+
 TEST(CommandLine, BannerAndUsageTexts) {
   std::string banner = banner_text();
   const std::string version = "v" + std::to_string(SATCHEL_VERSION_MAJOR) + "." +
@@ -74,6 +96,8 @@ TEST(CommandLine, BannerAndUsageTexts) {
   const std::string modes =
       "\nsatchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
       "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+      "satchel --list --find <text> <file>\n"
+      "                        only the messages holding the text, in any character set\n"
       "satchel --salvage <damaged.pkt> <new.pkt>\n"
       "                        write what a damaged packet still holds into a new packet\n"
       "satchel --version       print the version\n";
