@@ -2,7 +2,6 @@
 // against the file's size.
 // Seeds in corpus/read_packet_fuzz were made with crashmail's tool, e.g.
 //   crashwrite DIR out TEXT body.txt FROMADDR 2:201/329.7 TOADDR 2:201/330 AREA TEST.AREA
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,30 +11,14 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "packet_file_fuzz.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
-
-namespace {
-
-// The file the inputs are written to, removed at exit.
-const char* packet_path() {
-  static char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
-  static const bool made = [] {
-    int fd = mkstemp(name);
-    if (fd < 0) return false;
-    close(fd);
-    std::atexit([] { unlink(name); });
-    return true;
-  }();
-  return made ? name : nullptr;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
-  const char* path = packet_path();
+  const char* path = packet_fuzz::packet_path();
   std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);

@@ -189,6 +189,33 @@ BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char
                              const char* subject, uint16_t attributes, const char* tear,
                              const char* origin, const ListNode* lines);
 
+/* Reading a damaged packet past its damage. FIDOPKTSALVAGE walks the packet in data (size
+ * bytes) from the end of its 58-byte header and calls each, in order of offset, for every
+ * piece: a message that reads soundly, or a damaged range up to the next place where one
+ * starts soundly (type word 2, a date that reads as a date or is 20 printable bytes, names of
+ * at most 36 and a subject of at most 72 characters without control codes, a NUL that ends
+ * the text). A message whose type word is wrong but whose fields read soundly follows its
+ * two-byte FIDOPKT_BAD_TYPE range at the same offset. No piece reaches past size, and nothing
+ * is made up: every message piece is bytes of data. Returns 0, 11 when data is no packet
+ * (shorter than 58 bytes or of a type other than 2), or the first non-zero result of each,
+ * which stops the walk. */
+#define FIDOPKT_MESSAGE 0     /* offset of its type word, length up to and with its text's NUL */
+#define FIDOPKT_JUNK 1        /* bytes that start no message */
+#define FIDOPKT_BAD_TYPE 2    /* a type word other than 2 before a message taken back */
+#define FIDOPKT_CUT_FIELD 3   /* a message whose fields or text do not read soundly */
+#define FIDOPKT_MISSING_END 4 /* the file ends inside a message or without the end word */
+
+typedef struct FidoPktPiece {
+  int32_t kind;   /* FIDOPKT_MESSAGE or the cause of a damaged range */
+  int64_t offset; /* in data */
+  int64_t length; /* bytes */
+} FidoPktPiece;
+
+typedef int (*FidoPktPieceFunc)(const FidoPktPiece* piece, void* context);
+
+BRAMBLE_API int FIDOPKTSALVAGE(const void* data, size_t size, FidoPktPieceFunc each,
+                               void* context);
+
 /* end of FidoNet */
 
 

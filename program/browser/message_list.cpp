@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "browser/damage_view.h"
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
 #include "browser/key_codes.h"
@@ -70,6 +71,7 @@ void fill_header_panel() {
     put_text(header, f + 11, 1, 5, fit("", 8));
   }
   put_file_markers(header, e);
+  put_damaged_ranges(header, e);
 }
 
 namespace {
@@ -192,7 +194,9 @@ std::string list_row(int index, int name_width, int third_width) {
   unsigned number =
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
-  std::snprintf(text, sizeof text, "%5u %c ", number, message->mark);
+  // A message read past the damage of its packet has an 'r' before its mark.
+  std::snprintf(text, sizeof text, "%5u%c%c ", number, message->recovered ? 'r' : ' ',
+                message->mark);
   // Names and area in the message's own characters, each field cut or padded in characters.
   std::string row = text;
   row += fit_chars(shown_text(*message, message->from), name_width);
@@ -318,6 +322,11 @@ std::int32_t list_key_filter(std::int32_t key) {
         show_file_info(list.list_path);
         show_key_bar(message_list_keys);
       }
+      return keys::kHandled;
+    case keys::kAltR:
+      return read_past_damage_in_list();
+    case keys::kAltD:
+      show_damaged_ranges();
       return keys::kHandled;
     case keys::kF9:
       run_setup();

@@ -66,6 +66,8 @@ void free_messages() {
   c.records.clear();
   std::unordered_set<std::string_view>().swap(c.area_tags);
   c.texts.clear();
+  c.salvaged = false;
+  c.damaged_ranges.clear();
 }
 
 }  // namespace satchel

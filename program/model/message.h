@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/damaged_range.h"
 #include "model/file_guard.h"
 #include "model/packed_lines.h"
 #include "model/packet_header.h"
@@ -44,6 +45,7 @@ struct Message {
   long location = 0;       // packet: offset of the originating-node field
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
+  bool recovered = false;  // found past the damage of a damaged packet
   std::int8_t preview_count = 0;
   std::array<std::uint8_t, kPreviewLines> preview_kinds{};
   PackedLines preview_lines;
@@ -59,6 +61,8 @@ struct MessageCollection {
   std::FILE* stream = nullptr;       // the open message file
   std::string path;                  // its path
   bool packet_damaged = false;       // a structure error stopped the scan
+  bool salvaged = false;             // ... and the packet was read past the damage since
+  std::vector<DamagedRange> damaged_ranges;  // found by that reading, in file order
   bool read_only = false;            // the file could only be opened for reading
   bool held_by_other = false;        // ... because another program holds it
   FileIdentity identity;             // of the open file as read (and as written in place since)

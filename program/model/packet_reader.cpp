@@ -34,6 +34,7 @@ namespace {
 constexpr size_t kFixedSize = 32;  // a packed message after its separator, up to the names
 constexpr int kLineBufferSize = 8192;
 constexpr size_t kDateAt = 12;
+constexpr char kReadPastDamageHint[] = "Alt-R in the list reads past the damage.";
 
 // One packed message's names and text, held in memory from the end of its fixed fields:
 // `size` bytes reach past the NUL that ends its text, or to the end of the file.
@@ -67,8 +68,8 @@ HeldText read_field(HeldMessage& held, size_t keep) {
 }
 
 void report_structure(const std::string& path, const char* problem) {
-  show_error("Error structure in '%s'\n%s Rest of packet ignored.", shorten_path(path, 50).c_str(),
-             problem);
+  show_error("Error structure in '%s'\n%s Rest of packet ignored.\n%s",
+             shorten_path(path, 50).c_str(), problem, kReadPastDamageHint);
   collection().packet_damaged = true;
 }
 
@@ -158,6 +159,35 @@ HeldMessage hold_message(FileWindow& window, long names) {
   return held;
 }
 
+// Reads the message whose fixed fields start at `position` (held in `window`) into a new
+// message at the end of the list; `next` is set past its text. 0, or 8 when memory ran out.
+int read_one_message(FileWindow& window, long position, char* buffer, long& next) {
+  MessageCollection& c = collection();
+  unsigned char fixed[kFixedSize];
+  std::memcpy(fixed, window.at(position), kFixedSize);
+
+  Message* message = add_message();
+  if (message == nullptr) return 8;
+  message->location = position;
+  if (c.message_count % 5 == 0)
+    user_prompts().scan_progress(c.message_count ? c.message_count : 1);
+  fill_fixed_fields(*message, fixed);
+
+  const long names = position + static_cast<long>(kFixedSize);
+  HeldMessage held = hold_message(window, names);
+  message->to = read_field(held, kMaxNameLength);
+  message->from = read_field(held, kMaxNameLength);
+  message->subject = read_field(held, kMaxSubjectLength);
+  message->text_offset = names + static_cast<long>(held.pos);
+  bool closed = read_text(*message, buffer, held);
+
+  // A text cut off by the end of the file has no NUL: every byte up to the end is text.
+  next = names + static_cast<long>(held.pos);
+  message->text_length = std::max(0L, next - message->text_offset - (closed ? 1 : 0));
+  ++c.message_count;
+  return 0;
+}
+
 // Scans the packed messages after the header; 0, or 8 when memory ran out. `end` is set to
 // the offset where the scan stopped.
 int scan_messages(const std::string& path, char* buffer, long& end) {
@@ -196,28 +226,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
       report_structure(path, "Incomplete pkt.");
       return 0;
     }
-    unsigned char fixed[kFixedSize];
-    std::memcpy(fixed, window.at(position), kFixedSize);
-
-    Message* message = add_message();
-    if (message == nullptr) return 8;
-    message->location = position;
-    if (c.message_count % 5 == 0)
-      user_prompts().scan_progress(c.message_count ? c.message_count : 1);
-    fill_fixed_fields(*message, fixed);
-
-    const long names = position + static_cast<long>(kFixedSize);
-    HeldMessage held = hold_message(window, names);
-    message->to = read_field(held, kMaxNameLength);
-    message->from = read_field(held, kMaxNameLength);
-    message->subject = read_field(held, kMaxSubjectLength);
-    message->text_offset = names + static_cast<long>(held.pos);
-    bool closed = read_text(*message, buffer, held);
-
-    // A text cut off by the end of the file has no NUL: every byte up to the end is text.
-    at = names + static_cast<long>(held.pos);
-    message->text_length = std::max(0L, at - message->text_offset - (closed ? 1 : 0));
-    ++c.message_count;
+    if (read_one_message(window, position, buffer, at) != 0) return 8;
   }
 }
 
@@ -231,6 +240,31 @@ void sort_at_load() {
     c.file_order.clear();  // go on without the file-order index
   }
   if (live_config().message_sort != 0) sort_messages(current_sort_choice());
+}
+
+// Runs `scan` (given the line buffer and the offset where it stops, from the end of the
+// header) inside the scanning window, then leaves the stream and the line reader where it
+// stopped and applies the configured order. The scan's result, or 8 when memory ran out.
+template <typename Scan>
+int scan_with(const Scan& scan) {
+  MessageCollection& c = collection();
+  char* buffer = new (std::nothrow) char[kLineBufferSize];
+  if (buffer == nullptr) return 8;
+  user_prompts().scan_begin();
+  long end = static_cast<long>(kPacketHeaderSize);
+  int result = 0;
+  try {
+    result = scan(buffer, end);
+  } catch (const std::bad_alloc&) {
+    result = 8;
+  }
+  delete[] buffer;
+  FIDOMSGGETSTRSEEK(c.stream, end, 0);
+  reset_control_line_scan();
+  if (result == 0) sort_at_load();
+  user_prompts().scan_total(c.message_count);
+  user_prompts().scan_end();
+  return result;
 }
 
 }  // namespace
@@ -253,23 +287,22 @@ int read_packet(const std::string& path) {
     return 11;
   }
 
-  char* buffer = new (std::nothrow) char[kLineBufferSize];
-  if (buffer == nullptr) return 8;
-  user_prompts().scan_begin();
-  long end = static_cast<long>(kPacketHeaderSize);
-  try {
-    result = scan_messages(path, buffer, end);
-  } catch (const std::bad_alloc&) {
-    result = 8;
-  }
-  delete[] buffer;
-  // The stream and the line reader are left where the scan stopped.
-  FIDOMSGGETSTRSEEK(c.stream, end, 0);
-  reset_control_line_scan();
-  if (result == 0) sort_at_load();
-  user_prompts().scan_total(collection().message_count);
-  user_prompts().scan_end();
-  return result;
+  return scan_with([&](char* buffer, long& end) { return scan_messages(path, buffer, end); });
+}
+
+int read_packed_messages(const std::vector<long>& positions) {
+  MessageCollection& c = collection();
+  if (c.stream == nullptr) return 30;
+  return scan_with([&](char* buffer, long& end) {
+    if (std::fseek(c.stream, end, SEEK_SET) != 0) return 30;
+    FileWindow window(c.stream, end);
+    for (long position : positions) {
+      window.keep_from(position);
+      if (!window.reach(position + static_cast<long>(kFixedSize))) return 30;
+      if (read_one_message(window, position, buffer, end) != 0) return 8;
+    }
+    return 0;
+  });
 }
 
 }  // namespace satchel

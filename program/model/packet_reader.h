@@ -1,6 +1,7 @@
 // Reading a packet into the message list.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace satchel {
 
@@ -10,5 +11,10 @@ namespace satchel {
 // `packet_damaged` is set), 8 out of memory, 11 not a packet, 30 header too short,
 // 110 cannot open. Every failure but 8 is shown through the user prompts.
 int read_packet(const std::string& path);
+
+// Reads the messages whose fixed fields start at `positions` (ascending, each followed by
+// its names and a text ended by a NUL) from the open packet into the list, then sorts the
+// list as read_packet does. 0, 8 out of memory, 30 when the file does not hold them.
+int read_packed_messages(const std::vector<long>& positions);
 
 }  // namespace satchel

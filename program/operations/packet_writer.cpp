@@ -42,6 +42,7 @@ constexpr std::size_t kDateSize = 20;
 constexpr std::size_t kPacketNameKeep = 35;
 constexpr std::size_t kPacketSubjectKeep = 71;
 constexpr char kEndWord[2] = {0, 0};
+constexpr char kSeparator[2] = {2, 0};
 
 enum Failure { kNone = 0, kWriteFault = 29, kReadFault = 30 };
 
@@ -58,13 +59,15 @@ bool put_text(std::FILE* out, const std::string& text, std::size_t keep) {
   return put(out, field.c_str(), field.size() + 1);  // with its NUL
 }
 
-// A message of the open packet exactly as it stands there: from its separator word through
-// its text, then the NUL that ends it (supplied when the file ended inside the text).
+// A message of the open packet exactly as it stands there: the separator word 2 (a message
+// read past damage may have had a broken one), the rest through its text, then the NUL that
+// ends it (supplied when the file ended inside the text).
 Failure copy_packed_message(const Message& message, std::FILE* out) {
   std::FILE* in = collection().stream;
-  const long start = message.location - 2;
+  const long start = message.location;
   const long end = message.text_offset + message.text_length;
-  if (in == nullptr || start < 0 || end < start) return kReadFault;
+  if (in == nullptr || start < 2 || end < start) return kReadFault;
+  if (!put(out, kSeparator, sizeof kSeparator)) return kWriteFault;
   if (!copy_bytes(in, start, end - start, out)) return std::ferror(out) ? kWriteFault : kReadFault;
   return put(out, "", 1) ? kNone : kWriteFault;
 }
@@ -322,8 +325,9 @@ int check_packet_rewritable(const std::string& path) {
     return 1;
   }
   // A scan that stopped before the end of the file left data no message holds; a rewrite
-  // would drop it. A missing end word or a last text cut off by the end loses nothing.
-  if (c.packet_damaged && file_size(c.stream) > scanned_end()) {
+  // would drop it. A missing end word or a last text cut off by the end loses nothing. Read
+  // past its damage, the packet holds damaged ranges between its messages.
+  if (c.packet_damaged && (c.salvaged || file_size(c.stream) > scanned_end())) {
     show_error("Packet '%s' is damaged.\nMessages can't be moved or deleted.",
                shorten_path(path, 50).c_str());
     return 1;

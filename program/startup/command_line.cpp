@@ -31,6 +31,8 @@ std::string usage_text() {
          "satchel --list <file>   one line per message: number, from, to, area, subject\n"
          "satchel --list --find <text> <file>\n"
          "                        only the messages holding the text, in any character set\n"
+         "satchel --salvage <damaged.pkt> <new.pkt>\n"
+         "                        write what a damaged packet still holds into a new packet\n"
          "satchel --version       print the version\n";
 }
 
@@ -54,6 +56,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       line.find_given = true;
       if (at + 1 < arguments.size()) line.find_text = arguments[++at];
       if (line.action != StartAction::kDump) line.action = StartAction::kList;
+      continue;
+    }
+    if (argument == "--salvage") {
+      line.action = StartAction::kSalvage;
       continue;
     }
     if (argument.size() >= 1 && argument[0] == '-') {
@@ -86,7 +92,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       }
       continue;
     }
-    if (line.file_name.empty()) line.file_name = argument;
+    if (line.file_name.empty())
+      line.file_name = argument;
+    else if (line.second_name.empty())
+      line.second_name = argument;
   }
   return line;
 }

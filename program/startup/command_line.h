@@ -12,6 +12,7 @@ enum class StartAction {
   kCreateConfig,  // write the default "satchel.cfg" in the current directory and exit
   kDump,          // write the named file to standard output as text (--dump)
   kList,          // one line per message of the named file (--list)
+  kSalvage,       // the sound messages of a damaged packet into a new packet (--salvage)
 };
 
 struct CommandLine {
@@ -21,6 +22,7 @@ struct CommandLine {
   bool config_given = false;
   std::string config_path;  // the text after -c; empty means no configuration file
   std::string file_name;    // the first argument that is not a switch
+  std::string second_name;  // the second one: the new packet of --salvage
   bool find_given = false;  // --find: the text modes write only the messages holding find_text
   std::string find_text;
 };

@@ -21,6 +21,7 @@
 #include "startup/open_check.h"
 #include "startup/program_paths.h"
 #include "startup/program_state.h"
+#include "startup/salvage_command.h"
 #include "startup/text_dump.h"
 #include "startup/user_prompts.h"
 
@@ -41,6 +42,7 @@ int run_satchel(int argc, const char* const* argv) {
                          line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList,
                          line.find_given ? &line.find_text : nullptr);
   }
+  if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
   std::fputs(banner_text().c_str(), stdout);
   std::fflush(stdout);
   switch (line.action) {
@@ -57,6 +59,7 @@ int run_satchel(int argc, const char* const* argv) {
     case StartAction::kRun:
     case StartAction::kDump:
     case StartAction::kList:
+    case StartAction::kSalvage:
       break;
   }
   state.quick_view = line.quick_view;

@@ -41,7 +41,8 @@ class PacketFixture : public ::testing::Test {
   // The loaded messages in list order.
   std::vector<satchel::Message*> messages() const { return satchel::message_order(); }
   std::string structure_error(const std::string& problem) const {
-    return "Error structure in '" + path + "'\n" + problem + " Rest of packet ignored.";
+    return "Error structure in '" + path + "'\n" + problem +
+           " Rest of packet ignored.\nAlt-R in the list reads past the damage.";
   }
 
   test_files::TempDir dir;

@@ -39,6 +39,8 @@ TEST(CommandLine, SwitchesAndNames) {
       // A slash is a path here, never a switch.
       {{"/h"}, StartAction::kRun, true, false, false, "", "/h"},
       {{"/s", "/q"}, StartAction::kRun, true, false, false, "", "/s"},
+      {{"--salvage", "bad.pkt", "new.pkt"}, StartAction::kSalvage, true, false, false, "",
+       "bad.pkt"},
   };
   for (const Row& row : rows) {
     std::string joined;
@@ -52,6 +54,8 @@ TEST(CommandLine, SwitchesAndNames) {
     EXPECT_EQ(row.config_path, line.config_path);
     EXPECT_EQ(row.file_name, line.file_name);
   }
+  // The second name is the new packet of --salvage.
+  EXPECT_EQ("new.pkt", parse_command_line({"--salvage", "bad.pkt", "new.pkt"}).second_name);
 }
 
 TEST(CommandLine, FindTakesTheNextArgumentAsItsText) {
@@ -94,6 +98,8 @@ TEST(CommandLine, BannerAndUsageTexts) {
       "satchel --list <file>   one line per message: number, from, to, area, subject\n"
       "satchel --list --find <text> <file>\n"
       "                        only the messages holding the text, in any character set\n"
+      "satchel --salvage <damaged.pkt> <new.pkt>\n"
+      "                        write what a damaged packet still holds into a new packet\n"
       "satchel --version       print the version\n";
   EXPECT_NE(std::string::npos, usage.find(tail + modes)) << usage;
   EXPECT_EQ(usage.size(), usage.find(tail + modes) + tail.size() + modes.size());

@@ -231,7 +231,9 @@ TEST_F(TextDump, DamagedPacketWritesWhatWasRead) {
   EXPECT_NE(std::string::npos,
             run.out.find("\nSubject: one\nArea: <Netmail>\nAttributes:\n\nread\n\nMessage: 2\n"))
       << run.out;
-  EXPECT_EQ("satchel: Error structure in '" + path + "' Incomplete pkt. Rest of packet ignored.\n",
+  EXPECT_EQ("satchel: Error structure in '" + path +
+                "' Incomplete pkt. Rest of packet ignored. Alt-R in the list reads past the "
+                "damage.\n",
             run.err);
 }
 

@@ -1,0 +1,189 @@
+// The salvage reader over crafted damage: each case names the pieces it must find, and every
+// message the damage did not touch comes back as its own bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bramble.h"
+#include "fido/packet_salvage.h"
+#include "packet_builder.h"
+
+namespace {
+
+using bramble::Piece;
+using bramble::PieceKind;
+
+struct Found {
+  PieceKind kind;
+  std::size_t offset;
+  std::size_t length;
+  bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Found& f) {
+  return out << "{" << static_cast<int>(f.kind) << ", " << f.offset << ", " << f.length << "}";
+}
+
+std::vector<Found> salvage(const std::string& bytes, int* result = nullptr) {
+  std::vector<Found> found;
+  const int r = bramble::salvage_packet(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), [&](const Piece& piece) {
+                                          found.push_back({piece.kind, piece.offset, piece.length});
+                                          return 0;
+                                        });
+  if (result != nullptr) *result = r;
+  return found;
+}
+
+test_packets::MessageFields message(const std::string& subject, const std::string& text) {
+  test_packets::MessageFields m;
+  m.subject = subject;
+  m.text = text;
+  return m;
+}
+
+const std::string kHeader = test_packets::header_bytes({});
+const std::string kFirst = test_packets::message_bytes(message("First", "One.\rTwo.\r"));
+const std::string kSecond = test_packets::message_bytes(message("Second", "Middle text.\r"));
+const std::string kThird = test_packets::message_bytes(message("Third", "Last one.\r"));
+const std::string kEnd(2, '\0');
+
+constexpr std::size_t kH = 58;
+const std::size_t k1 = kH + kFirst.size();  // where the second message starts when whole
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<Found> pieces;
+};
+
+std::vector<Case> cases() {
+  const std::size_t n1 = kFirst.size(), n2 = kSecond.size(), n3 = kThird.size();
+  std::string bad_type = kSecond;
+  bad_type[0] = 0x03;
+  bad_type[1] = 0x01;
+  // The subject's last byte and its NUL are lost: the subject runs into the text.
+  std::string cut_subject = kSecond;
+  const std::size_t subject_end = cut_subject.find(std::string("Second") + '\0');
+  cut_subject.erase(subject_end + 5, 2);
+  // The text's NUL is lost: the text runs into the next message.
+  std::string no_text_nul = kSecond.substr(0, n2 - 1);
+  const std::string junk = "\x1A\xFFgarbage\r\n";
+  test_packets::MessageFields node_2 = message("Node two", "Text.\r");
+  node_2.orig_node = 2;
+  const std::string from_node_2 = test_packets::message_bytes(node_2);
+  return {
+      {"sound",
+       kHeader + kFirst + kSecond + kThird + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kMessage, k1, n2},
+        {PieceKind::kMessage, k1 + n2, n3}}},
+      {"junk before a message",
+       kHeader + kFirst + junk + kSecond + kThird + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kJunk, k1, junk.size()},
+        {PieceKind::kMessage, k1 + junk.size(), n2},
+        {PieceKind::kMessage, k1 + junk.size() + n2, n3}}},
+      {"broken type word",
+       kHeader + kFirst + bad_type + kThird + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kBadType, k1, 2},
+        {PieceKind::kMessage, k1, n2},
+        {PieceKind::kMessage, k1 + n2, n3}}},
+      {"cut subject",
+       kHeader + kFirst + cut_subject + kThird + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kCutField, k1, n2 - 2},
+        {PieceKind::kMessage, k1 + n2 - 2, n3}}},
+      // Two bytes into a message from node 2 the fields read on: a subject that runs into its
+      // text, and a date without its day, tell that nothing starts there.
+      {"cut subject before a message from node 2",
+       kHeader + kFirst + cut_subject + from_node_2 + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kCutField, k1, n2 - 2},
+        {PieceKind::kMessage, k1 + n2 - 2, from_node_2.size()}}},
+      {"text without its NUL",
+       kHeader + kFirst + no_text_nul + kThird + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kCutField, k1, n2 - 1},
+        {PieceKind::kMessage, k1 + n2 - 1, n3}}},
+      {"missing end word",
+       kHeader + kFirst + kSecond,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kMessage, k1, n2},
+        {PieceKind::kMissingEnd, k1 + n2, 0}}},
+      {"cut in the middle of a message",
+       kHeader + kFirst + kSecond.substr(0, 45),
+       {{PieceKind::kMessage, kH, n1}, {PieceKind::kMissingEnd, k1, 45}}},
+      {"cut inside the type word",
+       kHeader + kFirst + "\x02",
+       {{PieceKind::kMessage, kH, n1}, {PieceKind::kMissingEnd, k1, 1}}},
+      {"bytes after the end word",
+       kHeader + kFirst + kEnd + junk,
+       {{PieceKind::kMessage, kH, n1}, {PieceKind::kJunk, k1 + 2, junk.size()}}},
+      {"an end word between messages",
+       kHeader + kFirst + kEnd + kSecond + kEnd,
+       {{PieceKind::kMessage, kH, n1},
+        {PieceKind::kJunk, k1, 2},
+        {PieceKind::kMessage, k1 + 2, n2}}},
+      {"junk to the end",
+       kHeader + kFirst + junk,
+       {{PieceKind::kMessage, kH, n1}, {PieceKind::kJunk, k1, junk.size()}}},
+      {"empty packet", kHeader + kEnd, {}},
+  };
+}
+
+TEST(PacketSalvage, FindsEveryPieceOfCraftedDamage) {
+  for (const Case& c : cases()) {
+    int result = -1;
+    EXPECT_EQ(c.pieces, salvage(c.bytes, &result)) << c.name;
+    EXPECT_EQ(0, result) << c.name;
+  }
+}
+
+TEST(PacketSalvage, UntouchedMessagesComeBackByteIdentical) {
+  const std::string junk(300, '\x55');
+  const std::string bytes = kHeader + kFirst + junk + kSecond + "\x07\x07" + kThird;
+  std::vector<std::string> messages;
+  for (const Found& f : salvage(bytes))
+    if (f.kind == PieceKind::kMessage) messages.push_back(bytes.substr(f.offset, f.length));
+  EXPECT_EQ((std::vector<std::string>{kFirst, kSecond, kThird}), messages);
+}
+
+// Fields a strict eye doubts are taken when the packet carries on soundly after them.
+TEST(PacketSalvage, LongNamesAndOddDatesPassWhenThePacketCarriesOn) {
+  test_packets::MessageFields odd = message("Odd", "Text.\r");
+  odd.from = std::string(40, 'F');
+  odd.date = "yesterday";
+  const std::string odd_bytes = test_packets::message_bytes(odd);
+  const std::vector<Found> pieces = salvage(kHeader + odd_bytes + kSecond + kEnd);
+  EXPECT_EQ((std::vector<Found>{{PieceKind::kMessage, kH, odd_bytes.size()},
+                                {PieceKind::kMessage, kH + odd_bytes.size(), kSecond.size()}}),
+            pieces);
+}
+
+TEST(PacketSalvage, RefusesWhatIsNoPacket) {
+  test_packets::HeaderFields type3;
+  type3.packet_type = 3;
+  for (const std::string& bytes :
+       {std::string(), kHeader.substr(0, 57), test_packets::header_bytes(type3) + kFirst + kEnd}) {
+    int result = -1;
+    EXPECT_TRUE(salvage(bytes, &result).empty());
+    EXPECT_EQ(11, result);
+  }
+}
+
+TEST(PacketSalvage, TheCallerStopsTheWalkThroughTheExport) {
+  const std::string bytes = kHeader + kFirst + kSecond + kThird + kEnd;
+  int calls = 0;
+  auto stop_at_second = [](const FidoPktPiece* piece, void* context) {
+    int& seen = *static_cast<int*>(context);
+    ++seen;
+    return piece->offset > 58 ? 8 : 0;
+  };
+  EXPECT_EQ(8, FIDOPKTSALVAGE(bytes.data(), bytes.size(), stop_at_second, &calls));
+  EXPECT_EQ(2, calls);
+}
+
+}  // namespace
