@@ -17,6 +17,7 @@
 #include "model/stored_messages.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
+#include "util/charset.h"
 
 namespace {
 
@@ -39,12 +40,16 @@ void check_message(const satchel::Message& m, long size) {
   check(m.preview_count >= 0 && m.preview_count <= satchel::kPreviewLines);
 }
 
-// Builds the display lines of the current message as the viewer of an 80-column screen does.
+// Builds the display lines of the current message as the viewer of an 80-column screen does:
+// each row is UTF-8 of at most 80 characters (a byte of code page 437 may take two or three).
 void check_view_text() {
   // A file too short for its header is listed but cannot be opened: 30.
   int result = satchel::load_view_text(true, 79);
   check(result == 0 || result == 8 || result == 30);
-  for (const satchel::ViewLine& line : satchel::view_text().lines) check(line.text.size() <= 80);
+  for (const satchel::ViewLine& line : satchel::view_text().lines) {
+    check(bramble::decode_to_utf8(bramble::kCharsetUtf8, line.text) == line.text);
+    check(bramble::utf8_length(line.text) <= 80);
+  }
   check(satchel::collection().stream == nullptr);
   satchel::free_view_text();
 }
