@@ -58,6 +58,9 @@ struct MessageCollection {
   std::FILE* stream = nullptr;       // the open message file
   std::string path;                  // its path
   bool packet_damaged = false;       // a structure error stopped the scan
+  // The last message of a damaged packet when the file ended before its text began (inside
+  // its names or subject); nullptr when there is none.
+  const Message* cut_before_text = nullptr;
   bool read_only = false;            // the file could only be opened for reading
   Message* current = nullptr;
   PacketHeader header;  // of the open packet

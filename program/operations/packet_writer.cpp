@@ -142,6 +142,28 @@ int write_header(PacketMode mode, std::FILE* out) {
   return put(out, header.bytes.data(), kPacketHeaderSize) ? kNone : kWriteFault;
 }
 
+// Whether writing the messages `mode` selects from the open packet would give a damaged packet:
+// a message the file cut off before its text would take the bytes written after it as its
+// names; and a rewrite of a packet whose scan stopped before the end of the file would drop
+// what no message holds. A missing end word or a last text cut off by the end loses nothing.
+bool source_damaged_for(PacketMode mode) {
+  const MessageCollection& c = collection();
+  if (!source_is_packet() || !c.packet_damaged) return false;
+  if (mode == PacketMode::kUnmarked)
+    return c.cut_before_text != nullptr || file_size(c.stream) > scanned_end();
+  return c.cut_before_text != nullptr && chosen_for(*c.cut_before_text, mode);
+}
+
+// Shows why when source_damaged_for(mode).
+bool refuse_damaged_source(PacketMode mode, const std::string& path) {
+  if (!source_damaged_for(mode)) return false;
+  show_error(mode == PacketMode::kUnmarked
+                 ? "Packet '%s' is damaged.\nMessages can't be moved or deleted."
+                 : "Packet '%s' is damaged.\nIts last message can't be written.",
+             shorten_path(path, 50).c_str());
+  return true;
+}
+
 void report(int failure, const std::string& work_path, const std::string& source_path) {
   if (failure == kWriteFault)
     show_error("Error write to file '%s'", shorten_path(work_path, 50).c_str());
@@ -228,6 +250,7 @@ PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
 }
 
 int write_packet(PacketMode mode, WorkFile& work) {
+  if (refuse_damaged_source(mode, collection().path)) return 1;
   std::FILE* out = work.stream();
   std::string failed_path = collection().path;
   int result = write_header(mode, out);
@@ -320,13 +343,7 @@ int check_packet_rewritable(const std::string& path) {
                shorten_path(path, 50).c_str());
     return 1;
   }
-  // A scan that stopped before the end of the file left data no message holds; a rewrite
-  // would drop it. A missing end word or a last text cut off by the end loses nothing.
-  if (c.packet_damaged && file_size(c.stream) > scanned_end()) {
-    show_error("Packet '%s' is damaged.\nMessages can't be moved or deleted.",
-               shorten_path(path, 50).c_str());
-    return 1;
-  }
+  if (refuse_damaged_source(PacketMode::kUnmarked, path)) return 1;
   return 0;
 }
 

@@ -21,7 +21,10 @@ PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
 
 // Writes the header, the messages the mode selects (in list order) and the end word into the
 // work file, showing the progress. 0, 29 after "Error write to file '%s'", 30 after
-// "Error read file '%s'" (the source), or the result of reaching a stored message.
+// "Error read file '%s'" (the source), or the result of reaching a stored message. A damaged
+// source packet is refused (1, after "Packet '%s' is damaged.") where the packet written would
+// not read back whole: when a chosen message was cut off before its text, and for the
+// unmarked mode also when data lies beyond the damage.
 int write_packet(PacketMode mode, WorkFile& work);
 
 // Writes the chosen messages as a packet to `target`: a new file or one overwritten
@@ -38,7 +41,8 @@ int write_packet_file(const std::string& target, int answer);
 int append_packet(const std::string& work_path, const std::string& target);
 
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it
-// is read-only, or damaged so that data after the damage would be lost.
+// is read-only, or damaged so that data after the damage would be lost or its last message
+// was cut off before its text.
 int check_packet_rewritable(const std::string& path);
 
 // Writes the open packet again without the chosen messages and puts it in place of the old
