@@ -199,15 +199,21 @@ bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
     if (get_le16(word) != 2) return false;  // no reader would find messages put after this
     unsigned char fixed[kPackedFixedSize - 2];
     if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
-    // To-name, from-name, subject and text, each ended by a NUL.
+    // To-name, from-name and subject, each ended as the reader ends a line (by a NUL, CR, LF,
+    // CR LF or LF CR), then the text, ended by a NUL.
     for (int field = 0; field < 4; ++field) {
+      const bool name = field < 3;
       int c;
-      while ((c = std::fgetc(in)) != EOF && c != 0) {
+      while ((c = std::fgetc(in)) != EOF && c != 0 && !(name && (c == '\r' || c == '\n'))) {
       }
       if (c == EOF) {
         end = std::ftell(in);
         missing_nuls = 4 - field;
         return true;
+      }
+      if (c != 0) {
+        const int pair = std::fgetc(in);
+        if (pair != EOF && !((pair == '\r' || pair == '\n') && pair != c)) std::ungetc(pair, in);
       }
     }
   }

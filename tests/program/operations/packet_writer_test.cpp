@@ -314,6 +314,32 @@ TEST_F(PacketWriterTest, AppendGoesAfterTheLastCompleteMessage) {
   EXPECT_EQ(1, other_files());  // target.pkt, and no work file
 }
 
+// A line break ends a name as it ends a line: a subject "Re: one" CR LF "two" NUL is the
+// subject "Re: one" and the text "two", closed by that NUL. The new messages go after it, where
+// the reader looks for them.
+TEST_F(PacketWriterTest, AppendFindsTheEndWhereTheReaderDoes) {
+  PacketPlan source;
+  source.messages = awkward_messages();
+  ASSERT_EQ(0, load(source));
+  mark({0, 4});
+  for (const char* line_end : {"\r", "\n", "\r\n", "\n\r"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    PacketPlan target;
+    target.messages.resize(2);
+    target.messages[1].subject = std::string("Re: one") + line_end + "two";
+    target.messages[1].text = "";
+    target.messages[1].text_nul = false;  // the subject's NUL closes the text
+    const std::string target_path = dir.file("target.pkt");
+    write_file(target_path, build_packet(target));
+    ASSERT_EQ(0, write_packet_file(target_path, 1));
+
+    PacketPlan expected = target;
+    expected.messages.push_back(source.messages[0]);
+    expected.messages.push_back(source.messages[4]);
+    EXPECT_EQ(build_packet(expected), read_file(target_path));
+  }
+}
+
 TEST_F(PacketWriterTest, AppendToAFileThatIsNoSoundPacketChangesNothing) {
   PacketPlan source;
   source.messages = awkward_messages();
