@@ -15,6 +15,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
 #include "util/charset.h"
@@ -28,8 +29,8 @@ void check(bool ok) {
 // A scratch directory for one input; the fuzzer may end without running exit handlers, so
 // each input removes its own.
 std::string make_scratch_directory() {
-  char name[] = "/tmp/satchel-fuzz-msg-XXXXXX";
-  check(mkdtemp(name) != nullptr);
+  std::string name = fuzz_scratch::root() + "/satchel-fuzz-msg-XXXXXX";
+  check(mkdtemp(name.data()) != nullptr);
   return name;
 }
 

@@ -18,6 +18,7 @@
 #include "model/packet_reader.h"
 #include "operations/message_commands.h"
 #include "operations/packet_writer.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/program_state.h"
 #include "startup/user_prompts.h"
@@ -31,8 +32,10 @@ void check(bool ok) {
 // The directory of the scratch files, removed at exit; its name is in static storage, which
 // outlives the exit handlers.
 std::string scratch_directory() {
-  static char name[] = "/tmp/satchel-fuzz-rewrite-XXXXXX";
+  static char name[64];
   static const bool made = [] {
+    std::snprintf(name, sizeof name, "%s/satchel-fuzz-rewrite-XXXXXX",
+                  fuzz_scratch::root().c_str());
     check(mkdtemp(name) != nullptr);
     std::atexit([] { std::system(("rm -rf '" + std::string(name) + "'").c_str()); });
     return true;
