@@ -12,6 +12,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
 
@@ -20,8 +21,8 @@ namespace {
 // A fresh file holding the input, removed again once the input is done: rewriting one file in
 // place would cost a truncation, which some file systems follow with a write-back on close.
 std::string scratch_file(const uint8_t* data, size_t size) {
-  char name[] = "/tmp/satchel-fuzz-packet-XXXXXX";
-  int fd = mkstemp(name);
+  std::string name = fuzz_scratch::root() + "/satchel-fuzz-packet-XXXXXX";
+  int fd = mkstemp(name.data());
   if (fd < 0) std::abort();
   if (write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
   close(fd);

@@ -9,13 +9,13 @@
 namespace satchel {
 namespace {
 
-constexpr std::size_t kFirstBlockSize = 16 << 10;
+constexpr std::size_t kFirstReadSize = 16 << 10;
 constexpr std::size_t kBlockSize = 1 << 20;
 
 }  // namespace
 
 FileWindow::FileWindow(std::FILE* stream, long start)
-    : stream_(stream), block_(kFirstBlockSize), base_(start), keep_from_(start) {}
+    : stream_(stream), block_(kFirstReadSize), base_(start), keep_from_(start) {}
 
 bool FileWindow::read_more() {
   if (ended_) return false;
