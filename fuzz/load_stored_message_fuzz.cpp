@@ -15,8 +15,10 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
+#include "util/charset.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ void check(bool ok) {
 // A scratch directory for one input; the fuzzer may end without running exit handlers, so
 // each input removes its own.
 std::string make_scratch_directory() {
-  char name[] = "/tmp/satchel-fuzz-msg-XXXXXX";
-  check(mkdtemp(name) != nullptr);
+  std::string name = fuzz_scratch::root() + "/satchel-fuzz-msg-XXXXXX";
+  check(mkdtemp(name.data()) != nullptr);
   return name;
 }
 
@@ -39,12 +41,16 @@ void check_message(const satchel::Message& m, long size) {
   check(m.preview_count >= 0 && m.preview_count <= satchel::kPreviewLines);
 }
 
-// Builds the display lines of the current message as the viewer of an 80-column screen does.
+// Builds the display lines of the current message as the viewer of an 80-column screen does:
+// each row is UTF-8 of at most 80 characters (a byte of code page 437 may take two or three).
 void check_view_text() {
   // A file too short for its header is listed but cannot be opened: 30.
   int result = satchel::load_view_text(true, 79);
   check(result == 0 || result == 8 || result == 30);
-  for (const satchel::ViewLine& line : satchel::view_text().lines) check(line.text.size() <= 80);
+  for (const satchel::ViewLine& line : satchel::view_text().lines) {
+    check(bramble::decode_to_utf8(bramble::kCharsetUtf8, line.text) == line.text);
+    check(bramble::utf8_length(line.text) <= 80);
+  }
   check(satchel::collection().stream == nullptr);
   satchel::free_view_text();
 }

@@ -1,19 +1,24 @@
 // Fuzz target: the packet writers over a file written from the input. The input is read as a
-// packet and, where the rewrite is allowed, written again without every other message; it is
-// also the target of an append. Each result must read back as a sound packet.
-// Seeds: the packets of corpus/read_packet_fuzz serve here too.
+// packet; every other message is written to a new packet, and where the rewrite is allowed the
+// input is written again without them; it is also the target of an append. Whatever a writer
+// reports as done must read back as a sound packet holding the messages it was given.
+// Seeds: packets made with crashmail's tool, as for read_packet_fuzz.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "operations/message_commands.h"
 #include "operations/packet_writer.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/program_state.h"
 #include "startup/user_prompts.h"
@@ -24,22 +29,52 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The directory of the scratch files, removed at exit; its name is in static storage, which
+// outlives the exit handlers.
 std::string scratch_directory() {
-  static std::string name = [] {
-    char pattern[] = "/tmp/satchel-fuzz-rewrite-XXXXXX";
-    check(mkdtemp(pattern) != nullptr);
-    std::string made = pattern;
-    std::atexit([] { std::system(("rm -rf '" + scratch_directory() + "'").c_str()); });
-    return made;
+  static char name[64];
+  static const bool made = [] {
+    std::snprintf(name, sizeof name, "%s/satchel-fuzz-rewrite-XXXXXX",
+                  fuzz_scratch::root().c_str());
+    check(mkdtemp(name) != nullptr);
+    std::atexit([] { std::system(("rm -rf '" + std::string(name) + "'").c_str()); });
+    return true;
   }();
+  (void)made;
   return name;
 }
 
+// Writes a new file: the old one is removed first, since truncating a file in place can cost a
+// write-back on close.
 void write(const std::string& path, const uint8_t* data, size_t size) {
+  unlink(path.c_str());
   std::FILE* file = std::fopen(path.c_str(), "wb");
   check(file != nullptr);
   std::fwrite(data, 1, size, file);
   std::fclose(file);
+}
+
+// What a message must keep through a write: its fixed fields, names and text length.
+using Kept = std::tuple<std::string, std::string, std::string, std::string, unsigned, long>;
+
+std::vector<Kept> loaded(char mark) {
+  std::vector<Kept> list;
+  for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next)
+    if (m->mark == mark)
+      list.emplace_back(m->to, m->from, m->subject, m->date_time, m->attributes, m->text_length);
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+// The packet at `path` reads back whole and holds exactly `expected` (in any order).
+void check_reads_back(const std::string& path, const std::vector<Kept>& expected) {
+  satchel::close_message_file();
+  satchel::reset_file_state();
+  check(satchel::read_packet(path) == 0);
+  check(!satchel::collection().packet_damaged);
+  check(loaded(' ') == expected);
+  satchel::close_message_file();
+  satchel::reset_file_state();
 }
 
 // A small packet of one message, appended to the input.
@@ -57,25 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
   const std::string path = scratch_directory() + "/input.pkt";
+  const std::string copy = scratch_directory() + "/copy.pkt";
 
   write(path, data, size);
   satchel::reset_file_state();
   if (satchel::read_packet(path) == 0) {
-    unsigned kept = 0;
     bool odd = false;
     for (satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
       m->mark = odd ? '*' : ' ';
-      if (!odd) ++kept;
       odd = !odd;
     }
+    const std::vector<Kept> marked = loaded('*');
+    const std::vector<Kept> kept = loaded(' ');
     satchel::program_state().current_kind = satchel::FileKind::kPacket;
-    if (satchel::remove_chosen(path) == 0) {
-      satchel::close_message_file();
-      satchel::reset_file_state();
-      check(satchel::read_packet(path) == 0);
-      check(!satchel::collection().packet_damaged);
-      check(satchel::collection().message_count == kept);
-    }
+    unlink(copy.c_str());
+    const bool copied = satchel::write_packet_file(copy, 0) == 0;
+    const bool rewritten = satchel::remove_chosen(path) == 0;
+    if (copied) check_reads_back(copy, marked);
+    if (rewritten) check_reads_back(path, kept);
   }
   satchel::close_message_file();
   satchel::reset_file_state();

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "scratch_root.h"
 #include "startup/config.h"
 
 namespace {
 
 std::string temp_path(const char* pattern) {
-  std::string name = pattern;
+  std::string name = fuzz_scratch::root() + pattern;
   int fd = mkstemp(name.data());
   if (fd >= 0) close(fd);
   return name;
@@ -21,8 +22,8 @@ std::string temp_path(const char* pattern) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string input = temp_path("/tmp/satchel-fuzz-cfg-XXXXXX");
-  static const std::string output = temp_path("/tmp/satchel-fuzz-cfg-out-XXXXXX");
+  static const std::string input = temp_path("/satchel-fuzz-cfg-XXXXXX");
+  static const std::string output = temp_path("/satchel-fuzz-cfg-out-XXXXXX");
   static const bool cleanup = std::atexit([] {
                                 unlink(input.c_str());
                                 unlink(output.c_str());

@@ -11,18 +11,29 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
-#include "packet_file_fuzz.h"
+#include "scratch_root.h"
 #include "startup/browse_loop.h"
 #include "startup/user_prompts.h"
+
+namespace {
+
+// A fresh file holding the input, removed again once the input is done: rewriting one file in
+// place would cost a truncation, which some file systems follow with a write-back on close.
+std::string scratch_file(const uint8_t* data, size_t size) {
+  std::string name = fuzz_scratch::root() + "/satchel-fuzz-packet-XXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) std::abort();
+  if (write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
+  close(fd);
+  return name;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static satchel::SilentPrompts prompts;
   satchel::set_user_prompts(&prompts);
-  const char* path = packet_fuzz::packet_path();
-  std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = scratch_file(data, size);
 
   satchel::reset_file_state();
   if (satchel::read_packet(path) == 0) {
@@ -36,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   satchel::close_message_file();
   satchel::reset_file_state();
+  unlink(path.c_str());
   return 0;
 }

@@ -168,7 +168,7 @@ void free_chain() {
   list.node_count = 0;
 }
 
-// One node per message (no kind, text or data), all in one large block rather than an
+// One node per message (no kind, text or data), all in one block rather than an
 // allocation each; false when memory ran out.
 bool build_chain(unsigned count) {
   ListState& list = list_state();

@@ -1,30 +1,34 @@
-// The file window: one buffer, compacted or doubled when a read finds it full.
+// The file window: one buffer, compacted or doubled when a read finds it full. The reads start
+// small and double up to kBlockSize, so a small file costs little and a large one is read in
+// large blocks.
 #include "model/file_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace satchel {
 namespace {
 
+constexpr std::size_t kFirstReadSize = 16 << 10;
 constexpr std::size_t kBlockSize = 1 << 20;
 
 }  // namespace
 
 FileWindow::FileWindow(std::FILE* stream, long start)
-    : stream_(stream), base_(start), keep_from_(start) {}
+    : stream_(stream), block_(kFirstReadSize), base_(start), keep_from_(start) {}
 
 bool FileWindow::read_more() {
   if (ended_) return false;
-  if (capacity_ - length_ < kBlockSize / 2) {
+  if (capacity_ - length_ < block_ / 2) {
     const std::size_t dropped = static_cast<std::size_t>(keep_from_ - base_);
     if (dropped > 0 && dropped <= length_) {
       std::memmove(buffer_.get(), buffer_.get() + dropped, length_ - dropped);
       length_ -= dropped;
       base_ = keep_from_;
     }
-    if (capacity_ - length_ < kBlockSize / 2) {
-      // A record longer than the buffer: it grows to hold it.
-      const std::size_t bigger = capacity_ == 0 ? kBlockSize : capacity_ * 2;
+    if (capacity_ - length_ < block_ / 2) {
+      // A record longer than the buffer, or reads grown larger: the buffer grows.
+      const std::size_t bigger = std::max(block_, capacity_ * 2);
       std::unique_ptr<char[]> grown(new char[bigger]);
       if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);
       buffer_ = std::move(grown);
@@ -33,6 +37,7 @@ bool FileWindow::read_more() {
   }
   const std::size_t got = std::fread(buffer_.get() + length_, 1, capacity_ - length_, stream_);
   length_ += got;
+  block_ = std::min(block_ * 2, kBlockSize);
   if (got == 0) ended_ = true;
   return got > 0;
 }

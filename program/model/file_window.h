@@ -34,6 +34,7 @@ class FileWindow {
   std::FILE* stream_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
+  std::size_t block_;  // the least room a read asks for, doubled by each read up to a limit
   std::size_t length_ = 0;
   long base_;  // file offset of the buffer's first byte
   long keep_from_;

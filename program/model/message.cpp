@@ -60,6 +60,7 @@ std::vector<Message*> message_order() {
 void free_messages() {
   MessageCollection& c = collection();
   c.head = c.tail = c.current = nullptr;
+  c.cut_before_text = nullptr;
   c.message_count = 0;
   c.file_order.clear();
   c.file_order.shrink_to_fit();

@@ -63,6 +63,9 @@ struct MessageCollection {
   bool packet_damaged = false;       // a structure error stopped the scan
   bool salvaged = false;             // ... and the packet was read past the damage since
   std::vector<DamagedRange> damaged_ranges;  // found by that reading, in file order
+  // The last message of a damaged packet when the file ended before its text began (inside
+  // its names or subject); nullptr when there is none.
+  const Message* cut_before_text = nullptr;
   bool read_only = false;            // the file could only be opened for reading
   bool held_by_other = false;        // ... because another program holds it
   FileIdentity identity;             // of the open file as read (and as written in place since)

@@ -58,9 +58,13 @@ struct HeldMessage {
   }
 };
 
-HeldText read_field(HeldMessage& held, size_t keep) {
+// One of the names or the subject; `ended` tells whether its line was ended, not cut off by
+// the end of the file.
+HeldText read_field(HeldMessage& held, size_t keep, bool& ended) {
   TextLine line;
-  if (!held.next_line(line)) return {};
+  const bool got = held.next_line(line);
+  ended = line.terminator != FIDOMSG_END_OF_DATA;
+  if (!got) return {};
   // The line reader keeps at most kLineBufferSize - 2 bytes of a line.
   return keep_text(
       std::string_view(held.data + line.start,
@@ -175,9 +179,11 @@ int read_one_message(FileWindow& window, long position, char* buffer, long& next
 
   const long names = position + static_cast<long>(kFixedSize);
   HeldMessage held = hold_message(window, names);
-  message->to = read_field(held, kMaxNameLength);
-  message->from = read_field(held, kMaxNameLength);
-  message->subject = read_field(held, kMaxSubjectLength);
+  bool ended = false;
+  message->to = read_field(held, kMaxNameLength, ended);
+  message->from = read_field(held, kMaxNameLength, ended);
+  message->subject = read_field(held, kMaxSubjectLength, ended);
+  if (!ended) c.cut_before_text = message;
   message->text_offset = names + static_cast<long>(held.pos);
   bool closed = read_text(*message, buffer, held);
 

@@ -1,5 +1,5 @@
-// Records allocated in large blocks rather than one allocation each: a record costs its own
-// bytes only, and all of them go at once.
+// Records allocated in blocks rather than one allocation each: a record costs its own bytes
+// only, and all of them go at once. The blocks grow from small to large (large_blocks.h).
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace satchel {
 
-template <typename Record, std::size_t kPerBlock = kLargeBlockSize / sizeof(Record)>
+template <typename Record>
 class RecordBlocks {
   static_assert(std::is_trivially_destructible_v<Record>, "records are dropped, not destroyed");
 
@@ -20,8 +20,9 @@ class RecordBlocks {
   // A default-constructed record, valid until clear(); nullptr when memory ran out. A block's
   // memory is touched only as its records are taken.
   Record* allocate() {
-    if (used_ == kPerBlock || blocks_.empty()) {
-      LargeBlock<Storage> block = allocate_large_block<Storage>(kPerBlock * sizeof(Storage));
+    if (used_ == block_size_ / sizeof(Storage)) {
+      const std::size_t size = next_block_size(block_size_);
+      LargeBlock<Storage> block = allocate_large_block<Storage>(size);
       if (!block) return nullptr;
       try {
         blocks_.push_back(std::move(block));
@@ -29,6 +30,7 @@ class RecordBlocks {
         return nullptr;
       }
       used_ = 0;
+      block_size_ = size;
     }
     return new (&blocks_.back()[used_++]) Record();
   }
@@ -37,14 +39,17 @@ class RecordBlocks {
     blocks_.clear();
     blocks_.shrink_to_fit();
     used_ = 0;
+    block_size_ = 0;
   }
 
  private:
   struct Storage {
     alignas(Record) unsigned char bytes[sizeof(Record)];
   };
+  static_assert(sizeof(Storage) <= kFirstBlockSize, "a block holds at least one record");
   std::vector<LargeBlock<Storage>> blocks_;
-  std::size_t used_ = 0;  // records taken from the last block
+  std::size_t used_ = 0;        // records taken from the last block
+  std::size_t block_size_ = 0;  // its bytes
 };
 
 }  // namespace satchel

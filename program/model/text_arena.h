@@ -1,5 +1,5 @@
-// Short texts kept for as long as the loaded messages live, packed into large chunks so that
-// each costs its bytes and no allocation of its own.
+// Short texts kept for as long as the loaded messages live, packed into chunks (growing from
+// small to large, large_blocks.h) so that each costs its bytes and no allocation of its own.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -33,6 +33,7 @@ class TextArena {
   std::vector<LargeBlock<char>> chunks_;
   std::size_t used_ = 0;  // bytes taken from the last chunk
   std::size_t room_ = 0;  // its size
+  std::size_t grown_ = 0;  // the size the chunks have grown to
 };
 
 }  // namespace satchel

@@ -151,6 +151,28 @@ int write_header(PacketMode mode, std::FILE* out) {
   return put(out, header.bytes.data(), kPacketHeaderSize) ? kNone : kWriteFault;
 }
 
+// Whether writing the messages `mode` selects from the open packet would give a damaged packet:
+// a message the file cut off before its text would take the bytes written after it as its
+// names; and a rewrite of a packet whose scan stopped before the end of the file would drop
+// what no message holds. A missing end word or a last text cut off by the end loses nothing.
+bool source_damaged_for(PacketMode mode) {
+  const MessageCollection& c = collection();
+  if (!source_is_packet() || !c.packet_damaged) return false;
+  if (mode == PacketMode::kUnmarked)
+    return c.salvaged || c.cut_before_text != nullptr || file_size(c.stream) > scanned_end();
+  return c.cut_before_text != nullptr && chosen_for(*c.cut_before_text, mode);
+}
+
+// Shows why when source_damaged_for(mode).
+bool refuse_damaged_source(PacketMode mode, const std::string& path) {
+  if (!source_damaged_for(mode)) return false;
+  show_error(mode == PacketMode::kUnmarked
+                 ? "Packet '%s' is damaged.\nMessages can't be moved or deleted."
+                 : "Packet '%s' is damaged.\nIts last message can't be written.",
+             shorten_path(path, 50).c_str());
+  return true;
+}
+
 // A write fault names the user's target and the system's reason; a read fault the source.
 void report(int failure, int error, const std::string& target, const std::string& source_path) {
   if (failure == kWriteFault)
@@ -211,15 +233,21 @@ bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
     if (get_le16(word) != 2) return false;  // no reader would find messages put after this
     unsigned char fixed[kPackedFixedSize - 2];
     if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
-    // To-name, from-name, subject and text, each ended by a NUL.
+    // To-name, from-name and subject, each ended as the reader ends a line (by a NUL, CR, LF,
+    // CR LF or LF CR), then the text, ended by a NUL.
     for (int field = 0; field < 4; ++field) {
+      const bool name = field < 3;
       int c;
-      while ((c = std::fgetc(in)) != EOF && c != 0) {
+      while ((c = std::fgetc(in)) != EOF && c != 0 && !(name && (c == '\r' || c == '\n'))) {
       }
       if (c == EOF) {
         end = std::ftell(in);
         missing_nuls = 4 - field;
         return true;
+      }
+      if (c != 0) {
+        const int pair = std::fgetc(in);
+        if (pair != EOF && !((pair == '\r' || pair == '\n') && pair != c)) std::ungetc(pair, in);
       }
     }
   }
@@ -262,6 +290,7 @@ PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
 }
 
 int write_packet(PacketMode mode, std::FILE* out, const std::string& target) {
+  if (refuse_damaged_source(mode, collection().path)) return 1;
   const int result = write_header(mode, out);
   if (result != kNone) {
     report(result, errno, target, collection().path);
@@ -285,6 +314,7 @@ int write_packet_file(const std::string& target, int answer) {
 }
 
 int append_packet(const std::string& target) {
+  if (refuse_damaged_source(PacketMode::kMarked, collection().path)) return 1;
   HeldTarget held;
   int result = held.hold(target);
   if (result != 0) return result;
@@ -324,14 +354,9 @@ int check_packet_rewritable(const std::string& path) {
     show_error("%s\nMessages can't be moved or deleted.", read_only_text(path).c_str());
     return 1;
   }
-  // A scan that stopped before the end of the file left data no message holds; a rewrite
-  // would drop it. A missing end word or a last text cut off by the end loses nothing. Read
-  // past its damage, the packet holds damaged ranges between its messages.
-  if (c.packet_damaged && (c.salvaged || file_size(c.stream) > scanned_end())) {
-    show_error("Packet '%s' is damaged.\nMessages can't be moved or deleted.",
-               shorten_path(path, 50).c_str());
-    return 1;
-  }
+  // Read past its damage, a packet holds damaged ranges between its messages: a rewrite would
+  // drop them.
+  if (refuse_damaged_source(PacketMode::kUnmarked, path)) return 1;
   if (check_open_file_unchanged() != 0) {
     program_state().reload_requested = true;  // the list shows what is no longer there
     return 1;

@@ -22,7 +22,10 @@ PacketHeader new_packet_header(const FidoAddress& orig, const FidoAddress& dest,
 // Writes the header, the messages the mode selects and the end word to `out`, showing the
 // progress: the chosen messages in list order (marked mode), or the others in file order
 // (unmarked mode). 0, 29 after "Error write to file '%s':\n<reason>" naming `target`, 30
-// after "Error read file '%s'" (the source), or the result of reaching a stored message.
+// after "Error read file '%s'" (the source), or the result of reaching a stored message. A
+// damaged source packet is refused (1, after "Packet '%s' is damaged.") where the packet
+// written would not read back whole: when a chosen message was cut off before its text, and
+// for the unmarked mode also when data lies beyond the damage.
 int write_packet(PacketMode mode, std::FILE* out, const std::string& target);
 
 // Writes the chosen messages as a packet to `target`: a new file or one overwritten
@@ -41,7 +44,8 @@ int append_packet(const std::string& target);
 
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it
 // is read-only or held by another program, damaged so that data after the damage would be
-// lost, changed on disk since it was read (it is then to be read again), or in a directory
+// lost or its last message was cut off before its text, changed on disk since it was read
+// (it is then to be read again), or in a directory
 // that takes no new file.
 int check_packet_rewritable(const std::string& path);
 

@@ -28,6 +28,13 @@ TEST_P(WrapLine, CutsIntoRows) {
 const std::string kLetters100(100, 'x');
 const std::string kWord30(30, 'w');
 
+// `count` no-break spaces (the byte 0xFF of code page 437), two bytes each in UTF-8.
+std::string no_break_spaces(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\u00A0";
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapLine,
     ::testing::Values(
@@ -35,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"HundredLetters", kLetters100, 79, {std::string(79, 'x'), std::string(21, 'x')}},
         WrapCase{"Empty", "", 79, {""}},
         WrapCase{"ExactlyW", std::string(79, 'a'), 79, {std::string(79, 'a')}},
+        // Rows are counted in characters, not bytes (and U+00A0 is no blank to break at).
+        WrapCase{"TwoByteCharacters", no_break_spaces(110), 79,
+                 {no_break_spaces(79), no_break_spaces(31)}},
         // The blank at position W itself still fits: the row is W + 1 wide.
         WrapCase{"BlankAtW", std::string(79, 'a') + " bc", 79, {std::string(79, 'a') + " ", "bc"}},
         // Words: the last blank at or before W ends the first row.

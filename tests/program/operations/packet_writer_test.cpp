@@ -114,6 +114,16 @@ TEST_F(PacketWriterTest, DeletingEveryMessageLeavesHeaderAndEndWord) {
   EXPECT_EQ(std::string(2, '\0'), bytes.substr(58));
 }
 
+// The packet of `plan` and one more message whose to-name is `to`, ended by the end of the
+// file `cut` bytes into that name (or, when `cut` goes past it, further on in that message).
+std::string cut_before_text(const PacketPlan& plan, const std::string& to, std::size_t cut) {
+  PacketPlan longer = plan;
+  longer.messages.emplace_back();
+  longer.messages.back().to = to;
+  const std::string bytes = build_packet(longer);
+  return bytes.substr(0, bytes.rfind(to) + cut);
+}
+
 TEST_F(PacketWriterTest, DamagedOrReadOnlyPacketsAreNotRewritten) {
   struct Case {
     const char* name;
@@ -130,6 +140,7 @@ TEST_F(PacketWriterTest, DamagedOrReadOnlyPacketsAreNotRewritten) {
   const Case cases[] = {
       {"bad separator", build_packet(bad_separator), false, "is damaged"},
       {"data after the end word", build_packet(trailing), false, "is damaged"},
+      {"last message cut in its names", cut_before_text(good, "Cutoff", 3), false, "is damaged"},
       {"read-only", build_packet(good), true, "is read-only"},
   };
   for (const Case& c : cases) {
@@ -151,6 +162,66 @@ TEST_F(PacketWriterTest, DamagedOrReadOnlyPacketsAreNotRewritten) {
 // The packet as it stands after the header: its messages and the end word.
 std::string body(const std::string& packet) {
   return packet.substr(58);
+}
+
+// A message the file cut off before its text began cannot be written again: its names would
+// take the NULs that follow it. The writers refuse it whoever calls them; the messages before
+// it, and a message cut off inside its text, are written whole.
+TEST_F(PacketWriterTest, WritersRefuseAMessageCutOffBeforeItsText) {
+  struct Case {
+    const char* name;
+    std::size_t cut;  // bytes of the last message kept after its to-name began
+    bool refused;
+  };
+  // The last message's fields: "To\0" "Sysop\0" "Hello\0", then its text.
+  const Case cases[] = {
+      {"inside the to-name", 1, true},
+      {"inside the subject", 10, true},
+      {"before the subject's NUL", 14, true},
+      {"after the subject's NUL", 15, false},
+      {"inside the text", 18, false},
+  };
+  PacketPlan plan;
+  plan.messages = awkward_messages();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(0, load(cut_before_text(plan, "To", c.cut)));
+    ASSERT_TRUE(collection().packet_damaged);
+    ASSERT_EQ(6u, collection().message_count);
+    prompts.errors.clear();
+    const std::string copy = dir.file("copy.pkt");
+
+    // A copy of the cut message; then a rewrite through the writer itself, as a caller of
+    // the library could ask for.
+    mark({5});
+    EXPECT_EQ(c.refused ? 1 : 0, write_packet_file(copy, 0));
+    EXPECT_EQ(!c.refused, std::filesystem::exists(copy));
+    {
+      WorkFile work;
+      ASSERT_EQ(0, work.create(path));
+      EXPECT_EQ(c.refused ? 1 : 0, write_packet(PacketMode::kUnmarked, work));
+    }
+    if (c.refused) {
+      EXPECT_EQ((std::vector<std::string>{
+                    "Packet '" + path + "' is damaged.\nIts last message can't be written.",
+                    "Packet '" + path + "' is damaged.\nMessages can't be moved or deleted."}),
+                prompts.errors);
+    } else {
+      EXPECT_TRUE(prompts.errors.empty());
+    }
+
+    // The complete messages of the same packet are copied all the same.
+    messages()[5]->mark = ' ';
+    mark({0, 4});
+    ASSERT_EQ(0, write_packet_file(copy, 0));
+    PacketPlan expected;
+    expected.messages = {plan.messages[0], plan.messages[4]};
+    EXPECT_EQ(body(build_packet(expected)), body(read_file(copy)));
+    std::filesystem::remove(copy);
+    EXPECT_EQ(0, other_files());
+    close_message_file();
+    reset_file_state();
+  }
 }
 
 TEST_F(PacketWriterTest, NewPacketHoldsTheChosenMessagesUnderANewHeader) {
@@ -241,6 +312,32 @@ TEST_F(PacketWriterTest, AppendGoesAfterTheLastCompleteMessage) {
     EXPECT_EQ(build_packet(expected), read_file(target_path));
   }
   EXPECT_EQ(1, other_files());  // target.pkt, and no work file
+}
+
+// A line break ends a name as it ends a line: a subject "Re: one" CR LF "two" NUL is the
+// subject "Re: one" and the text "two", closed by that NUL. The new messages go after it, where
+// the reader looks for them.
+TEST_F(PacketWriterTest, AppendFindsTheEndWhereTheReaderDoes) {
+  PacketPlan source;
+  source.messages = awkward_messages();
+  ASSERT_EQ(0, load(source));
+  mark({0, 4});
+  for (const char* line_end : {"\r", "\n", "\r\n", "\n\r"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    PacketPlan target;
+    target.messages.resize(2);
+    target.messages[1].subject = std::string("Re: one") + line_end + "two";
+    target.messages[1].text = "";
+    target.messages[1].text_nul = false;  // the subject's NUL closes the text
+    const std::string target_path = dir.file("target.pkt");
+    write_file(target_path, build_packet(target));
+    ASSERT_EQ(0, write_packet_file(target_path, 1));
+
+    PacketPlan expected = target;
+    expected.messages.push_back(source.messages[0]);
+    expected.messages.push_back(source.messages[4]);
+    EXPECT_EQ(build_packet(expected), read_file(target_path));
+  }
 }
 
 TEST_F(PacketWriterTest, AppendToAFileThatIsNoSoundPacketChangesNothing) {
