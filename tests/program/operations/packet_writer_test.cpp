@@ -197,9 +197,10 @@ TEST_F(PacketWriterTest, WritersRefuseAMessageCutOffBeforeItsText) {
     EXPECT_EQ(c.refused ? 1 : 0, write_packet_file(copy, 0));
     EXPECT_EQ(!c.refused, std::filesystem::exists(copy));
     {
-      WorkFile work;
-      ASSERT_EQ(0, work.create(path));
-      EXPECT_EQ(c.refused ? 1 : 0, write_packet(PacketMode::kUnmarked, work));
+      std::FILE* out = std::tmpfile();
+      ASSERT_NE(nullptr, out);
+      EXPECT_EQ(c.refused ? 1 : 0, write_packet(PacketMode::kUnmarked, out, path));
+      std::fclose(out);
     }
     if (c.refused) {
       EXPECT_EQ((std::vector<std::string>{
@@ -210,7 +211,9 @@ TEST_F(PacketWriterTest, WritersRefuseAMessageCutOffBeforeItsText) {
       EXPECT_TRUE(prompts.errors.empty());
     }
 
-    // The complete messages of the same packet are copied all the same.
+    // The complete messages of the same packet are copied all the same (to a new file: a new
+    // target never replaces one that exists).
+    std::filesystem::remove(copy);
     messages()[5]->mark = ' ';
     mark({0, 4});
     ASSERT_EQ(0, write_packet_file(copy, 0));
