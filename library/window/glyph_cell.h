@@ -4,7 +4,7 @@
 #pragma once
 
 #include "window/services.h"
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 namespace bramble {
 

@@ -7,7 +7,7 @@
 #include "util/charset.h"
 #include "window/glyph_cell.h"
 #include "window/screen_state.h"
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 #include "window/window_api.h"
 
 namespace bramble {

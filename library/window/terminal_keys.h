@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "window/services.h"
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 namespace bramble {
 

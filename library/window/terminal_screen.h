@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "window/services.h"
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 namespace bramble {
 

@@ -1,4 +1,5 @@
-// Code page 437 and 866 glyphs as Unicode, and the way back for typed characters.
+// Code page 437 and 866 glyphs as Unicode, and the way back for typed characters: the display
+// code page of the window system and of every text decoded for a screen or for a script.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 namespace bramble {
 namespace {

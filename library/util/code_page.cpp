@@ -1,5 +1,5 @@
 // Code page 437 and 866 glyphs as Unicode, and the way back for typed characters.
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 #include <array>
 #include <cstdlib>
