@@ -119,22 +119,22 @@ int read_stored_message(const char* path, const StoredMessageOut& out) {
   std::FILE* f = std::fopen(path, "rb+");
   if (!f) f = std::fopen(path, "rb");
   if (!f) return 12;
-  unsigned char header[msg_header::size];
+  unsigned char header[FIDOMSG_HEADER_SIZE];
   if (std::fread(header, 1, sizeof header, f) != sizeof header) {
     std::fclose(f);
     return 30;
   }
 
   FidoAddress orig{}, dest{};
-  orig.net = get_le16(header + msg_header::orig_net);
-  orig.node = get_le16(header + msg_header::orig_node);
-  dest.net = get_le16(header + msg_header::dest_net);
-  dest.node = get_le16(header + msg_header::dest_node);
-  if (out.attributes) *out.attributes = get_le16(header + msg_header::attributes);
-  if (out.from) *out.from = copy_field(header, msg_header::from, 36);
-  if (out.to) *out.to = copy_field(header, msg_header::to, 36);
-  if (out.subject) *out.subject = copy_field(header, msg_header::subject, 72);
-  if (out.date) *out.date = copy_field(header, msg_header::date, 20);
+  orig.net = get_le16(header + FIDOMSG_ORIG_NET);
+  orig.node = get_le16(header + FIDOMSG_ORIG_NODE);
+  dest.net = get_le16(header + FIDOMSG_DEST_NET);
+  dest.node = get_le16(header + FIDOMSG_DEST_NODE);
+  if (out.attributes) *out.attributes = get_le16(header + FIDOMSG_ATTRIBUTES);
+  if (out.from) *out.from = copy_field(header, FIDOMSG_FROM, FIDOMSG_NAME_SIZE);
+  if (out.to) *out.to = copy_field(header, FIDOMSG_TO, FIDOMSG_NAME_SIZE);
+  if (out.subject) *out.subject = copy_field(header, FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE);
+  if (out.date) *out.date = copy_field(header, FIDOMSG_DATE, FIDOMSG_DATE_SIZE);
 
   ControlLines control(orig, dest);
   LineReader& reader = shared_line_reader();
@@ -185,21 +185,21 @@ void format_message_date(std::time_t t, char out[20]) {
 }
 
 int write_stored_message(const char* directory, const StoredMessageIn& in, std::time_t now) {
-  unsigned char header[msg_header::size] = {};
+  unsigned char header[FIDOMSG_HEADER_SIZE] = {};
   auto put_text = [&](int offset, int length, const char* text) {
     if (text) std::strncpy(reinterpret_cast<char*>(header + offset), text, length);
   };
-  put_text(msg_header::from, 36, in.from);
-  put_text(msg_header::to, 36, in.to);
-  put_text(msg_header::subject, 72, in.subject);
-  put_le16(header + msg_header::dest_node, in.dest.node);
-  put_le16(header + msg_header::orig_node, in.orig.node);
-  put_le16(header + msg_header::orig_net, in.orig.net);
-  put_le16(header + msg_header::dest_net, in.dest.net);
-  put_le16(header + msg_header::attributes, in.attributes);
+  put_text(FIDOMSG_FROM, FIDOMSG_NAME_SIZE, in.from);
+  put_text(FIDOMSG_TO, FIDOMSG_NAME_SIZE, in.to);
+  put_text(FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, in.subject);
+  put_le16(header + FIDOMSG_DEST_NODE, in.dest.node);
+  put_le16(header + FIDOMSG_ORIG_NODE, in.orig.node);
+  put_le16(header + FIDOMSG_ORIG_NET, in.orig.net);
+  put_le16(header + FIDOMSG_DEST_NET, in.dest.net);
+  put_le16(header + FIDOMSG_ATTRIBUTES, in.attributes);
   char date[20];
   format_message_date(now, date);
-  std::memcpy(header + msg_header::date, date, sizeof date);
+  std::memcpy(header + FIDOMSG_DATE, date, sizeof date);
 
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';

@@ -24,7 +24,6 @@ namespace satchel {
 namespace {
 
 constexpr int kLineBufferSize = 8192;
-constexpr std::size_t kStoredHeaderSize = 190;
 
 // Positions the line reader at the first text byte; 0 or a result code.
 int seek_to_text(const Message& message) {
@@ -35,7 +34,7 @@ int seek_to_text(const Message& message) {
   }
   int result = open_message_file(message.location_path);
   if (result != 0) return result;
-  unsigned char header[kStoredHeaderSize];
+  unsigned char header[FIDOMSG_HEADER_SIZE];
   if (std::fread(header, 1, sizeof header, c.stream) != sizeof header) {
     close_message_file();
     show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::size_t kFixedHeaderSize = 32;  // originating node to the end of the date
 constexpr std::size_t kPackedAttributesAt = 8;
-constexpr std::size_t kStoredHeaderSize = 190;
-constexpr std::size_t kStoredAttributesAt = 186;
 
 int refuse(const std::string& head) {
   show_error("%s\nAttributes not written.", head.c_str());
@@ -40,7 +38,7 @@ int write_error(std::FILE* stream, const std::string& path) {
 // Reads `size` bytes at `offset`, puts the word at `at` of them and writes them back.
 int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t at,
                    std::uint16_t attributes, const std::string& path) {
-  unsigned char bytes[kStoredHeaderSize];
+  unsigned char bytes[FIDOMSG_HEADER_SIZE];
   if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fread(bytes, 1, size, stream) != size)
     return read_error(path);
   put_le16(bytes + at, attributes);
@@ -70,7 +68,7 @@ int write_stored(const Message& message) {
   if (c.read_only) {
     result = refuse(read_only_text(path));
   } else {
-    result = rewrite_header(c.stream, 0, kStoredHeaderSize, kStoredAttributesAt, message.attributes,
+    result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES, message.attributes,
                             path);
   }
   const bool closed = std::fclose(c.stream) == 0;

@@ -1,15 +1,15 @@
 // Loading stored messages (*.msg files): one file for the viewer, or a whole directory for
 // the message list.
 #pragma once
+#include <bramble.h>
+
 #include <array>
 #include <string>
 
 namespace satchel {
 
-constexpr std::size_t kStoredHeaderBytes = 190;
-
 // The header of the stored message read last, kept for the commands that write it again.
-std::array<unsigned char, kStoredHeaderBytes>& last_stored_header();
+std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header();
 
 // The number a .msg name stands for: the value of its leading decimal digits, 0 without any.
 long stored_message_number(const std::string& name);

@@ -41,7 +41,7 @@ int position_message_text(const Message& message, TextRange* range) {
     return 30;
   }
   FIDOMSGGETSTRSEEK(c.stream, 0, 1);
-  if (range != nullptr) *range = TextRange{static_cast<long>(kStoredHeaderBytes), -1};
+  if (range != nullptr) *range = TextRange{static_cast<long>(FIDOMSG_HEADER_SIZE), -1};
   return 0;
 }
 

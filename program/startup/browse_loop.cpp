@@ -26,8 +26,6 @@ namespace satchel {
 
 namespace {
 
-constexpr int kNoMemory = 8;
-
 // A single stored message, shown in the viewer at once; the viewer's result.
 int open_stored_message(const std::string& file_name) {
   reset_file_state();
@@ -39,8 +37,8 @@ int open_stored_message(const std::string& file_name) {
   std::uint32_t key = run_viewer(file_name);
   free_view_text();
   // Load from the viewer asks for another file, as it does from the list.
-  if ((key & 0xFFFF) == 0x3D00) program_state().choose_file_requested = true;
-  return static_cast<int>(key & 0xFFFF);
+  if (MKEY_LOW(key) == MKEY_F3) program_state().choose_file_requested = true;
+  return static_cast<int>(MKEY_LOW(key));
 }
 
 // Every stored message of a directory, shown as a message list.
@@ -52,7 +50,7 @@ int open_message_directory(const std::string& directory) {
     return 0;
   }
   result = run_message_list("");
-  return result == kNoMemory ? kNoMemory : 0;
+  return result == BRAMBLE_NO_MEMORY ? BRAMBLE_NO_MEMORY : 0;
 }
 
 bool is_directory(const std::string& path) {
@@ -65,7 +63,7 @@ int open_packet(const std::string& file_name) {
   int result = read_packet(file_name);
   if (result != 0) return result;
   result = run_message_list(file_name);
-  return result == kNoMemory ? kNoMemory : 0;
+  return result == BRAMBLE_NO_MEMORY ? BRAMBLE_NO_MEMORY : 0;
 }
 
 void out_of_memory() {
@@ -126,7 +124,7 @@ int run_browse_loop(const std::string& file_name) {
       reset_file_state();
       std::vector<char> chosen(kMaxPathLength + 1);
       result = browse_files(chosen.data(), chosen.size());
-      if (result == kNoMemory) {
+      if (result == BRAMBLE_NO_MEMORY) {
         out_of_memory();
         continue;
       }
@@ -138,7 +136,7 @@ int run_browse_loop(const std::string& file_name) {
     state.reload_requested = false;
     state.header_changed = false;
     result = open_file(name);
-    if (result == kNoMemory) out_of_memory();
+    if (result == BRAMBLE_NO_MEMORY) out_of_memory();
     if (!state.reload_requested && !browser_mode && !state.choose_file_requested) break;
   }
   reset_file_state();

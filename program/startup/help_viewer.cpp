@@ -13,7 +13,6 @@
 namespace satchel {
 namespace {
 
-constexpr int kOpenFailed = 110;
 const char kHelpFrame[] = "\xDA\xC4\xB7\xBA\xBC\xCD\xD4\xB3";  // ┌─╖║╝═╘│
 
 }  // namespace
@@ -26,7 +25,7 @@ int show_help_file(const std::string& path, const std::string& topic_name) {
   HelpTopic topic;
   {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return kOpenFailed;
+    if (!in) return BRAMBLE_OPEN_FAILED;
     topic = read_help_topic(in, topic_name);
   }
   if (topic.lines.empty()) return 0;

@@ -1,18 +1,20 @@
 // Program-wide state of a run: switches, paths of the program's own files and the browse flags.
 #pragma once
+#include <bramble.h>
+
 #include <string>
 
 namespace satchel {
 
-// Kinds of files the browse loop opens.
+// Kinds of files the browse loop opens, as FGETFILETYPE tells them.
 enum class FileKind {
-  kOther = 0,
-  kStoredMessage = 1,
-  kPacket = 2,
-  kZip = 3,
-  kArj = 4,
-  kLha = 5,
-  kRar = 6
+  kOther = FKIND_OTHER,
+  kStoredMessage = FKIND_STORED_MESSAGE,
+  kPacket = FKIND_PACKET,
+  kZip = FKIND_ZIP,
+  kArj = FKIND_ARJ,
+  kLha = FKIND_LHA,
+  kRar = FKIND_RAR
 };
 
 struct ProgramState {

@@ -3,7 +3,6 @@
 
 #include <bramble.h>
 
-#include "browser/key_codes.h"
 #include "browser/screen_text.h"
 #include "startup/config.h"
 #include "startup/file_names.h"
@@ -59,21 +58,21 @@ void switch_commands(int) {
 
 int32_t filter_setup_keys(int, int32_t key, int*) {
   SetupState& state = setup_state();
-  switch (keys::low16(static_cast<uint32_t>(key))) {
-    case keys::kF1:
+  switch (MKEY_LOW(static_cast<uint32_t>(key))) {
+    case MKEY_F1:
       show_help("Setup");
       show_key_bar(setup_keys);
-      return keys::kHandled;
-    case keys::kF10:
-      return keys::kEnter;
-    case keys::kAltX:
+      return MKEY_NONE;
+    case MKEY_F10:
+      return MKEY_ENTER;
+    case MKEY_ALT_X:
       program_state().quit_requested = true;
-      return keys::kEnter;
-    case keys::kShiftF9:
+      return MKEY_ENTER;
+    case MKEY_SHIFT_F9:
       store_setup_fields(state.fields, state.working);
       copy_config(live_config(), state.working);
       save_configuration();
-      return keys::kEnter;
+      return MKEY_ENTER;
     default:
       return key;
   }

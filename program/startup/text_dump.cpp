@@ -100,7 +100,7 @@ std::string message_text(const Message& message) {
   } else {
     std::FILE* stream = std::fopen(std::string(message.location_path).c_str(), "rb");
     if (stream == nullptr) return text;
-    if (std::fseek(stream, static_cast<long>(kStoredHeaderBytes), SEEK_SET) == 0) {
+    if (std::fseek(stream, static_cast<long>(FIDOMSG_HEADER_SIZE), SEEK_SET) == 0) {
       char block[4096];
       size_t got;
       while ((got = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, got);
@@ -206,7 +206,7 @@ bool is_directory(const std::string& path) {
 // A single stored message: its header must be whole, as for the viewer.
 int load_single_stored_message(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(kStoredHeaderBytes)) {
+  if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(FIDOMSG_HEADER_SIZE)) {
     show_error("Error read file '%s'", path.c_str());
     return 30;
   }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "browser/key_codes.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
@@ -80,15 +79,15 @@ TEST_F(ViewerUpdates, OpeningAMessageIsOneUpdate) {
   std::size_t updates = 0;
   std::string shown;
   // Opened and closed: the viewer's windows keep the first message's picture.
-  open(0, keys::kEsc, updates, shown);
+  open(0, MKEY_ESC, updates, shown);
   EXPECT_EQ(shown, "Subj: First subject |Text of First subject ");
   // Opened from the list again: the old picture never shows.
-  open(1, keys::kEsc, updates, shown);
+  open(1, MKEY_ESC, updates, shown);
   EXPECT_EQ(updates, 1u);
   EXPECT_EQ(shown, "Subj: Second subject|Text of Second subject");
   // Stepped on to the next message with the viewer still open.
-  EXPECT_EQ(open(0, keys::kRight, updates, shown), keys::kRight);
-  open(1, keys::kEsc, updates, shown);
+  EXPECT_EQ(open(0, MKEY_RIGHT, updates, shown), MKEY_RIGHT);
+  open(1, MKEY_ESC, updates, shown);
   EXPECT_EQ(updates, 1u);
   EXPECT_EQ(shown, "Subj: Second subject|Text of Second subject");
 }
