@@ -14,7 +14,6 @@ constexpr int kNoMenu = -8;
 constexpr int kNoItem = -9;
 constexpr std::size_t kItemTextMax = 79;
 
-
 // Menus in the order defined; a menu's number is its place here.
 std::vector<std::unique_ptr<Menu>> menus;
 

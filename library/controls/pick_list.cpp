@@ -12,8 +12,6 @@
 namespace bramble {
 namespace {
 
-
-
 // Every list, in the order defined; ids are never reused while the library is loaded.
 std::list<PickList> pick_lists;
 int last_id = 0;

@@ -221,7 +221,8 @@ std::size_t decode_into_utf8(int charset, std::string_view bytes, bool visible, 
     char32_t c = 0;
     const std::size_t used = decode_char(charset, p, left, c);
     char encoded[4];
-    const auto length = static_cast<std::size_t>(encode_utf8(visible ? visible_char(c) : c, encoded));
+    const auto length =
+        static_cast<std::size_t>(encode_utf8(visible ? visible_char(c) : c, encoded));
     if (!full && size > 0 && kept + length <= size - 1) {
       for (std::size_t i = 0; i < length; ++i) out[kept + i] = encoded[i];
       kept += length;

@@ -12,7 +12,8 @@ bool valid_entry(int entry) {
 int change_colour(int handle, int x1, int y1, int x2, int y2, int attr) {
   Window* w = find_window(handle);
   if (!w) return W_INVALID_HANDLE;
-  if (x1 < 0 || x2 >= w->client_right || y1 < 0 || y2 >= w->client_bottom) return W_INVALID_PARAMETER;
+  if (x1 < 0 || x2 >= w->client_right || y1 < 0 || y2 >= w->client_bottom)
+    return W_INVALID_PARAMETER;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) {
       int col = w->client_left + x, row = w->client_top + y;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "util/charset.h"
+#include "util/code_page.h"
 #include "window/glyph_cell.h"
 #include "window/screen_state.h"
-#include "util/code_page.h"
 #include "window/window_api.h"
 
 namespace bramble {

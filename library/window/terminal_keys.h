@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "window/services.h"
 #include "util/code_page.h"
+#include "window/services.h"
 
 namespace bramble {
 

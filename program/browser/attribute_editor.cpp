@@ -24,14 +24,22 @@ struct AttributeLine {
 
 // The dialog's lines, top to bottom. Bit 10 has no line and no key.
 const AttributeLine kLines[] = {
-    {MKEY_ALT_P, 0, "Private             <Alt-P>"},  {MKEY_ALT_C, 1, "Crash               <Alt-C>"},
-    {MKEY_ALT_R, 2, "Received            <Alt-R>"},  {MKEY_ALT_S, 3, "Sent                <Alt-S>"},
-    {MKEY_ALT_A, 4, "File Attach         <Alt-A>"},  {MKEY_ALT_J, 5, "Transit             <Alt-J>"},
-    {MKEY_ALT_O, 6, "Orphan              <Alt-O>"},  {MKEY_ALT_K, 7, "Kill/Sent           <Alt-K>"},
-    {MKEY_ALT_W, 8, "Local               <Alt-W>"},  {MKEY_ALT_H, 9, "Hold                <Alt-H>"},
-    {MKEY_ALT_F, 11, "File Request        <Alt-F>"}, {MKEY_ALT_M, 12, "Return Rcpt Request <Alt-M>"},
-    {MKEY_ALT_N, 13, "Return Rcpt         <Alt-N>"}, {MKEY_ALT_Q, 14, "Audit Request       <Alt-Q>"},
-    {MKEY_ALT_U, 15, "File Update Request <Alt-U>"}, {MKEY_ALT_Z, -1, "Zap all attribs     <Alt-Z>"},
+    {MKEY_ALT_P, 0, "Private             <Alt-P>"},
+    {MKEY_ALT_C, 1, "Crash               <Alt-C>"},
+    {MKEY_ALT_R, 2, "Received            <Alt-R>"},
+    {MKEY_ALT_S, 3, "Sent                <Alt-S>"},
+    {MKEY_ALT_A, 4, "File Attach         <Alt-A>"},
+    {MKEY_ALT_J, 5, "Transit             <Alt-J>"},
+    {MKEY_ALT_O, 6, "Orphan              <Alt-O>"},
+    {MKEY_ALT_K, 7, "Kill/Sent           <Alt-K>"},
+    {MKEY_ALT_W, 8, "Local               <Alt-W>"},
+    {MKEY_ALT_H, 9, "Hold                <Alt-H>"},
+    {MKEY_ALT_F, 11, "File Request        <Alt-F>"},
+    {MKEY_ALT_M, 12, "Return Rcpt Request <Alt-M>"},
+    {MKEY_ALT_N, 13, "Return Rcpt         <Alt-N>"},
+    {MKEY_ALT_Q, 14, "Audit Request       <Alt-Q>"},
+    {MKEY_ALT_U, 15, "File Update Request <Alt-U>"},
+    {MKEY_ALT_Z, -1, "Zap all attribs     <Alt-Z>"},
 };
 
 bool ends_dialog(std::uint16_t key) {

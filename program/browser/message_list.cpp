@@ -283,8 +283,7 @@ std::int32_t list_key_filter(std::int32_t key) {
     case MKEY_F6:
     case MKEY_F8:
     case MKEY_DEL:
-      if (run_message_command(MKEY_LOW(static_cast<std::uint32_t>(key))) ==
-          CommandOutcome::kClose)
+      if (run_message_command(MKEY_LOW(static_cast<std::uint32_t>(key))) == CommandOutcome::kClose)
         return MKEY_ESC;
       show_key_bar(message_list_keys);
       show_marked_count();

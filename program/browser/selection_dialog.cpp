@@ -77,8 +77,7 @@ int pick_value(const std::vector<std::string>& values) {
 }
 
 std::int32_t criteria_key_filter(int field, std::int32_t key, int* reload) {
-  if (MKEY_LOW(static_cast<std::uint32_t>(key)) != MKEY_F3 || !has_value_list(field))
-    return key;
+  if (MKEY_LOW(static_cast<std::uint32_t>(key)) != MKEY_F3 || !has_value_list(field)) return key;
   const std::vector<std::string> values = criteria_values(static_cast<CriteriaField>(field));
   const int chosen = pick_value(values);
   show_key_bar(list_field_keys);

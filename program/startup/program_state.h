@@ -31,8 +31,8 @@ struct ProgramState {
   bool quit_requested = false;
   bool reload_requested = false;
   bool choose_file_requested = false;
-  bool header_changed = false;  // the packet header was edited and not yet written
-  bool file_modified = false;  // the open file was changed in place
+  bool header_changed = false;    // the packet header was edited and not yet written
+  bool file_modified = false;     // the open file was changed in place
   bool packet_rewritten = false;  // the open packet was written again without some messages
   FileKind current_kind = FileKind::kOther;
 };
