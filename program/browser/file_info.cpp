@@ -13,7 +13,6 @@
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
-#include "model/le.h"
 #include "model/message.h"
 #include "model/product_list.h"
 #include "model/stored_messages.h"
@@ -21,6 +20,7 @@
 #include "startup/main_screen.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -78,9 +78,10 @@ void show_stored_fields(int window, const std::string& path) {
   put_label(window, 1, 6, "Next reply :");
   put_label(window, 1, 7, "Cost       :");
   put_value(window, 7, 0, "Msg, FSC-0001 Stored Message");
-  const std::size_t fields[] = {FIDOMSG_TIMES_READ, FIDOMSG_REPLY_TO, FIDOMSG_NEXT_REPLY, FIDOMSG_COST};
+  const std::size_t fields[] = {FIDOMSG_TIMES_READ, FIDOMSG_REPLY_TO, FIDOMSG_NEXT_REPLY,
+                                FIDOMSG_COST};
   for (int row = 0; row < 4; ++row)
-    put_value(window, 14, 4 + row, std::to_string(get_le16(header.data() + fields[row])));
+    put_value(window, 14, 4 + row, std::to_string(bramble::get_le16(header.data() + fields[row])));
   const Message* current = list_state().current_message;
   put_value(window, 7, 2, file_size_text(current != nullptr ? current->text_length : 0));
 }
@@ -117,7 +118,8 @@ PacketInfo packet_info(const PacketHeader& header, const std::string& product_li
       header.word(packet_field::kCapability) == swapped ? "Ok" : hex4(swapped) + " - Error!";
   const unsigned char* data = header.bytes.data() + packet_field::kProductData;
   char number[16];
-  std::snprintf(number, sizeof number, "%08lX", static_cast<unsigned long>(get_le32(data)));
+  std::snprintf(number, sizeof number, "%08lX",
+                static_cast<unsigned long>(bramble::get_le32(data)));
   info.data = number;
   bool printable = true;
   for (int i = 0; i < 4; ++i) printable = printable && std::isprint(data[i]) != 0;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "model/le.h"
 #include "model/message_file.h"
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -41,7 +41,7 @@ int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t
   unsigned char bytes[FIDOMSG_HEADER_SIZE];
   if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fread(bytes, 1, size, stream) != size)
     return read_error(path);
-  put_le16(bytes + at, attributes);
+  bramble::put_le16(bytes + at, attributes);
   if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fwrite(bytes, 1, size, stream) != size ||
       std::fflush(stream) != 0)
     return write_error(stream, path);
@@ -68,8 +68,8 @@ int write_stored(const Message& message) {
   if (c.read_only) {
     result = refuse(read_only_text(path));
   } else {
-    result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES, message.attributes,
-                            path);
+    result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES,
+                            message.attributes, path);
   }
   const bool closed = std::fclose(c.stream) == 0;
   c.stream = nullptr;

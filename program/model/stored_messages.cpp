@@ -17,7 +17,6 @@
 #include "browser/list_state.h"
 #include "browser/view_text.h"
 #include "model/control_lines.h"
-#include "model/le.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
@@ -26,6 +25,7 @@
 #include "startup/program_state.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -48,12 +48,12 @@ void fill_from_header(Message& message, const unsigned char* header) {
   message.subject = header_text(header, FIDOMSG_SUBJECT, kMaxSubjectLength);
   message.date_time = header_text(header, FIDOMSG_DATE, kMaxDateLength);
   message.orig = FidoAddress{};
-  message.orig.net = get_le16(header + FIDOMSG_ORIG_NET);
-  message.orig.node = get_le16(header + FIDOMSG_ORIG_NODE);
+  message.orig.net = bramble::get_le16(header + FIDOMSG_ORIG_NET);
+  message.orig.node = bramble::get_le16(header + FIDOMSG_ORIG_NODE);
   message.dest = FidoAddress{};
-  message.dest.net = get_le16(header + FIDOMSG_DEST_NET);
-  message.dest.node = get_le16(header + FIDOMSG_DEST_NODE);
-  message.attributes = get_le16(header + FIDOMSG_ATTRIBUTES);
+  message.dest.net = bramble::get_le16(header + FIDOMSG_DEST_NET);
+  message.dest.node = bramble::get_le16(header + FIDOMSG_DEST_NODE);
+  message.attributes = bramble::get_le16(header + FIDOMSG_ATTRIBUTES);
 }
 
 long open_file_size(std::FILE* stream) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/le.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
@@ -19,6 +18,7 @@
 #include "operations/work_file.h"
 #include "startup/shorten_path.h"
 #include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -34,11 +34,11 @@ std::array<unsigned char, FIDOMSG_HEADER_SIZE> header_from_record(const Message&
   put_field(header.data(), FIDOMSG_TO, FIDOMSG_NAME_SIZE, m.to);
   put_field(header.data(), FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, m.subject);
   put_field(header.data(), FIDOMSG_DATE, FIDOMSG_DATE_SIZE, m.date_time);
-  put_le16(header.data() + FIDOMSG_DEST_NODE, m.dest.node);
-  put_le16(header.data() + FIDOMSG_ORIG_NODE, m.orig.node);
-  put_le16(header.data() + FIDOMSG_ORIG_NET, m.orig.net);
-  put_le16(header.data() + FIDOMSG_DEST_NET, m.dest.net);
-  put_le16(header.data() + FIDOMSG_ATTRIBUTES, m.attributes);
+  bramble::put_le16(header.data() + FIDOMSG_DEST_NODE, m.dest.node);
+  bramble::put_le16(header.data() + FIDOMSG_ORIG_NODE, m.orig.node);
+  bramble::put_le16(header.data() + FIDOMSG_ORIG_NET, m.orig.net);
+  bramble::put_le16(header.data() + FIDOMSG_DEST_NET, m.dest.net);
+  bramble::put_le16(header.data() + FIDOMSG_ATTRIBUTES, m.attributes);
   return header;
 }
 

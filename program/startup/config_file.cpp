@@ -21,9 +21,9 @@
 #include <cstring>
 #include <vector>
 
-#include "model/le.h"
 #include "startup/config.h"
 #include "startup/program_paths.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -55,7 +55,7 @@ void print_config_message(const char* what, const std::string& path) {
 // Every offset must name a text that ends with its NUL inside the block.
 bool block_texts_valid(const unsigned char* header, const std::vector<char>& block) {
   for (int i = 0; i < kConfigTexts; ++i) {
-    uint32_t offset = get_le32(header + kOffsetsAt + 4 * i);
+    uint32_t offset = bramble::get_le32(header + kOffsetsAt + 4 * i);
     if (offset >= block.size()) return false;
     if (std::memchr(block.data() + offset, '\0', block.size() - offset) == nullptr) return false;
   }
@@ -70,11 +70,11 @@ int read_config_file(std::FILE* file, const std::string& path, unsigned char* he
     return 30;
   }
   if (std::memcmp(header, kSignature, kSignatureSize) != 0 ||
-      get_le32(header + kVersionAt) != kVersion) {
+      bramble::get_le32(header + kVersionAt) != kVersion) {
     print_config_message("version", path);
     return 11;
   }
-  uint32_t block_size = get_le32(header + kBlockSizeAt);
+  uint32_t block_size = bramble::get_le32(header + kBlockSizeAt);
   struct stat st;
   bool sized = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   if (sized ? static_cast<uint64_t>(st.st_size) < kHeaderSize + uint64_t{block_size}
@@ -99,24 +99,24 @@ std::vector<unsigned char> config_image(const Config& config) {
   std::vector<unsigned char> image(kHeaderSize, 0);
   unsigned char* header = image.data();
   std::memcpy(header, kSignature, kSignatureSize);
-  put_le32(header + kVersionAt, kVersion);
-  put_le32(header + kZeroAt, 0);
+  bramble::put_le32(header + kVersionAt, kVersion);
+  bramble::put_le32(header + kZeroAt, 0);
   std::memcpy(header + kReserved1At, reserved1, kReserved1Size);
   const uint16_t words[5] = {config.internal_unzip, config.sort_enabled, config.file_sort,
                              config.archive_sort, config.message_sort};
-  for (int i = 0; i < 5; ++i) put_le16(header + kWordsAt + 2 * i, words[i]);
+  for (int i = 0; i < 5; ++i) bramble::put_le16(header + kWordsAt + 2 * i, words[i]);
   std::memcpy(header + kReserved2At, reserved2, kReserved2Size);
   std::memcpy(header + kColoursAt, config.colours.data(), config.colours.size());
 
   uint32_t offset = 0;
   for (int i = 0; i < kConfigTexts; ++i) {
     const std::string& text = config_text(config, i);
-    put_le32(image.data() + kOffsetsAt + 4 * i, offset);
+    bramble::put_le32(image.data() + kOffsetsAt + 4 * i, offset);
     image.insert(image.end(), text.begin(), text.end());
     image.push_back('\0');
     offset += static_cast<uint32_t>(text.size() + 1);
   }
-  put_le32(image.data() + kBlockSizeAt, offset);
+  bramble::put_le32(image.data() + kBlockSizeAt, offset);
   return image;
 }
 
@@ -169,14 +169,14 @@ int read_config(const std::string& path) {
   Config updated;
   copy_config(updated, live_config());
   for (int i = 0; i < kConfigTexts; ++i) {
-    const char* text = block.data() + get_le32(header + kOffsetsAt + 4 * i);
+    const char* text = block.data() + bramble::get_le32(header + kOffsetsAt + 4 * i);
     if (*text != '\0') config_text(updated, i) = text;  // an empty text keeps the current one
   }
-  updated.internal_unzip = get_le16(header + kWordsAt);
-  updated.sort_enabled = get_le16(header + kWordsAt + 2);
-  updated.file_sort = file_sort_word(get_le16(header + kWordsAt + 4));
-  updated.archive_sort = file_sort_word(get_le16(header + kWordsAt + 6));
-  updated.message_sort = message_sort_word(get_le16(header + kWordsAt + 8));
+  updated.internal_unzip = bramble::get_le16(header + kWordsAt);
+  updated.sort_enabled = bramble::get_le16(header + kWordsAt + 2);
+  updated.file_sort = file_sort_word(bramble::get_le16(header + kWordsAt + 4));
+  updated.archive_sort = file_sort_word(bramble::get_le16(header + kWordsAt + 6));
+  updated.message_sort = message_sort_word(bramble::get_le16(header + kWordsAt + 8));
   std::memcpy(updated.colours.data(), header + kColoursAt, updated.colours.size());
 
   copy_config(live_config(), updated);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/le.h"
 #include "startup/config.h"
 #include "temp_dir.h"
+#include "util/little_endian.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kHeader = 786;
 
 void put(std::string& image, size_t at, uint32_t value) {
-  put_le32(reinterpret_cast<unsigned char*>(image.data()) + at, value);
+  bramble::put_le32(reinterpret_cast<unsigned char*>(image.data()) + at, value);
 }
 
 bool same_config(const Config& a, const Config& b) {
@@ -95,10 +95,10 @@ TEST_F(ConfigTest, CreatedFileHasTheLayoutAndReadsBackIdentical) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(image.data());
   ASSERT_GE(image.size(), kHeader);
   EXPECT_EQ("Satchel/2 Config", image.substr(0, 16));
-  EXPECT_EQ(2u, get_le32(bytes + 16));
-  EXPECT_EQ(image.size() - kHeader, get_le32(bytes + 20));
-  EXPECT_EQ(0u, get_le32(bytes + 514));
-  EXPECT_EQ(24u, get_le32(bytes + 518));  // after "$XDG_CACHE_HOME/satchel" and its NUL
+  EXPECT_EQ(2u, bramble::get_le32(bytes + 16));
+  EXPECT_EQ(image.size() - kHeader, bramble::get_le32(bytes + 20));
+  EXPECT_EQ(0u, bramble::get_le32(bytes + 514));
+  EXPECT_EQ(24u, bramble::get_le32(bytes + 518));  // after "$XDG_CACHE_HOME/satchel" and its NUL
   EXPECT_EQ("$XDG_CACHE_HOME/satchel", std::string(image.c_str() + kHeader));
 
   Config written;
@@ -177,8 +177,8 @@ TEST_F(ConfigTest, BadFilesAreRejectedWholeWithTheirMessage) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string image = valid;
-    put_le16(reinterpret_cast<unsigned char*>(image.data()) + 40, 5);  // message_sort
-    image[106] = 0x42;                                                 // a colour
+    bramble::put_le16(reinterpret_cast<unsigned char*>(image.data()) + 40, 5);  // message_sort
+    image[106] = 0x42;                                                          // a colour
     row.spoil(image);
     std::string printed;
     EXPECT_EQ(row.result, read_image(image, printed));
@@ -204,7 +204,7 @@ TEST_F(ConfigTest, SortWordsOutsideTheirTablesMeanUnsorted) {
     SCOPED_TRACE(c.word);
     std::string image = valid;
     unsigned char* bytes = reinterpret_cast<unsigned char*>(image.data());
-    for (size_t at : {36, 38, 40}) put_le16(bytes + at, c.word);
+    for (size_t at : {36, 38, 40}) bramble::put_le16(bytes + at, c.word);
     std::string printed;
     ASSERT_EQ(0, read_image(image, printed));
     EXPECT_STREQ(c.file_order, file_sort_names[live_config().file_sort]);
