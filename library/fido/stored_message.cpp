@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fido/address.h"
+#include "fido/control_line_addresses.h"
 #include "fido/line_reader.h"
 #include "util/list.h"
 #include "util/little_endian.h"
@@ -17,7 +18,6 @@ namespace bramble {
 namespace {
 
 constexpr int kReadLineSize = 4095;  // keeps lines of up to 4094 characters
-constexpr std::uint16_t kNoZone = 0xFFFF;
 // Message numbers stay below this, so that the next one always has a name.
 constexpr unsigned long kLargestNumber = 0xFFFFFFFEul;
 
@@ -31,82 +31,6 @@ char* copy_field(const unsigned char* header, int offset, int length) {
   text[length] = '\0';
   return text;
 }
-
-bool starts_with(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-// Addresses met in the control lines of one message text.
-class ControlLines {
- public:
-  ControlLines(FidoAddress& orig, FidoAddress& dest) : orig_(orig), dest_(dest) {
-    msgid_.zone = kNoZone;
-  }
-
-  void scan(const char* line) {
-    if (line[0] != '\x01') {
-      if (!intl_seen_ && !msgid_seen_ && starts_with(line, " * Origin:")) scan_origin(line);
-      return;
-    }
-    const char* kludge = line + 1;
-    if (starts_with(kludge, "MSGID:")) {
-      msgid_seen_ = true;
-      parse_address(skip_blanks(kludge + 6), &msgid_, nullptr);
-    } else if (starts_with(kludge, "FMPT ")) {
-      orig_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
-    } else if (starts_with(kludge, "TOPT ")) {
-      dest_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
-    } else if (starts_with(kludge, "INTL ")) {
-      intl_seen_ = true;
-      FidoAddress to{}, from{};
-      const char* first = skip_blanks(kludge + 5);
-      parse_address(first, &to, nullptr);
-      const char* second = std::strpbrk(first, " \t");
-      parse_address(second ? skip_blanks(second) : "", &from, nullptr);
-      dest_.zone = to.zone;
-      orig_.zone = from.zone;
-    }
-  }
-
-  void finish() {
-    bool msgid_valid = msgid_seen_ && msgid_.zone != kNoZone;
-    if (msgid_valid) {
-      orig_ = msgid_;
-      if (!intl_seen_) {
-        dest_.zone = msgid_.zone;
-        std::memcpy(dest_.domain, msgid_.domain, sizeof dest_.domain);
-      }
-    } else if (!intl_seen_ && origin_seen_) {
-      orig_ = origin_;
-    }
-  }
-
- private:
-  static const char* skip_blanks(const char* p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    return p;
-  }
-
-  // The address inside the last parentheses, from its first digit to the ')'.
-  void scan_origin(const char* line) {
-    const char* open = std::strrchr(line, '(');
-    if (!open) return;
-    const char* start = open;
-    while (*start && (*start < '0' || *start > '9')) ++start;
-    const char* close = *start ? std::strchr(start, ')') : nullptr;
-    if (!close) return;
-    std::string text(start, close);
-    origin_seen_ = parse_address(text.c_str(), &origin_, nullptr) == 1;
-  }
-
-  FidoAddress& orig_;
-  FidoAddress& dest_;
-  FidoAddress msgid_{};
-  FidoAddress origin_{};
-  bool msgid_seen_ = false;
-  bool origin_seen_ = false;
-  bool intl_seen_ = false;
-};
 
 bool is_message_name(const char* name) {
   const char* dot = std::strrchr(name, '.');
@@ -136,17 +60,17 @@ int read_stored_message(const char* path, const StoredMessageOut& out) {
   if (out.subject) *out.subject = copy_field(header, FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE);
   if (out.date) *out.date = copy_field(header, FIDOMSG_DATE, FIDOMSG_DATE_SIZE);
 
-  ControlLines control(orig, dest);
+  ControlLineAddresses control;
   LineReader& reader = shared_line_reader();
   reader.seek(f, 0, SEEK_CUR);
   std::unique_ptr<char[]> line(new char[kReadLineSize]);
   char ended = 0;
   while (reader.get_line(line.get(), kReadLineSize, f, &ended)) {
     if (out.lines) list_add(out.lines, 0, line.get(), nullptr);
-    control.scan(line.get());
+    control.scan(line.get(), orig, dest);
     if (ended == 0 || ended == kEndOfData) break;
   }
-  control.finish();
+  control.finish(orig, dest, true);
   std::fclose(f);
   if (out.orig) *out.orig = orig;
   if (out.dest) *out.dest = dest;

@@ -194,6 +194,13 @@ TEST_F(StoredMessage, AddressesFromControlLines) {
        "7:33/44.2", "5:55/66"},
       {"\x01MSGID: garbage\r * Origin: x (3:33/44)\r", "33/44", "55/66"},
       {"Hi\r * Origin: no address\r", "33/44", "55/66"},
+      // The rules the program's packet scanner shares: blanks or a tab between the INTL
+      // addresses, an unreadable INTL address leaves its zone, points after blanks.
+      {"\x01INTL  5:55/66\t7:33/44\r\x01"
+       "FMPT  2\r",
+       "7:33/44.2", "5:55/66"},
+      {"\x01INTL garbage 7:33/44\r", "7:33/44", "55/66"},
+      {"Hi\r * Origin: x (3:33/44)\r * Origin: y (no address)\r", "3:33/44", "55/66"},
   };
   for (const auto& c : cases) {
     std::string path = write_raw("5.msg", c.text);
