@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
 #include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "operations/message_commands.h"
 #include "operations/packet_writer.h"
 #include "startup/browse_loop.h"
-#include "startup/program_state.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

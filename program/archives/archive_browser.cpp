@@ -9,15 +9,15 @@
 
 #include "archives/archive_commands.h"
 #include "archives/archive_sort.h"
+#include "base/config.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
-#include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/open_screens.h"
 #include "startup/setup_dialog.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

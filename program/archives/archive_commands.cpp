@@ -12,17 +12,17 @@
 #include "archives/extract_directory.h"
 #include "archives/level_directories.h"
 #include "archives/unpack_dialog.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
 #include "browser/wait_window.h"
 #include "files/directory_view.h"
 #include "model/message_file.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

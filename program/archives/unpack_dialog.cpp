@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/file_names.h"
 #include "browser/shown_text.h"
-#include "startup/file_names.h"
 #include "startup/main_screen.h"
 
 namespace satchel {

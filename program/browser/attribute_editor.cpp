@@ -3,11 +3,11 @@
 
 #include <bramble.h>
 
+#include "base/program_state.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "model/attribute_write.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
 #include "browser/list_state.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
@@ -18,8 +20,6 @@
 #include "model/stored_messages.h"
 #include "startup/format_number.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
 #include "util/little_endian.h"
 
 namespace satchel {

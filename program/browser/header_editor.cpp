@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/program_state.h"
 #include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
@@ -15,7 +16,6 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/open_screens.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 

@@ -1,11 +1,11 @@
 // Copy (F5), Move (F6) and Delete (F8, Del) as the message list and the viewer start them.
 #include "browser/list_commands.h"
 
+#include "base/program_state.h"
 #include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "operations/message_commands.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 

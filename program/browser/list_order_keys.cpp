@@ -1,13 +1,13 @@
 // The message list's keys that reorder and mark many messages at once.
 #include "browser/list_order_keys.h"
 
+#include "base/config.h"
 #include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "browser/selection_criteria.h"
 #include "browser/selection_dialog.h"
 #include "browser/sort_dialog.h"
 #include "model/message.h"
-#include "startup/config.h"
 #include "startup/main_screen.h"
 
 namespace satchel {

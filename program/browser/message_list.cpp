@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <new>
 
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
 #include "browser/list_commands.h"
@@ -22,9 +24,7 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/open_screens.h"
-#include "startup/program_state.h"
 #include "startup/setup_dialog.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

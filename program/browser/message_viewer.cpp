@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/program_state.h"
 #include "browser/attribute_editor.h"
 #include "browser/file_info.h"
 #include "browser/list_commands.h"
@@ -19,7 +20,6 @@
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/open_screens.h"
-#include "startup/program_state.h"
 #include "startup/setup_dialog.h"
 
 namespace satchel {

@@ -3,12 +3,12 @@
 
 #include <bramble.h>
 
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "startup/clipped_text.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/message_sort.h"
 #include "browser/sort_dialog_window.h"
 #include "browser/wait_window.h"
 #include "startup/main_screen.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

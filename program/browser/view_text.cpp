@@ -8,6 +8,9 @@
 #include <memory>
 #include <new>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/shown_text.h"
 #include "browser/view_format.h"
@@ -15,9 +18,6 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
 #include "browser/screen_text.h"
 #include "browser/shown_text.h"
@@ -25,14 +29,10 @@
 #include "model/message.h"
 #include "model/stored_messages.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
 #include "startup/open_screens.h"
-#include "startup/program_state.h"
 #include "startup/setup_dialog.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 namespace {

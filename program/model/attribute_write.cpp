@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message_file.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 #include "util/little_endian.h"
 
 namespace satchel {

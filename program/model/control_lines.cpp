@@ -5,9 +5,9 @@
 #include <new>
 #include <string_view>
 
+#include "base/program_state.h"
 #include "fido/control_line_addresses.h"
 #include "model/memory_lines.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 

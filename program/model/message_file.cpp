@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/file_guard.h"
 #include "model/message.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

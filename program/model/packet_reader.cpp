@@ -13,6 +13,10 @@
 #include <new>
 #include <vector>
 
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_sort.h"
 #include "model/control_lines.h"
 #include "model/file_window.h"
@@ -20,10 +24,6 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 #include "util/little_endian.h"
 
 namespace satchel {

@@ -14,6 +14,10 @@
 #include <new>
 #include <vector>
 
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/view_text.h"
 #include "model/control_lines.h"
@@ -21,10 +25,6 @@
 #include "model/message_file.h"
 #include "model/preview_lines.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 #include "util/little_endian.h"
 
 namespace satchel {

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "files/directory_view.h"
@@ -24,9 +27,6 @@
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

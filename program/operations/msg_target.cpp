@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
@@ -16,8 +18,6 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 #include "util/little_endian.h"
 
 namespace satchel {

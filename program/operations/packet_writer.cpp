@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "operations/held_target.h"
@@ -20,9 +23,6 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 #include "startup/version.h"
 #include "util/little_endian.h"
 

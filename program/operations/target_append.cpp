@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "files/directory_view.h"
 #include "operations/message_text.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <set>
 
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "files/directory_view.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -9,6 +9,9 @@
 
 #include "archives/archive_browser.h"
 #include "archives/outside_viewer.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
@@ -18,9 +21,6 @@
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <vector>
 
+#include "base/program_state.h"
 #include "bramble.h"
 #include "startup/help_file.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/config.h"
+#include "base/program_state.h"
 #include "bramble.h"
 #include "startup/clipped_text.h"
-#include "startup/config.h"
 #include "startup/key_bar_layout.h"
 #include "startup/message_boxes.h"
 #include "startup/open_screens.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/file_names.h"
+#include "base/user_prompts.h"
 #include "bramble.h"
 #include "browser/shown_text.h"
 #include "startup/draw_pace.h"
-#include "startup/file_names.h"
 #include "startup/main_screen.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -3,12 +3,12 @@
 
 #include <bramble.h>
 
+#include "base/config.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
 #include "browser/screen_text.h"
-#include "startup/config.h"
-#include "startup/file_names.h"
 #include "startup/help_viewer.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
 #include "startup/setup_fields.h"
 
 namespace satchel {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "browser/view_format.h"
 #include "model/control_lines.h"
 #include "model/message.h"
@@ -24,10 +27,7 @@
 #include "model/packet_header.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
-#include "startup/config.h"
 #include "startup/open_check.h"
-#include "startup/program_state.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

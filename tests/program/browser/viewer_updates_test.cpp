@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/config.h"
+#include "base/program_state.h"
 #include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
@@ -13,9 +15,7 @@
 #include "recording_prompts.h"
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
 #include "startup/main_screen.h"
-#include "startup/program_state.h"
 #include "temp_dir.h"
 
 namespace satchel {

@@ -1,8 +1,8 @@
 // Shortened paths and grouped numbers.
 #include <gtest/gtest.h>
 
+#include "base/shorten_path.h"
 #include "startup/format_number.h"
-#include "startup/shorten_path.h"
 
 namespace satchel {
 namespace {

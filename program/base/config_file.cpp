@@ -21,8 +21,8 @@
 #include <cstring>
 #include <vector>
 
-#include "startup/config.h"
-#include "startup/program_paths.h"
+#include "base/config.h"
+#include "base/program_paths.h"
 #include "util/little_endian.h"
 
 namespace satchel {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "startup/file_names.h"
-#include "startup/shorten_path.h"
+#include "base/file_names.h"
+#include "base/shorten_path.h"
 
 namespace satchel {
 namespace {

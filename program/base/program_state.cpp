@@ -1,5 +1,5 @@
 // The one instance of the program-wide state.
-#include "startup/program_state.h"
+#include "base/program_state.h"
 
 namespace satchel {
 

@@ -1,5 +1,5 @@
 // Where the program's own files are: the program directory and the configuration file.
-#include "startup/program_paths.h"
+#include "base/program_paths.h"
 
 #include <limits.h>
 #include <pwd.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "startup/config.h"
+#include "base/config.h"
 #include "temp_dir.h"
 #include "util/little_endian.h"
 

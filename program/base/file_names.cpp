@@ -1,5 +1,5 @@
 // File names as the user sees and types them.
-#include "startup/file_names.h"
+#include "base/file_names.h"
 
 #include <bramble.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "browser/shown_text.h"
+#include "base/utf8_text.h"
 
 namespace satchel {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "startup/program_paths.h"
-#include "startup/shorten_path.h"
+#include "base/program_paths.h"
+#include "base/shorten_path.h"
 #include "temp_dir.h"
 
 using namespace satchel;

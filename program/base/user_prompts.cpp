@@ -1,5 +1,5 @@
 // The console version of the user prompts and the switch between it and the installed one.
-#include "startup/user_prompts.h"
+#include "base/user_prompts.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Shortening of long paths for messages.
-#include "startup/shorten_path.h"
+#include "base/shorten_path.h"
 
-#include "startup/file_names.h"
+#include "base/file_names.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 // Built-in defaults of the configuration and the copy operations on Config.
 #include <cstring>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 
