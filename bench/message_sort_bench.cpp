@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/message_sort.h"
 #include "model/message.h"
+#include "model/message_sort.h"
 
 namespace {
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long total = static_cast<long>(size);
 
   satchel::reset_file_state();
-  int result = satchel::load_stored_message(path);
+  int result = satchel::load_stored_message_view(path);
   check(result == 0 || result == 8 || result == 30);
   check(satchel::collection().stream == nullptr);
   satchel::free_view_text();

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "browser/calendar_time.h"
-#include "browser/message_sort.h"
+#include "model/calendar_time.h"
+#include "model/message_sort.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
-#include "startup/browse_loop.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   if (satchel::read_packet(path) == 0) {
     long total = static_cast<long>(size);
     for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
@@ -52,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   satchel::close_message_file();
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   return 0;
 }

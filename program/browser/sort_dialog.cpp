@@ -8,9 +8,9 @@
 
 #include "base/user_prompts.h"
 #include "browser/list_state.h"
-#include "browser/message_sort.h"
 #include "browser/sort_dialog_window.h"
 #include "browser/wait_window.h"
+#include "model/message_sort.h"
 #include "startup/main_screen.h"
 
 namespace satchel {

@@ -13,10 +13,11 @@
 #include "base/user_prompts.h"
 #include "browser/list_state.h"
 #include "browser/shown_text.h"
-#include "browser/view_format.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/stored_messages.h"
+#include "model/view_format.h"
 #include "startup/main_screen.h"
 
 namespace satchel {
@@ -142,6 +143,15 @@ int load_view_text(bool scan, int width) {
 
 int load_view_text(bool scan) {
   return load_view_text(scan, main_screen().viewer_text.width - 1);
+}
+
+int load_stored_message_view(const std::string& path) {
+  const int result = load_stored_message(path);
+  if (result != 0) return result;
+  ListState& list = list_state();
+  list.current_index = 0;
+  list.current_message = collection().current;
+  return load_view_text(true);
 }
 
 }  // namespace satchel

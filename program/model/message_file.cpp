@@ -119,4 +119,16 @@ int offer_header_save(const std::string& path) {
   return write_packet_header(path);
 }
 
+void reset_loaded_file() {
+  MessageCollection& c = collection();
+  ProgramState& state = program_state();
+  c.packet_damaged = false;
+  c.read_only = false;
+  c.held_by_other = false;
+  state.reload_requested = false;
+  state.file_modified = false;
+  state.packet_rewritten = false;
+  free_messages();
+}
+
 }  // namespace satchel

@@ -17,12 +17,12 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/message_sort.h"
 #include "model/control_lines.h"
 #include "model/file_window.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_sort.h"
 #include "model/preview_lines.h"
 #include "util/little_endian.h"
 

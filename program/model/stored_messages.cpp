@@ -18,13 +18,10 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/list_state.h"
-#include "browser/view_text.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
-#include "startup/browse_loop.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -221,11 +218,8 @@ int load_stored_message(const std::string& path) {
   *message = loaded;
   c.message_count = 1;
   c.current = message;
-  ListState& list = list_state();
-  list.current_index = 0;
-  list.current_message = message;
   close_message_file();
-  return load_view_text(true);
+  return 0;
 }
 
 int load_stored_message_entry(const std::string& path) {
@@ -250,7 +244,7 @@ int load_stored_message_entry(const std::string& path) {
 }
 
 int load_message_directory(const std::string& directory) {
-  reset_file_state();
+  reset_loaded_file();
   program_state().current_kind = FileKind::kStoredMessage;
   std::string base = directory.empty() ? "./" : directory;
   if (base.back() != '/') base.push_back('/');

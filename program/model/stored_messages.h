@@ -17,8 +17,8 @@ long stored_message_number(const std::string& name);
 // Whether a file name ends in ".msg", in any case.
 bool has_msg_extension(const char* name);
 
-// Loads the stored message at `path` as the only message and builds its display lines with
-// the control lines scanned. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
+// Loads the stored message at `path` as the only message, current in the collection; its text
+// is read by whoever shows it. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
 // is short), 110 after "Can't open file '%s'".
 int load_stored_message(const std::string& path);
 

@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "base/version.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "operations/held_target.h"
@@ -23,7 +24,6 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
-#include "startup/version.h"
 #include "util/little_endian.h"
 
 namespace satchel {

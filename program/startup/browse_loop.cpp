@@ -29,7 +29,7 @@ namespace {
 // A single stored message, shown in the viewer at once; the viewer's result.
 int open_stored_message(const std::string& file_name) {
   reset_file_state();
-  int result = load_stored_message(file_name);
+  int result = load_stored_message_view(file_name);
   if (result != 0) {
     free_view_text();
     return result;
@@ -43,6 +43,7 @@ int open_stored_message(const std::string& file_name) {
 
 // Every stored message of a directory, shown as a message list.
 int open_message_directory(const std::string& directory) {
+  clear_list_screen();
   int result = load_message_directory(directory);
   if (result != 0) return result;
   if (collection().message_count == 0) {
@@ -76,15 +77,7 @@ void out_of_memory() {
 }  // namespace
 
 void reset_file_state() {
-  MessageCollection& c = collection();
-  ProgramState& state = program_state();
-  c.packet_damaged = false;
-  c.read_only = false;
-  c.held_by_other = false;
-  state.reload_requested = false;
-  state.file_modified = false;
-  state.packet_rewritten = false;
-  free_messages();
+  reset_loaded_file();
   clear_list_screen();
 }
 

@@ -16,7 +16,7 @@
 #include "base/program_state.h"
 #include "base/user_prompts.h"
 #include "bramble.h"
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
 #include "startup/main_screen.h"

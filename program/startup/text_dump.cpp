@@ -20,13 +20,13 @@
 #include "base/config.h"
 #include "base/program_state.h"
 #include "base/user_prompts.h"
-#include "browser/view_format.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
+#include "model/view_format.h"
 #include "startup/open_check.h"
 
 namespace satchel {

@@ -1,12 +1,12 @@
 // Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
 
 #include <bramble.h>
 
 #include <cstring>
 #include <new>
 
-#include "browser/calendar_time.h"
+#include "model/calendar_time.h"
 
 namespace satchel {
 

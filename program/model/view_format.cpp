@@ -1,9 +1,9 @@
 // Texts of the message viewer that depend only on their input.
-#include "browser/view_format.h"
+#include "model/view_format.h"
 
 #include <cstdio>
 
-#include "browser/shown_text.h"
+#include "base/utf8_text.h"
 
 namespace satchel {
 

@@ -1,5 +1,5 @@
 // Message comparisons, the two-digit-year dates and sorting the loaded list.
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/calendar_time.h"
+#include "model/calendar_time.h"
 #include "model/message.h"
 
 namespace satchel {

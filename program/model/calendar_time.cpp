@@ -1,5 +1,5 @@
 // Calendar times from the two-digit-year dates of messages and browser listings.
-#include "browser/calendar_time.h"
+#include "model/calendar_time.h"
 
 #include <strings.h>
 

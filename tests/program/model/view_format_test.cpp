@@ -1,5 +1,5 @@
 // The viewer's texts that depend only on their input: wrapping, size field, attributes.
-#include "browser/view_format.h"
+#include "model/view_format.h"
 
 #include <gtest/gtest.h>
 
