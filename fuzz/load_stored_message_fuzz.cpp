@@ -11,11 +11,11 @@
 #include <string>
 
 #include "base/user_prompts.h"
-#include "browser/list_state.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
+#include "screen/list_state.h"
 #include "startup/browse_loop.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "base/config.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/setup_dialog.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

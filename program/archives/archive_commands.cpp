@@ -16,17 +16,19 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "browser/wait_window.h"
-#include "files/directory_view.h"
+#include "browser/message_list.h"
 #include "model/message_file.h"
-#include "startup/browse_loop.h"
-#include "startup/main_screen.h"
+#include "screen/directory_view.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
+#include "screen/shown_text.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 
 namespace {
+
+FileOpener member_opener = nullptr;
 
 constexpr std::size_t kMaxDirectory = 259;
 
@@ -121,6 +123,10 @@ void forget_viewed_file(ArchiveView& view, const std::string& path) {
 
 }  // namespace
 
+void set_member_opener(FileOpener opener) {
+  member_opener = opener;
+}
+
 void draw_archive_frame(const ArchiveView& view) {
   const MainScreen& screen = main_screen();
   show_key_bar(archive_browser_keys);
@@ -207,7 +213,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   std::string& prefix = nesting_prefix();
   const std::size_t kept = prefix.size();
   prefix += (prefix.empty() ? view.display_name : file_part(view.path)) + "/";
-  const int opened = open_file(path);
+  const int opened = member_opener != nullptr ? member_opener(path) : 0;
   prefix.resize(kept);
   ProgramState& state = program_state();
   if (opened == BRAMBLE_NO_MEMORY) {

@@ -6,7 +6,7 @@
 #include "archives/level_directories.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

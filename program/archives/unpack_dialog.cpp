@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "browser/shown_text.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -4,10 +4,10 @@
 #include <bramble.h>
 
 #include "base/program_state.h"
-#include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "model/attribute_write.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -12,14 +12,14 @@
 
 #include "base/program_state.h"
 #include "base/shorten_path.h"
-#include "browser/list_state.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
 #include "model/message.h"
 #include "model/product_list.h"
 #include "model/stored_messages.h"
-#include "startup/format_number.h"
-#include "startup/main_screen.h"
+#include "screen/format_number.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
+#include "screen/shown_text.h"
 #include "util/little_endian.h"
 
 namespace satchel {

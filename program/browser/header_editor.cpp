@@ -9,13 +9,13 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "model/packet_header.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
 
 namespace satchel {
 

@@ -2,10 +2,10 @@
 #include "browser/list_commands.h"
 
 #include "base/program_state.h"
-#include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "operations/message_commands.h"
+#include "screen/list_state.h"
 
 namespace satchel {
 

@@ -2,13 +2,13 @@
 #include "browser/list_order_keys.h"
 
 #include "base/config.h"
-#include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "browser/selection_criteria.h"
 #include "browser/selection_dialog.h"
 #include "browser/sort_dialog.h"
 #include "model/message.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -13,18 +13,18 @@
 #include "browser/header_editor.h"
 #include "browser/list_commands.h"
 #include "browser/list_order_keys.h"
-#include "browser/list_state.h"
 #include "browser/message_viewer.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/setup_dialog.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
@@ -33,7 +33,6 @@ namespace {
 constexpr char kDoubleHorizontal = '\xCD';  // ═
 constexpr char kDoubleRightTee = '\xB5';    // ╡
 constexpr char kDoubleLeftTee = '\xC6';     // ╞
-constexpr int kMarkedCountWidth = 20;
 
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
@@ -216,17 +215,6 @@ void list_on_current(int index) {
   show_current_message();
 }
 
-void show_marked_count() {
-  const int subject = main_screen().subject.handle;
-  const unsigned count = list_state().marked_count;
-  // The whole stretch is filled first so a longer count leaves nothing behind.
-  put_frame_text(subject, 0, 2, 2, "", kDoubleHorizontal, kMarkedCountWidth + 4);
-  if (count == 0) return;
-  char text[32];
-  std::snprintf(text, sizeof text, " Selected: %u ", count);
-  put_frame_text(subject, 0, 6, 6, text, kDoubleHorizontal, kMarkedCountWidth);
-}
-
 void show_header_changed() {
   const bool changed = program_state().header_changed;
   put_frame_marker(main_screen().list_header.handle, 2, 2, changed, kDoubleRightTee, "u",
@@ -327,6 +315,11 @@ void rebuild_message_list() {
   if (list.list_id == 0) return;
   if (!build_chain(collection().message_count)) free_chain();
   WPREDEFINE(list.list_id, list.list_chain);
+}
+
+void reset_file_state() {
+  reset_loaded_file();
+  clear_list_screen();
 }
 
 void clear_list_screen() {

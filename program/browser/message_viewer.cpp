@@ -11,16 +11,16 @@
 #include "browser/attribute_editor.h"
 #include "browser/file_info.h"
 #include "browser/list_commands.h"
-#include "browser/list_state.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/view_format.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/setup_dialog.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

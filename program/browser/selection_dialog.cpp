@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_state.h"
 #include "browser/selection_criteria.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "base/user_prompts.h"
-#include "browser/list_state.h"
 #include "browser/sort_dialog_window.h"
-#include "browser/wait_window.h"
 #include "model/message_sort.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 

@@ -11,14 +11,14 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/list_state.h"
-#include "browser/shown_text.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
 #include "model/view_format.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/shorten_path.h"
-#include "files/directory_view.h"
 #include "files/file_roots.h"
-#include "startup/main_screen.h"
+#include "screen/directory_view.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 namespace {

@@ -12,9 +12,6 @@
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "browser/list_state.h"
-#include "browser/message_list.h"
-#include "files/directory_view.h"
 #include "model/file_guard.h"
 #include "model/message.h"
 #include "model/message_file.h"
@@ -26,7 +23,9 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
-#include "startup/main_screen.h"
+#include "screen/directory_view.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -7,9 +7,9 @@
 
 #include "base/file_names.h"
 #include "base/shorten_path.h"
-#include "browser/shown_text.h"
 #include "operations/target_dialog.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -12,8 +12,8 @@
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "files/directory_view.h"
 #include "operations/message_text.h"
+#include "screen/directory_view.h"
 
 namespace satchel {
 

@@ -11,7 +11,7 @@
 #include "base/file_names.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

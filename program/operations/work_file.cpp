@@ -13,7 +13,7 @@
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "files/directory_view.h"
+#include "screen/directory_view.h"
 
 namespace satchel {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archives/archive_browser.h"
+#include "archives/archive_commands.h"
 #include "archives/outside_viewer.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
@@ -76,11 +77,6 @@ void out_of_memory() {
 
 }  // namespace
 
-void reset_file_state() {
-  reset_loaded_file();
-  clear_list_screen();
-}
-
 int open_file(const std::string& file_name) {
   if (is_directory(file_name)) return open_message_directory(file_name);
   int32_t kind = 0;
@@ -105,6 +101,7 @@ int open_file(const std::string& file_name) {
 }
 
 int run_browse_loop(const std::string& file_name) {
+  set_member_opener(open_file);
   ProgramState& state = program_state();
   state.choose_file_requested = false;
   state.reload_requested = false;

@@ -17,10 +17,10 @@
 #include "base/user_prompts.h"
 #include "bramble.h"
 #include "model/message_sort.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
 #include "startup/open_check.h"
 #include "startup/text_dump.h"
 

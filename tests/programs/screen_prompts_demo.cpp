@@ -6,8 +6,8 @@
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "bramble.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 
 using namespace satchel;
 

@@ -6,16 +6,16 @@
 
 #include "base/config.h"
 #include "base/program_state.h"
-#include "browser/list_state.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "packet_builder.h"
 #include "recording_prompts.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
-#include "startup/main_screen.h"
 #include "temp_dir.h"
 
 namespace satchel {

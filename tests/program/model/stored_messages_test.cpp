@@ -11,10 +11,10 @@
 #include <limits>
 
 #include "base/shorten_path.h"
-#include "browser/list_state.h"
 #include "browser/view_text.h"
 #include "model/control_lines.h"
 #include "packet_fixture.h"
+#include "screen/list_state.h"
 #include "stored_message_builder.h"
 #include "test_paths.h"
 

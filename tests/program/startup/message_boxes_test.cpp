@@ -10,10 +10,10 @@
 #include "base/config.h"
 #include "base/user_prompts.h"
 #include "bramble.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 #include "screen_fixture.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
 
 namespace satchel {
 namespace {

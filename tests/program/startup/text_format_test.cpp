@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shorten_path.h"
-#include "startup/format_number.h"
+#include "screen/format_number.h"
 
 namespace satchel {
 namespace {

@@ -1,5 +1,5 @@
 // Numbers with thousands separators.
-#include "startup/format_number.h"
+#include "screen/format_number.h"
 
 namespace satchel {
 

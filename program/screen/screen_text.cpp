@@ -1,5 +1,5 @@
 // Small painters shared by the list and viewer screens.
-#include "browser/screen_text.h"
+#include "screen/screen_text.h"
 
 #include <bramble.h>
 
@@ -8,7 +8,7 @@
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message.h"
-#include "startup/clipped_text.h"
+#include "screen/clipped_text.h"
 
 namespace satchel {
 

@@ -1,5 +1,5 @@
 // The draw pace: a token bucket refilled with elapsed time.
-#include "startup/draw_pace.h"
+#include "screen/draw_pace.h"
 
 #include <algorithm>
 

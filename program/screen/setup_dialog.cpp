@@ -1,15 +1,15 @@
 // The setup dialog (F9): edits a working copy of the settings and makes it live on acceptance.
-#include "startup/setup_dialog.h"
+#include "screen/setup_dialog.h"
 
 #include <bramble.h>
 
 #include "base/config.h"
 #include "base/file_names.h"
 #include "base/program_state.h"
-#include "browser/screen_text.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/setup_fields.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
+#include "screen/setup_fields.h"
 
 namespace satchel {
 

@@ -1,5 +1,5 @@
 // The help viewer window over a pick list of the topic's lines.
-#include "startup/help_viewer.h"
+#include "screen/help_viewer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,8 +7,8 @@
 
 #include "base/program_state.h"
 #include "bramble.h"
-#include "startup/help_file.h"
-#include "startup/main_screen.h"
+#include "screen/help_file.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 namespace {

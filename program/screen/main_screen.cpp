@@ -1,5 +1,5 @@
 // The standing windows, their fixed texts, the key bar and its label tables.
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include "base/config.h"
 #include "base/program_state.h"
 #include "bramble.h"
-#include "startup/clipped_text.h"
-#include "startup/key_bar_layout.h"
-#include "startup/message_boxes.h"
-#include "startup/open_screens.h"
+#include "screen/clipped_text.h"
+#include "screen/key_bar_layout.h"
+#include "screen/message_boxes.h"
+#include "screen/open_screens.h"
 
 namespace satchel {
 namespace {

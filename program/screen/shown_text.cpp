@@ -1,5 +1,5 @@
 // Message texts decoded for the screen.
-#include "browser/shown_text.h"
+#include "screen/shown_text.h"
 
 #include <bramble.h>
 

@@ -30,6 +30,9 @@ ListState& list_state();
 
 // Takes the list order of the loaded messages again (after loading or sorting).
 void refresh_list_rows();
+
+// The marked count on the subject window's top frame.
+void show_marked_count();
 // The message at `index` in list order, or nullptr.
 Message* message_at(int index);
 

@@ -1,5 +1,5 @@
 // The table-driven sort of a browser listing.
-#include "browser/browser_sort.h"
+#include "screen/browser_sort.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // Text cut at a window's right edge.
-#include "startup/clipped_text.h"
+#include "screen/clipped_text.h"
 
 #include <bramble.h>
 

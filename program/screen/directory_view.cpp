@@ -1,5 +1,5 @@
 // The file browser's view of the current directory.
-#include "files/directory_view.h"
+#include "screen/directory_view.h"
 
 #include <sys/stat.h>
 

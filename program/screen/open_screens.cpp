@@ -1,5 +1,5 @@
 // The screens open at a time (see open_screens.h).
-#include "startup/open_screens.h"
+#include "screen/open_screens.h"
 
 #include <algorithm>
 #include <vector>

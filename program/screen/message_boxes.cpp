@@ -1,5 +1,5 @@
 // The error box, the question box and the scanning window.
-#include "startup/message_boxes.h"
+#include "screen/message_boxes.h"
 
 #include <time.h>
 
@@ -10,9 +10,9 @@
 #include "base/file_names.h"
 #include "base/user_prompts.h"
 #include "bramble.h"
-#include "browser/shown_text.h"
-#include "startup/draw_pace.h"
-#include "startup/main_screen.h"
+#include "screen/draw_pace.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -1,5 +1,5 @@
 // The field buffers of the setup dialog and how they move to and from the working settings.
-#include "startup/setup_fields.h"
+#include "screen/setup_fields.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
 // Where the key bar puts its ten keys.
-#include "startup/key_bar_layout.h"
+#include "screen/key_bar_layout.h"
 
 #include <algorithm>
 

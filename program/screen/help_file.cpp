@@ -1,7 +1,7 @@
 // Help file layout: a header line (topic name, then its title) starts in column 0, the topic's
 // lines follow and a line "End" closes it. Lines outside topics that start with a blank are
 // ignored; the text of a topic is shown as it stands.
-#include "startup/help_file.h"
+#include "screen/help_file.h"
 
 #include <cctype>
 

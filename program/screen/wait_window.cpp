@@ -1,9 +1,9 @@
 // The "Please wait ..." window shown while a list is sorted.
-#include "browser/wait_window.h"
+#include "screen/wait_window.h"
 
 #include <bramble.h>
 
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
