@@ -1,76 +1,95 @@
-# The two set-up commands (make run, make test) and the developer targets.
+# make and make install build and install; they never run the package manager. The set-up
+# commands make run and make test first install what a fresh Debian machine lacks
+# (scripts/install-deps.sh), as do make bench and make fuzz.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
-RELEASE_BUILD := build-release
+PACKAGE_BUILD := build-package
 PREFIX ?= /usr/local
 DESTDIR ?=
 
 SHELL := /bin/bash
 
-.PHONY: all deps build run install test test-plain test-asan test-release bench fuzz clean
+# The project's own builds treat warnings as errors.
+CONFIGURE := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON
+# A build tree that make or make install starts builds no tests (they need more packages);
+# one that make test has made keeps building them.
+new_tree = $(if $(wildcard $(1)/CMakeCache.txt),,$(CONFIGURE) -DBUILD_TESTING=OFF)
+# The tests of make test fail, rather than skip, when a shared fixture is missing.
+TESTING := -DBUILD_TESTING=ON -DSATCHEL_REQUIRE_FIXTURES=ON
+
+.PHONY: all deps build run install test test-plain test-asan test-package bench fuzz clean
 
 all: build
 
+# What building needs; scripts/install-deps.sh names the other groups.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh build
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON >/dev/null
+build:
+	cmake -S . -B $(BUILD) $(call new_tree,$(BUILD)) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Installs under PREFIX (default /usr/local), staged under DESTDIR when given. BUILD names
-# the build tree to install from; it is configured (like "build") when it is new.
-install: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON >/dev/null
+# Installs under PREFIX (default /usr/local; the library directory follows GNUInstallDirs),
+# staged under DESTDIR when given. BUILD names the build tree to install from; it is
+# configured (like "build") when it is new.
+install:
+	cmake -S . -B $(BUILD) $(call new_tree,$(BUILD)) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 SAMPLE := $(BUILD)/sample/sample.pkt
 
 # Builds (if needed) and opens the bundled sample packet.
-run: build $(SAMPLE)
+run:
+	@bash scripts/install-deps.sh build run
+	$(MAKE) --no-print-directory build $(SAMPLE)
 	$(BUILD)/bin/satchel $(SAMPLE)
 
 $(SAMPLE): scripts/make-sample-packet.py
 	@mkdir -p $(dir $@)
 	python3 scripts/make-sample-packet.py $@
 
-# Every test twice: a plain build, then under AddressSanitizer and UBSan; then the release
-# build as packagers make it, with GCC.
-test: deps
+# Every test twice: a plain build, then under AddressSanitizer and UBSan; then the Debian
+# packages as a distribution builds them, checked with lintian and as installed.
+test:
+	@bash scripts/install-deps.sh build test package
 	$(MAKE) --no-print-directory test-plain
 	$(MAKE) --no-print-directory test-asan
-	$(MAKE) --no-print-directory test-release
+	$(MAKE) --no-print-directory test-package
 
+# Also installs the plain build with make install and uses the installation.
 test-plain:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_WERROR=ON >/dev/null
+	cmake -S . -B $(BUILD) $(CONFIGURE) $(TESTING) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	SATCHEL_REQUIRE_FIXTURES=1 bash tests/install/check_install.sh $(BUILD)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATCHEL_SANITIZE=ON -DSATCHEL_WERROR=ON >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATCHEL_SANITIZE=ON -DSATCHEL_WERROR=ON \
+	  $(TESTING) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test-release:
-	CC=gcc CXX=g++ cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATCHEL_WERROR=ON >/dev/null
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	bash tests/install/check_install.sh $(RELEASE_BUILD)
+# The packages from a copy of this tree, built by GCC at -O3 with Debian's hardening flags
+# and warnings as errors.
+test-package:
+	SATCHEL_REQUIRE_FIXTURES=1 JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
 
-bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATCHEL_TESTS=OFF -DSATCHEL_BENCH=ON -DSATCHEL_WERROR=ON >/dev/null
+bench:
+	@bash scripts/install-deps.sh build bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSATCHEL_BENCH=ON -DSATCHEL_WERROR=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 	@set -e; for s in bench/*_bench.sh; do [ -f "$$s" ] || continue; echo "== $$s"; BUILD_DIR=$(BENCH_BUILD) bash "$$s"; done
 
 # Each fuzz target runs for FUZZ_SECONDS; any finding fails the target.
 fuzz:
-	@bash scripts/install-deps.sh fuzz
+	@bash scripts/install-deps.sh build fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_FUZZ=ON -DSATCHEL_WERROR=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
@@ -80,4 +99,4 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- fuzz-corpus/$$name $$seeds; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)

@@ -82,7 +82,8 @@ struct BenchPacket {
   size_t size = 0;
   unsigned messages = 0;
 
-  BenchPacket() {
+  // About kTargetBytes of messages, or exactly `count` messages when it is not 0.
+  explicit BenchPacket(unsigned count = 0) {
     char pattern[] = "/tmp/satchel-bench-XXXXXX";
     directory = mkdtemp(pattern);
     path = directory + "/big.pkt";
@@ -93,7 +94,7 @@ struct BenchPacket {
     size = header.size();
     uint32_t state = 12345;
     std::string batch;
-    while (size < kTargetBytes) {
+    while (count != 0 ? messages < count : size < kTargetBytes) {
       std::string m = packed_message(state, messages++);
       size += m.size();
       batch += m;

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Usage: install-deps.sh [fuzz]   (fuzz adds clang and its sanitizer runtimes)
+# Installs the Debian packages a task needs, when missing (as root; otherwise it names them).
+# Usage: install-deps.sh [group]...   (default: build)
+#   build    compiling the library and the program
+#   run      make run: the sample packet's generator
+#   test     the tests: GoogleTest, libvterm, crashmail and the archivers they compare with
+#   package  the Debian package build and its checks
+#   bench    the benchmarks
+#   fuzz     clang and its sanitizer runtimes
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config python3 zlib1g-dev libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev crashmail
-          zip unzip arj jlha-utils unar tmux)
-if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+packages=()
+for group in "${@:-build}"; do
+  case "$group" in
+    build)   packages+=(cmake make g++ pkg-config zlib1g-dev libncurses-dev) ;;
+    run)     packages+=(python3) ;;
+    test)    packages+=(python3 libgtest-dev libgmock-dev libvterm-dev crashmail
+                        zip unzip arj jlha-utils unar tmux) ;;
+    package) packages+=(build-essential dpkg-dev debhelper lintian) ;;
+    bench)   packages+=(libbenchmark-dev libvterm-dev) ;;
+    fuzz)    packages+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
+declare -A seen
 for p in "${packages[@]}"; do
+  [ -z "${seen[$p]:-}" ] || continue
+  seen[$p]=1
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done

@@ -569,6 +569,7 @@ BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom)
 #define MKEY_PGDN 0x5100
 #define MKEY_INS 0x5200
 #define MKEY_DEL 0x5300
+#define MKEY_SHIFT_F7 0x5A00
 #define MKEY_SHIFT_F9 0x5C00
 #define MKEY_ALT_F1 0x6800
 #define MKEY_ALT_F2 0x6900

@@ -36,7 +36,9 @@ int clear_entries(int fd) {
       if (unlinkat(fd, entry->d_name, 0) == 0) continue;
       if (errno != EISDIR && errno != EPERM) continue;
       if (unlinkat(fd, entry->d_name, AT_REMOVEDIR) == 0) continue;
-      fchmodat(fd, entry->d_name, 0700, 0);
+      if (fchmodat(fd, entry->d_name, 0700, 0) != 0) {
+        // Still worth trying: the directory may be open to us as it is.
+      }
       const int below = openat(fd, entry->d_name, kOpenFlags);
       if (below >= 0) return below;
     }

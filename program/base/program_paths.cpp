@@ -79,7 +79,7 @@ std::string user_cache_directory() {
 
 std::string find_data_directory(const std::string& program_directory) {
   if (exists(program_directory + "satchel.hlp")) return program_directory;
-  const std::string shared = program_directory + "../share/satchel/";
+  const std::string shared = program_directory + SATCHEL_DATA_FROM_BIN;
   return exists(shared + "satchel.hlp") ? shared : program_directory;
 }
 

@@ -22,9 +22,9 @@ std::string choose_config_path(const std::string& current_directory, const std::
 bool make_parent_directories(const std::string& path);
 
 // Where the program's data files (help, product list) are: `program_directory` when the
-// help file is there (a build tree, or a copy beside the program), else
-// "../share/satchel/" beside it when that holds it (an installed program); otherwise
-// `program_directory`. Ends with '/'.
+// help file is there (a build tree, or a copy beside the program), else the installed data
+// folder seen from the program's (SATCHEL_DATA_FROM_BIN, "../share/satchel/" unless the build
+// was told otherwise) when that holds it; otherwise `program_directory`. Ends with '/'.
 std::string find_data_directory(const std::string& program_directory);
 
 // The home directory: $HOME, else the password database's; "" when neither tells.

@@ -12,9 +12,11 @@
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
 #include "browser/list_commands.h"
+#include "browser/list_find.h"
 #include "browser/list_order_keys.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
+#include "browser/viewer_find.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
@@ -107,6 +109,10 @@ std::int32_t view_current_message() {
     case MKEY_RIGHT:
       MPUTKEY(MKEY_ENTER);
       return MKEY_DOWN;
+    case MKEY_SHIFT_F7:  // the search found its next match in another message
+      move_list_cursor(found_message_index());
+      MPUTKEY(MKEY_ENTER);
+      return MKEY_NONE;
     case MKEY_F3:
       state.choose_file_requested = true;
       return MKEY_ESC;
@@ -304,6 +310,9 @@ std::int32_t list_key_filter(std::int32_t key) {
       if (state.quit_requested) return MKEY_ESC;
       show_key_bar(message_list_keys);
       return MKEY_NONE;
+    case MKEY_F7:
+    case MKEY_SHIFT_F7:
+      return find_in_list(MKEY_LOW(static_cast<std::uint32_t>(key)) == MKEY_F7);
     default:
       return key;
   }

@@ -11,7 +11,9 @@
 #include "browser/attribute_editor.h"
 #include "browser/file_info.h"
 #include "browser/list_commands.h"
+#include "browser/list_find.h"
 #include "browser/view_text.h"
+#include "browser/viewer_find.h"
 #include "model/message.h"
 #include "model/view_format.h"
 #include "screen/help_viewer.h"
@@ -83,6 +85,7 @@ void paint_row(int row) {
   const std::size_t at = static_cast<std::size_t>(text.top + row);
   if (at < text.lines.size()) {
     paint_line(window.handle, row, window.width, text.lines[at].text, text.lines[at].kind);
+    paint_found_text(window.handle, row, at);
   } else {
     WSETCURCOLOR(window.handle, 0);
     WSETXY(window.handle, 0, row);
@@ -255,6 +258,13 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       show_file_info(info_path());
       show_key_bar(viewer_keys);
       break;
+    case MKEY_F7:
+    case MKEY_SHIFT_F7:
+      if (find_in_viewer(MKEY_LOW(key) == MKEY_F7, paint_page)) {
+        result = MKEY_SHIFT_F7;
+        return true;
+      }
+      break;
     default:
       break;
   }
@@ -298,6 +308,7 @@ void paint_line(int window, int row, int width, const std::string& text, int kin
 std::uint32_t run_viewer(const std::string& path) {
   const MainScreen& screen = main_screen();
   if (list_state().current_message == nullptr) return kClose;
+  bool wrapped = false;  // a search went on from the first message to this one
   {
     // The new message reaches the display in one update, never the previous one first.
     HeldUpdates held;
@@ -307,8 +318,10 @@ std::uint32_t run_viewer(const std::string& path) {
     show_key_bar(viewer_keys);
     show_header(path);
     view_text().top = 0;
+    wrapped = start_viewer_find();
     paint_page();
   }
+  if (wrapped) show_wrapped_notice();
 
   std::uint32_t result = kClose;
   {

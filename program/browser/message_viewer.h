@@ -7,8 +7,8 @@
 namespace satchel {
 
 // Shows the list's current message (its display lines already loaded) and runs the key loop.
-// Returns 27 (closed), 0x4B00 (open the previous message), 0x4D00 (open the next) or 0x3D00
-// (Load: choose another file).
+// Returns 27 (closed), 0x4B00 (open the previous message), 0x4D00 (open the next), 0x3D00
+// (Load: choose another file) or 0x5A00 (open the message a search found: viewer_find.h).
 std::uint32_t run_viewer(const std::string& path);
 
 // Clears row `row` of `window` and writes UTF-8 `text` in colour `kind`, cut to `width`

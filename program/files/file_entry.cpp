@@ -50,7 +50,11 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
                 size_column(entry.directory, entry.size).c_str(), modified.tm_mday,
                 modified.tm_mon + 1, two_digit_year(modified), modified.tm_hour, modified.tm_min,
                 modified.tm_sec, attributes.c_str());
-  return " " + fit_shown_name(entry.name, kNameColumns) + rest;
+  // Built by appending: GCC 12 at -O3 warns falsely on `" " + std::string`.
+  std::string line = " ";
+  line += fit_shown_name(entry.name, kNameColumns);
+  line += rest;
+  return line;
 }
 
 FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {

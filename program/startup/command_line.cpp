@@ -29,12 +29,15 @@ std::string usage_text() {
          "\n"
          "satchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
          "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+         "satchel --list --find <text> <file>\n"
+         "                        only the messages holding the text, in any character set\n"
          "satchel --version       print the version\n";
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine line;
-  for (const std::string& argument : arguments) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
     if (argument == "--help" || (!argument.empty() && argument[0] == '?')) {
       line.action = StartAction::kUsage;
       return line;
@@ -45,6 +48,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     }
     if (argument == "--dump" || argument == "--list") {
       line.action = argument == "--dump" ? StartAction::kDump : StartAction::kList;
+      continue;
+    }
+    if (argument == "--find") {
+      line.find_given = true;
+      if (at + 1 < arguments.size()) line.find_text = arguments[++at];
+      if (line.action != StartAction::kDump) line.action = StartAction::kList;
       continue;
     }
     if (argument.size() >= 1 && argument[0] == '-') {

@@ -21,10 +21,13 @@ struct CommandLine {
   bool config_given = false;
   std::string config_path;  // the text after -c; empty means no configuration file
   std::string file_name;    // the first argument that is not a switch
+  bool find_given = false;  // --find: the text modes write only the messages holding find_text
+  std::string find_text;
 };
 
 // Reads the arguments in order; only '-' introduces a switch, and only the character after it
-// counts. Arguments after a help request or -s are not looked at.
+// counts. Arguments after a help request or -s are not looked at. --find takes the argument
+// after it as its text and, without --dump, means --list.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 std::string banner_text();

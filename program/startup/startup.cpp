@@ -38,7 +38,8 @@ int run_satchel(int argc, const char* const* argv) {
   if (line.action == StartAction::kDump || line.action == StartAction::kList) {
     tzset();
     return run_text_dump(line.file_name,
-                         line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList);
+                         line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList,
+                         line.find_given ? &line.find_text : nullptr);
   }
   std::fputs(banner_text().c_str(), stdout);
   std::fflush(stdout);

@@ -23,6 +23,7 @@
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_search.h"
 #include "model/packet_header.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
@@ -87,28 +88,10 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
-// The text bytes of a message, up to its NUL.
+// The text bytes of a message, up to its NUL (none when they cannot be read).
 std::string message_text(const Message& message) {
   std::string text;
-  if (message.location_path.empty()) {
-    std::FILE* stream = collection().stream;
-    if (stream == nullptr || message.text_length <= 0 ||
-        std::fseek(stream, message.text_offset, SEEK_SET) != 0)
-      return text;
-    text.resize(static_cast<size_t>(message.text_length));
-    text.resize(std::fread(text.data(), 1, text.size(), stream));
-  } else {
-    std::FILE* stream = std::fopen(std::string(message.location_path).c_str(), "rb");
-    if (stream == nullptr) return text;
-    if (std::fseek(stream, static_cast<long>(FIDOMSG_HEADER_SIZE), SEEK_SET) == 0) {
-      char block[4096];
-      size_t got;
-      while ((got = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, got);
-    }
-    std::fclose(stream);
-  }
-  size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
+  if (!read_message_text(message, text)) text.clear();
   return text;
 }
 
@@ -249,7 +232,11 @@ void write_reports(const std::vector<std::string>& reports) {
 
 }  // namespace
 
-int run_text_dump(const std::string& path, DumpStyle style) {
+int run_text_dump(const std::string& path, DumpStyle style, const std::string* find_text) {
+  if (find_text != nullptr && find_text->empty()) {
+    std::fputs("satchel: --find needs a text\n", stderr);
+    return kExitCannotRead;
+  }
   if (path.empty()) {
     std::fputs("satchel: no file to write\n", stderr);
     return kExitCannotRead;
@@ -271,9 +258,16 @@ int run_text_dump(const std::string& path, DumpStyle style) {
   } else {
     if (packet && style == DumpStyle::kFull) print_packet_header(path);
     std::vector<Message*> order = c.file_order.empty() ? message_order() : c.file_order;
+    // As F7 finds by default: case ignored, the header fields and the text.
+    const TextMatcher matcher = find_text != nullptr
+                                    ? TextMatcher(typed_characters(*find_text, run_charset()), true)
+                                    : TextMatcher();
     unsigned number = 0;
     for (const Message* message : order) {
       ++number;
+      if (find_text != nullptr &&
+          !message_holds(*message, matcher, SearchPlace::kHeaderAndText, run_charset()))
+        continue;
       if (style == DumpStyle::kFull)
         write_message(message_number(number, *message), *message, !packet && number == 1);
       else

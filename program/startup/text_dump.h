@@ -12,7 +12,9 @@ enum class DumpStyle {
 
 // Writes `path` in `style` and returns the exit code: 0; 1 when the file cannot be opened or
 // is no packet, stored message or message directory; 2 when it is damaged (what was read is
-// written, then the reader's message goes to standard error).
-int run_text_dump(const std::string& path, DumpStyle style);
+// written, then the reader's message goes to standard error). With `find_text`, only the
+// messages holding it (in a header field or the text, case ignored) are written.
+int run_text_dump(const std::string& path, DumpStyle style,
+                  const std::string* find_text = nullptr);
 
 }  // namespace satchel

@@ -77,9 +77,10 @@ bool remove_as_owner(const std::string& root, const std::string& path) {
   if (geteuid() != 0) return satchel::remove_tree(path.c_str());
   const passwd* nobody = getpwnam("nobody");
   if (nobody == nullptr) return satchel::remove_tree(path.c_str());
-  lchown(root.c_str(), nobody->pw_uid, nobody->pw_gid);
+  bool given = lchown(root.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
   for (const auto& entry : fs::recursive_directory_iterator(root))
-    lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+    given = lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) == 0 && given;
+  if (!given) return false;
   const pid_t child = fork();
   if (child == 0) {
     const bool removed = setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&

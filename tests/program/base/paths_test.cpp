@@ -97,11 +97,12 @@ TEST(ProgramPaths, UserConfigFollowsXdgConfigHomeElseHome) {
 TEST(ProgramPaths, DataIsBesideTheProgramElseInItsShareDirectory) {
   test_files::TempDir root;
   ASSERT_TRUE(make_parent_directories(root.file("bin/x")));
-  ASSERT_TRUE(make_parent_directories(root.file("share/satchel/x")));
+  // The installed layout the build was configured for: ../share/satchel/ by default.
+  ASSERT_TRUE(make_parent_directories(root.file("bin/" SATCHEL_DATA_FROM_BIN "x")));
   const std::string bin = root.file("bin/");
   EXPECT_EQ(bin, find_data_directory(bin));  // nowhere: the program directory
-  test_files::write_file(root.file("share/satchel/satchel.hlp"), "x");
-  EXPECT_EQ(bin + "../share/satchel/", find_data_directory(bin));
+  test_files::write_file(root.file("bin/" SATCHEL_DATA_FROM_BIN "satchel.hlp"), "x");
+  EXPECT_EQ(bin + SATCHEL_DATA_FROM_BIN, find_data_directory(bin));
   test_files::write_file(root.file("bin/satchel.hlp"), "x");
   EXPECT_EQ(bin, find_data_directory(bin));
 }

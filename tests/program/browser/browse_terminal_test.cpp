@@ -177,13 +177,13 @@ TEST_F(BrowseTerminal, NarrowScreenShortensTheKeyBarLabels) {
   ASSERT_TRUE(narrow.wait_for_text("Packet from:")) << narrow.dump();
   // All ten keys in 72 columns: a label longer than its room keeps its first characters.
   const std::string key_bar =
-      "1Help  2Save  3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit";
+      "1Help  2Save  3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit";
   EXPECT_TRUE(narrow.wait_until([&] { return narrow.row_text(24) == key_bar; })) << narrow.dump();
   narrow.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(narrow.wait_for_text("Msg :")) << narrow.dump();
   EXPECT_TRUE(narrow.wait_until([&] {
     return narrow.row_text(24) ==
-           "1Help  2      3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit";
+           "1Help  2      3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit";
   })) << narrow.dump();
 }
 

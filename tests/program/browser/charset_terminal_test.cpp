@@ -1,13 +1,12 @@
 // Mail in several character sets in one packet, as a user meets it: every message shows its
 // own text in the list, the quick view and the viewer, decoded by its CHRS control line.
 // The bytes of the test messages are made with the C library's own converter.
-#include <iconv.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "encoded_text.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
@@ -18,20 +17,7 @@ using test_packets::MessageFields;
 using test_packets::PacketPlan;
 using test_terminal::PtyTerminal;
 
-// UTF-8 text in another character set.
-std::string encode(const std::string& utf8, const char* charset) {
-  iconv_t converter = iconv_open(charset, "UTF-8");
-  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << charset;
-  std::string in = utf8, out(utf8.size() * 4, '\0');
-  char* from = in.data();
-  char* to = out.data();
-  std::size_t from_left = in.size(), to_left = out.size();
-  EXPECT_NE(iconv(converter, &from, &from_left, &to, &to_left), static_cast<std::size_t>(-1))
-      << utf8 << " in " << charset;
-  iconv_close(converter);
-  out.resize(out.size() - to_left);
-  return out;
-}
+using test_text::encode;
 
 std::size_t characters(const std::string& utf8) {
   std::size_t count = 0;

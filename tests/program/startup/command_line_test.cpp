@@ -54,9 +54,33 @@ TEST(CommandLine, SwitchesAndNames) {
   }
 }
 
+TEST(CommandLine, FindTakesTheNextArgumentAsItsText) {
+  const struct {
+    std::vector<std::string> arguments;
+    StartAction action;
+    bool find_given;
+    std::string find_text, file_name;
+  } rows[] = {
+      {{"--list", "--find", "НОДЛИСТ", "x.pkt"}, StartAction::kList, true, "НОДЛИСТ", "x.pkt"},
+      {{"--find", "-q", "x.pkt"}, StartAction::kList, true, "-q", "x.pkt"},  // a text, no switch
+      {{"--dump", "--find", "a b", "x.pkt"}, StartAction::kDump, true, "a b", "x.pkt"},
+      {{"x.pkt", "--find"}, StartAction::kList, true, "", "x.pkt"},
+      {{"--list", "x.pkt"}, StartAction::kList, false, "", "x.pkt"},
+  };
+  for (const auto& row : rows) {
+    CommandLine line = parse_command_line(row.arguments);
+    EXPECT_EQ(row.action, line.action) << row.find_text;
+    EXPECT_EQ(row.find_given, line.find_given) << row.find_text;
+    EXPECT_EQ(row.find_text, line.find_text);
+    EXPECT_EQ(row.file_name, line.file_name);
+  }
+}
+
 TEST(CommandLine, BannerAndUsageTexts) {
   std::string banner = banner_text();
-  EXPECT_EQ(0u, banner.find("\nSatchel/2 v0.24.pre-release"));
+  const std::string version = "v" + std::to_string(SATCHEL_VERSION_MAJOR) + "." +
+                              std::to_string(SATCHEL_VERSION_MINOR) + ".pre-release";
+  EXPECT_EQ(0u, banner.find("\nSatchel/2 " + version)) << banner;
   EXPECT_EQ('\n', banner.back());
   std::string usage = usage_text();
   EXPECT_EQ('\n', usage[0]);
@@ -68,6 +92,8 @@ TEST(CommandLine, BannerAndUsageTexts) {
   const std::string modes =
       "\nsatchel --dump <file>   write a packet, a .msg file or a message directory as text\n"
       "satchel --list <file>   one line per message: number, from, to, area, subject\n"
+      "satchel --list --find <text> <file>\n"
+      "                        only the messages holding the text, in any character set\n"
       "satchel --version       print the version\n";
   EXPECT_NE(std::string::npos, usage.find(tail + modes)) << usage;
   EXPECT_EQ(usage.size(), usage.find(tail + modes) + tail.size() + modes.size());

@@ -179,11 +179,11 @@ TEST_F(MainScreenTest, KeyBarLabelsEnabledDimmedAndBlank) {
   WACTIVE(s.key_bar.handle);
   show_key_bar(message_list_keys);
   EXPECT_EQ(row_text(24),
-            "1Help   2Save   3Load   4Edit   5Copy   6Move   7       8Delete "
+            "1Help   2Save   3Load   4Edit   5Copy   6Move   7Find   8Delete "
             "9Setup  10Exit  ");
   EXPECT_EQ(display.attr(24, 1), 0x40 + 5);   // enabled: colour 5
   EXPECT_EQ(display.attr(24, 9), 0x40 + 7);   // F2 Save dimmed: colour 7
-  EXPECT_EQ(display.attr(24, 49), 0x40 + 5);  // F7 blank, colour 5
+  EXPECT_EQ(display.attr(24, 49), 0x40 + 5);  // F7 Find, colour 5
   message_list_keys[1].enabled = 1;
   show_key_bar(message_list_keys);
   EXPECT_EQ(display.attr(24, 9), 0x40 + 5);
@@ -239,7 +239,7 @@ TEST_F(MainScreenTest, ANarrowKeyBarShortensItsLabels) {
   WACTIVE(main_screen().key_bar.handle);
   show_key_bar(message_list_keys);
   EXPECT_EQ(narrow.text(24),
-            "1Help  2Save  3Load  4Edit  5Copy   6Move  7      8Delet 9Setup 10Exit  ");
+            "1Help  2Save  3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit  ");
   EXPECT_EQ(narrow.attr(24, 8), 0x40 + 7);  // Save dimmed
   EXPECT_EQ(narrow.attr(24, 6), 0x40 + 1);  // the gap before the next number
   WRESTORE(0);

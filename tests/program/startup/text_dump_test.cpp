@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "encoded_text.h"
 #include "packet_builder.h"
 #include "temp_dir.h"
 #include "test_paths.h"
@@ -153,6 +154,55 @@ TEST_F(TextDump, EachMessageIsDecodedByItsOwnCharset) {
             satchel("--list " + plain).out);
   EXPECT_EQ("1\tИван\tAll\t<Netmail>\tПри\n",
             satchel("--list " + plain, "SATCHEL_CODEPAGE=866").out);
+}
+
+// One message in its character set, declared by its CHRS line; `raw` follows as it stands.
+MessageFields message_in(const char* charset, const char* chrs, const std::string& from,
+                         const std::string& text, const std::string& raw = "") {
+  using test_text::encode;
+  return message(encode(from, charset), encode("Mail", charset),
+                 "\x01" "CHRS: " + std::string(chrs) + "\r" + encode(text, charset) + raw + "\r");
+}
+
+TEST_F(TextDump, FindMatchesDecodedCharactersInEveryCharacterSet) {
+  PacketPlan plan;
+  plan.messages = {
+      message_in("CP437", "IBMPC 2", "Joe", "The new nodelist is out. Greetings from Koln."),
+      message_in("CP866", "CP866 2", "Сергей", "Вышел новый нодлист."),
+      // The CP866 bytes of the word, in a KOI8-R message, are other letters.
+      message_in("KOI8-R", "KOI8-R 2", "Ольга", "Старый список: ",
+                 test_text::encode("нодлист", "CP866")),
+      message_in("ISO-8859-1", "LATIN-1 2", "Jürgen", "Grüße aus Köln"),
+      // The Latin-1 bytes of the place, in a UTF-8 message, are no characters.
+      message_in("UTF-8", "UTF-8 4", "Иван", "Обновлён нодлист, ", "K\xF6ln"),
+  };
+  const std::string path = write_packet(plan);
+  struct Case {
+    const char* find;
+    const char* rows;  // the numbers of the rows written
+  } cases[] = {
+      {"НОДЛИСТ", "2 5"}, {"KÖLN", "4"}, {"köln", "4"}, {"koln", "1"},
+      {"nodelist", "1"},  {"Ольга", "3"}, {"mail", "1 2 3 4 5"}, {"absent", ""},
+  };
+  for (const Case& c : cases) {
+    Result run = satchel("--list --find '" + std::string(c.find) + "' " + path);
+    EXPECT_EQ(0, run.code) << run.err;
+    std::string rows;
+    for (std::size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1)
+      rows += (rows.empty() ? "" : " ") + run.out.substr(at, run.out.find('\t', at) - at);
+    EXPECT_EQ(c.rows, rows) << c.find << "\n" << run.out;
+  }
+  // The whole message with --dump, and the text is searched there too.
+  Result dump = satchel("--dump --find 'СПИСОК' " + path);
+  EXPECT_EQ(0, dump.code);
+  EXPECT_EQ(0u, dump.out.find("Packet: ")) << dump.out;
+  EXPECT_NE(std::string::npos, dump.out.find("\nMessage: 3\nFrom: Ольга, ")) << dump.out;
+  EXPECT_EQ(std::string::npos, dump.out.find("\nMessage: 2\n")) << dump.out;
+
+  Result no_text = satchel("--list " + path + " --find");
+  EXPECT_EQ(1, no_text.code);
+  EXPECT_EQ("satchel: --find needs a text\n", no_text.err);
+  EXPECT_EQ("", no_text.out);
 }
 
 TEST_F(TextDump, LineStructureIsPlainTextAndOtherControlsAreGlyphs) {

@@ -1,0 +1,117 @@
+// Finding text by characters: the same word in every character set mail comes in, with and
+// without case.
+#include "model/text_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "encoded_text.h"
+
+namespace {
+
+using satchel::TextMatcher;
+
+constexpr int kCp437 = 437;
+constexpr int kCp866 = 866;
+constexpr int kKoi8r = 20866;
+constexpr int kLatin1 = 28591;
+constexpr int kUtf8 = 65001;
+
+const char* converter_name(int charset) {
+  switch (charset) {
+    case kCp437: return "CP437";
+    case kCp866: return "CP866";
+    case kKoi8r: return "KOI8-R";
+    case kLatin1: return "ISO-8859-1";
+    default: return "UTF-8";
+  }
+}
+
+std::string encode(const std::string& utf8, int charset) {
+  return test_text::encode(utf8, converter_name(charset));
+}
+
+struct Case {
+  int charset;         // of the message
+  const char* text;    // the message, as UTF-8 before encoding
+  const char* needle;  // typed, UTF-8
+  bool ignore_case;
+  bool found;
+};
+
+TEST(TextMatcher, FindsTypedTextInEveryCharacterSet) {
+  const Case cases[] = {
+      // Cyrillic, typed in capitals, in the three Russian sets and UTF-8.
+      {kCp866, "новый нодлист вышел", "НОДЛИСТ", true, true},
+      {kKoi8r, "новый нодлист вышел", "НОДЛИСТ", true, true},
+      {kUtf8, "новый нодлист вышел", "НОДЛИСТ", true, true},
+      {kCp866, "новый нодлист вышел", "НОДЛИСТ", false, false},
+      {kCp866, "Ёлка и ЁЖ", "ёж", true, true},
+      {kKoi8r, "Ёлка", "елка", true, false},  // ё is its own letter
+      // Latin: accents fold with case, never away.
+      {kLatin1, "Grüße aus KÖLN", "köln", true, true},
+      {kLatin1, "Grüße aus Köln", "GRÜSSE", true, false},
+      {kLatin1, "Grüße aus Köln", "Koln", true, false},
+      {kUtf8, "Łódź i Żółć", "ŁÓDŹ", true, true},
+      {kUtf8, "Dobrý den, ČESKO", "česko", true, true},
+      {kCp437, "Ça va? Élan", "ça VA", true, true},
+      {kCp437, "Ça va? Élan", "élan", false, false},
+      {kCp437, "Ça va? Élan", "Élan", false, true},
+      // Greek, with accents and the final sigma.
+      {kUtf8, "Καλημέρα ΚΌΣΜΟΣ", "κόσμος", true, true},
+      {kUtf8, "ΆΛΦΑ", "άλφα", true, true},
+      // Plain ASCII, and an empty text that finds nothing.
+      {kUtf8, "nodelist", "NODELIST", true, true},
+      {kUtf8, "nodelist", "", true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = encode(c.text, c.charset);
+    const TextMatcher matcher(satchel::typed_characters(c.needle, kCp437), c.ignore_case);
+    EXPECT_EQ(matcher.found_in(c.charset, bytes), c.found)
+        << c.needle << " in " << c.text << " (" << converter_name(c.charset) << ")";
+  }
+}
+
+TEST(TextMatcher, BytesDeclaredInOneSetAreNotFoundByAnother) {
+  const TextMatcher matcher(satchel::typed_characters("привет", kCp437), true);
+  const std::string cp866 = encode("Привет", kCp866);
+  EXPECT_TRUE(matcher.found_in(kCp866, cp866));
+  EXPECT_FALSE(matcher.found_in(kKoi8r, cp866));
+  EXPECT_FALSE(matcher.found_in(kCp437, cp866));
+}
+
+TEST(TextMatcher, TypedBytesThatAreNoUtf8AreTheCodePagesCharacters) {
+  // "Привет" typed in code page 866 matches the same word from a UTF-8 message.
+  const std::string typed = encode("Привет", kCp866);
+  const TextMatcher matcher(satchel::typed_characters(typed, kCp866), true);
+  EXPECT_TRUE(matcher.found_in(kUtf8, "ну, привет!"));
+  EXPECT_EQ(satchel::typed_characters("Zoë", kCp866), U"Zoë");
+}
+
+TEST(TextMatcher, FindGivesCharacterPositions) {
+  const TextMatcher matcher(U"ЖУК", true);
+  EXPECT_EQ(matcher.find(U"жук и ЖУК"), 0u);
+  EXPECT_EQ(matcher.find(U"жук и ЖУК", 1), 6u);
+  EXPECT_EQ(matcher.find(U"жук и ЖУК", 7), std::u32string::npos);
+  EXPECT_EQ(matcher.length(), 3u);
+  EXPECT_EQ(TextMatcher(U"ЖУК", false).find(U"жук и ЖУК"), 6u);
+}
+
+TEST(TextMatcher, FoldsEachScriptOneToOne) {
+  const struct {
+    char32_t upper, lower;
+  } pairs[] = {{U'A', U'a'}, {U'Z', U'z'}, {U'À', U'à'}, {U'Þ', U'þ'},  {U'Ÿ', U'ÿ'},
+               {U'Ą', U'ą'}, {U'Ł', U'ł'}, {U'Ž', U'ž'}, {U'Ș', U'ș'},  {U'Ạ', U'ạ'},
+               {U'ẞ', U'ß'}, {U'Α', U'α'}, {U'Ω', U'ω'}, {U'Ύ', U'ύ'},  {U'ς', U'σ'},
+               {U'А', U'а'}, {U'Я', U'я'}, {U'Ё', U'ё'}, {U'Ї', U'ї'},  {U'Ґ', U'ґ'},
+               {U'Ң', U'ң'}, {U'Ӂ', U'ӂ'}, {U'Ӏ', U'ӏ'}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(satchel::fold_case(p.upper), p.lower) << static_cast<unsigned>(p.upper);
+    EXPECT_EQ(satchel::fold_case(p.lower), p.lower) << static_cast<unsigned>(p.lower);
+  }
+  for (char32_t same : {U'×', U'ß', U'1', U'€', U'ĸ', U'中'})
+    EXPECT_EQ(satchel::fold_case(same), same) << static_cast<unsigned>(same);
+}
+
+}  // namespace
