@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "big_packet.h"
 #include "list_on_screen.h"
 #include "model/message.h"
@@ -16,7 +17,6 @@
 #include "model/packet_reader.h"
 #include "pty_terminal.h"
 #include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Find over a packet of 200,000 messages of the benchmarks' echomail (about 130 MB): the word
-// is in the last message's text only, so the search reads and decodes every text in the packet, as F7
-// and satchel --list --find do. Beside it, the same search in the header fields alone.
+// is in the last message's text only, so the search reads and decodes every text in the packet, as
+// F7 and satchel --list --find do. Beside it, the same search in the header fields alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,8 +50,8 @@ void BM_FindWordInLastMessage(benchmark::State& state) {
   const auto place = static_cast<satchel::SearchPlace>(state.range(0));
   const bool in_text = place != satchel::SearchPlace::kHeader;
   for (auto _ : state) {
-    const long found = satchel::find_message(packet.order, 0, packet.order.size(), matcher, place,
-                                             kCp437);
+    const long found =
+        satchel::find_message(packet.order, 0, packet.order.size(), matcher, place, kCp437);
     if (in_text && found != static_cast<long>(packet.order.size()) - 1)
       state.SkipWithError("the word was not found in the last message");
     benchmark::DoNotOptimize(found);

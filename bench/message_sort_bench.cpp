@@ -10,6 +10,7 @@
 
 #include "model/message_keys.h"
 #include "model/message.h"
+#include "model/message_sort.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "big_packet.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

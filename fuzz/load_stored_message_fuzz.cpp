@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "browser/list_state.h"
+#include "base/user_prompts.h"
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
 #include "scratch_root.h"
+#include "screen/list_state.h"
 #include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 #include "util/charset.h"
 
 namespace {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long total = static_cast<long>(size);
 
   satchel::reset_file_state();
-  int result = satchel::load_stored_message(path);
+  int result = satchel::load_stored_message_view(path);
   check(result == 0 || result == 8 || result == 30);
   check(satchel::collection().stream == nullptr);
   satchel::free_view_text();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/calendar_time.h"
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
 
 namespace {
 

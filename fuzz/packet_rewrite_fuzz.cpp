@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
@@ -20,8 +22,6 @@
 #include "operations/packet_writer.h"
 #include "scratch_root.h"
 #include "startup/browse_loop.h"
-#include "startup/program_state.h"
-#include "startup/user_prompts.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/config.h"
 #include "scratch_root.h"
-#include "startup/config.h"
 
 namespace {
 

@@ -3,17 +3,18 @@
 // Seeds in corpus/read_packet_fuzz were made with crashmail's tool, e.g.
 //   crashwrite DIR out TEXT body.txt FROMADDR 2:201/329.7 TOADDR 2:201/330 AREA TEST.AREA
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "scratch_root.h"
-#include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   satchel::set_user_prompts(&prompts);
   const std::string path = scratch_file(data, size);
 
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   if (satchel::read_packet(path) == 0) {
     long total = static_cast<long>(size);
     for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   satchel::close_message_file();
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   unlink(path.c_str());
   return 0;
 }

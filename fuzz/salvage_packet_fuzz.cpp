@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "fido/packet_salvage.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "packet_file_fuzz.h"
-#include "startup/browse_loop.h"
-#include "startup/user_prompts.h"
 
 namespace {
 
@@ -75,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file == nullptr) return 0;
   std::fwrite(packet.data(), 1, packet.size(), file);
   std::fclose(file);
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   check(satchel::read_packet(path) == 0);
   check(!satchel::collection().packet_damaged);
   check(satchel::collection().message_count == messages);
   satchel::close_message_file();
-  satchel::reset_file_state();
+  satchel::reset_loaded_file();
   return 0;
 }

@@ -30,12 +30,12 @@ bool has_msg_extension(const char* path) {
 int kind_from_header(const unsigned char* h, std::size_t n) {
   if (h[0] == 'P' && h[1] == 'K' &&
       ((h[2] == 1 && h[3] == 2) || (h[2] == 3 && h[3] == 4) || (h[2] == 5 && h[3] == 6)))
-    return kind_zip;
-  if (h[0] == 0x60 && h[1] == 0xEA) return kind_arj;
-  if (h[2] == '-' && h[3] == 'l' && h[4] == 'h' && h[6] == '-') return kind_lha;
-  if (std::memcmp(h, "Rar!\x1a\x07\x00", 7) == 0) return kind_rar;
-  if (get_le16(h + 18) == 2 && n >= packet_header_size) return kind_packet;
-  return kind_other;
+    return FKIND_ZIP;
+  if (h[0] == 0x60 && h[1] == 0xEA) return FKIND_ARJ;
+  if (h[2] == '-' && h[3] == 'l' && h[4] == 'h' && h[6] == '-') return FKIND_LHA;
+  if (std::memcmp(h, "Rar!\x1a\x07\x00", 7) == 0) return FKIND_RAR;
+  if (get_le16(h + 18) == 2 && n >= packet_header_size) return FKIND_PACKET;
+  return FKIND_OTHER;
 }
 
 // A FIFO, socket or device is never opened: reading one could wait for ever.
@@ -44,19 +44,19 @@ bool is_special_file(const struct stat& info) {
 }
 
 int file_kind(const char* path, int& kind) {
-  kind = kind_other;
+  kind = FKIND_OTHER;
   struct stat info {};
-  if (stat(path, &info) == 0 && is_special_file(info)) return 110;
+  if (stat(path, &info) == 0 && is_special_file(info)) return BRAMBLE_OPEN_FAILED;
   if (has_msg_extension(path)) {
-    kind = kind_stored_message;
+    kind = FKIND_STORED_MESSAGE;
     return 0;
   }
   // Opened without waiting, so a FIFO put in its place meanwhile is refused, not read.
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 110;
+  if (fd < 0) return BRAMBLE_OPEN_FAILED;
   if (fstat(fd, &info) != 0 || is_special_file(info)) {
     close(fd);
-    return 110;
+    return BRAMBLE_OPEN_FAILED;
   }
   unsigned char head[head_size] = {};
   std::size_t n = 0;
@@ -74,7 +74,7 @@ int file_kind(const char* path, int& kind) {
 
 int FGETFILETYPE(const char* path, int32_t* kind) {
   int k = 0;
-  int rc = path ? bramble::file_kind(path, k) : 110;
+  int rc = path ? bramble::file_kind(path, k) : BRAMBLE_OPEN_FAILED;
   if (kind) *kind = k;
   return rc;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "controls/form.h"
-#include "controls/form_keys.h"
 #include "controls/form_run.h"
 
 namespace bramble {
@@ -47,7 +46,7 @@ int run_check_box(FormRun& run, int index) {
       if (run.result == -2) *field.value = remembered;
       return key.target;
     }
-    if (key.code == kFormKeySpace) {
+    if (key.code == MKEY_SPACE) {
       *field.value = *field.value ? 0 : 1;
       put_mark(form, field, *field.value ? 'x' : ' ');
       redraw_dependents(form, index);
@@ -88,15 +87,15 @@ int run_radio_button(FormRun& run, int index) {
 std::uint16_t number_key_value(const FormField& field, std::uint16_t key, std::uint16_t value) {
   const unsigned v = value > field.max ? field.max : value;
   switch (key) {
-    case kFormKeyUp:
+    case MKEY_UP:
       return v >= field.max ? 0 : v + 1;
-    case kFormKeyDown:
+    case MKEY_DOWN:
       return v == 0 ? field.max : v - 1;
-    case kFormKeyPgUp:
+    case MKEY_PGUP:
       return v + 10 <= field.max ? v + 10 : value;
-    case kFormKeyPgDn:
+    case MKEY_PGDN:
       return v >= 10 ? v - 10 : value;
-    case kFormKeySpace:
+    case MKEY_SPACE:
       return 0;
     default:
       return value;
@@ -121,7 +120,7 @@ int run_number(FormRun& run, int index) {
     }
     const std::uint16_t before = *field.value;
     const std::uint16_t after = number_key_value(field, key.code, before);
-    if (after != before || key.code == kFormKeySpace) {
+    if (after != before || key.code == MKEY_SPACE) {
       *field.value = after;
       WSETCURCOLOR(form.window, kFormValueColour);
       WSETXY(form.window, value_column(field), field.y);

@@ -1,6 +1,5 @@
 // The navigation step of the form input loop: which field a key moves the cursor to.
 #include "controls/form.h"
-#include "controls/form_keys.h"
 
 namespace bramble {
 namespace {
@@ -91,8 +90,8 @@ int back_tab_target(const Form& form, int current) {
 
 int arrow_target(const Form& form, int current, std::uint16_t key, int column) {
   const FormField& here = form.fields[current];
-  const bool vertical = key == kFormKeyUp || key == kFormKeyDown;
-  const int step = key == kFormKeyUp || key == kFormKeyLeft ? -1 : 1;
+  const bool vertical = key == MKEY_UP || key == MKEY_DOWN;
+  const int step = key == MKEY_UP || key == MKEY_LEFT ? -1 : 1;
   if (here.type == kTextField) {
     if (!vertical || here.choices) return -1;
     return land_in_group(form, move_to_row(form, current, column, step));
@@ -115,39 +114,39 @@ int navigation_target(const Form& form, int current, std::uint16_t key, int colu
   const FormField& here = form.fields[current];
   int target = -1;
   switch (key) {
-    case kFormKeyEnter:
-    case kFormKeyPadEnter:
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
       result = -1;
       return -1;
-    case kFormKeyEsc:
+    case MKEY_ESC:
       result = -2;
       return -1;
-    case kFormKeyTab:
+    case MKEY_TAB:
       target = tab_target(form, current);
       break;
-    case kFormKeyShiftTab:
+    case MKEY_SHIFT_TAB:
       target = back_tab_target(form, current);
       break;
-    case kFormKeyUp:
-    case kFormKeyDown:
-    case kFormKeyLeft:
-    case kFormKeyRight:
+    case MKEY_UP:
+    case MKEY_DOWN:
+    case MKEY_LEFT:
+    case MKEY_RIGHT:
       target = arrow_target(form, current, key, column);
       break;
-    case kFormKeyHome:
-    case kFormKeyEnd:
+    case MKEY_HOME:
+    case MKEY_END:
       if (here.type != kRadioButton) return -1;
-      if (key == kFormKeyHome) {
+      if (key == MKEY_HOME) {
         target = first_enabled_from(form, group_first(form, current));
       } else {
         target = last_enabled_to(form, group_last(form, current));
       }
       break;
-    case kFormKeyCtrlHome:
+    case MKEY_CTRL_HOME:
       if (current == 0) return -1;
       target = land_in_group(form, first_enabled_from(form, 0));
       break;
-    case kFormKeyCtrlEnd:
+    case MKEY_CTRL_END:
       if (current == field_count(form) - 1) return -1;
       target = land_in_group(form, last_enabled_to(form, field_count(form) - 1));
       break;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "controls/form.h"
-#include "controls/form_keys.h"
 #include "controls/form_run.h"
 #include "util/charset.h"
 
@@ -150,30 +149,30 @@ void LineEditor::store(unsigned char ch) {
 void LineEditor::act(std::uint16_t code) {
   const int character = typed_character(code);
   switch (code) {
-    case kFormKeyInsert:
+    case MKEY_INS:
       insert_ = !insert_;
       WSETCURSOR(form_.window, insert_ ? kUnderlineStart : kBlockStart, kCursorEnd);
       return;
-    case kFormKeyHome:
+    case MKEY_HOME:
       end_fresh();
       position_ = 0;
       column_in_field_ = 0;
       break;
-    case kFormKeyEnd: {
+    case MKEY_END: {
       end_fresh();
       const int length = this->length();
       column_in_field_ = std::min(column_in_field_ + (length - position_), width_ - 1);
       position_ = length;
       break;
     }
-    case kFormKeyLeft:
+    case MKEY_LEFT:
       end_fresh();
       if (position_ > 0) {
         --position_;
         if (column_in_field_ > 0) --column_in_field_;
       }
       break;
-    case kFormKeyRight:
+    case MKEY_RIGHT:
       end_fresh();
       if (position_ < length()) {
         ++position_;
@@ -181,8 +180,8 @@ void LineEditor::act(std::uint16_t code) {
         keep_in_field();
       }
       break;
-    case kFormKeyBackspace:
-    case kFormKeyCtrlBackspace:
+    case MKEY_BACKSPACE:
+    case MKEY_CTRL_BACKSPACE:
       erase_fresh();
       if (position_ > 0) {
         const int from = offset(position_ - 1);
@@ -192,7 +191,7 @@ void LineEditor::act(std::uint16_t code) {
       }
       if (length() == 0) redraw_dependents(form_, index_);
       break;
-    case kFormKeyDelete:
+    case MKEY_DEL:
       erase_fresh();
       if (position_ < length()) {
         const int from = offset(position_);
@@ -283,9 +282,9 @@ int run_choice_field(FormRun& run, int index) {
       WSETCURCOLOR(form.window, kFormLabelColour);
       return key.target;
     }
-    if (key.code == kFormKeyUp) {
+    if (key.code == MKEY_UP) {
       pick(current > 0 ? current - 1 : 0);
-    } else if (key.code == kFormKeyDown && choices[current + 1] && choices[current + 1][0]) {
+    } else if (key.code == MKEY_DOWN && choices[current + 1] && choices[current + 1][0]) {
       pick(current + 1);
     }
     show();

@@ -14,16 +14,6 @@ constexpr int kNoMenu = -8;
 constexpr int kNoItem = -9;
 constexpr std::size_t kItemTextMax = 79;
 
-constexpr std::uint16_t kKeyEnter = 0x000D;
-constexpr std::uint16_t kKeyPadEnter = 0xE00D;
-constexpr std::uint16_t kKeyEsc = 0x001B;
-constexpr std::uint16_t kKeyHome = 0x4700;
-constexpr std::uint16_t kKeyEnd = 0x4F00;
-constexpr std::uint16_t kKeyLeft = 0x4B00;
-constexpr std::uint16_t kKeyRight = 0x4D00;
-constexpr std::uint16_t kKeyUp = 0x4800;
-constexpr std::uint16_t kKeyDown = 0x5000;
-
 // Menus in the order defined; a menu's number is its place here.
 std::vector<std::unique_ptr<Menu>> menus;
 
@@ -100,8 +90,8 @@ bool choose_item(int number, int index) {
   if (item.flags & WMENU_ENDS) return true;
   if (pulldown_exit != 0) {
     // Move to the neighbouring item and choose it, which opens its pull-down.
-    MPUTKEY(pulldown_exit < 0 ? kKeyLeft : kKeyRight);
-    MPUTKEY(kKeyEnter);
+    MPUTKEY(pulldown_exit < 0 ? MKEY_LEFT : MKEY_RIGHT);
+    MPUTKEY(MKEY_ENTER);
     pulldown_exit = 0;
   }
   return false;
@@ -217,41 +207,41 @@ int run_menu(int number, int start) {
     const bool vertical = menu->style & WMENU_VERTICAL;
     const bool horizontal = menu->style & WMENU_HORIZONTAL;
     switch (static_cast<std::uint16_t>(key & 0xFFFF)) {
-      case kKeyEsc:
+      case MKEY_ESC:
         result = kCancelled;
         running = false;
         break;
-      case kKeyEnter:
-      case kKeyPadEnter:
+      case MKEY_ENTER:
+      case MKEY_KEYPAD_ENTER:
         if (choose_item(number, current)) {
           result = find_menu(number)->items[current].value;
           running = false;
         }
         break;
-      case kKeyHome:
+      case MKEY_HOME:
         if (current != 0) move_highlight(*menu, current, 0);
         break;
-      case kKeyEnd:
+      case MKEY_END:
         if (current != last) move_highlight(*menu, current, last);
         break;
-      case kKeyLeft:
+      case MKEY_LEFT:
         if (horizontal) move_highlight(*menu, current, current == 0 ? last : current - 1);
         if (vertical && pulldown_running) {
           pulldown_exit = -1;
           running = false;
         }
         break;
-      case kKeyRight:
+      case MKEY_RIGHT:
         if (horizontal) move_highlight(*menu, current, current == last ? 0 : current + 1);
         if (vertical && pulldown_running) {
           pulldown_exit = 1;
           running = false;
         }
         break;
-      case kKeyUp:
+      case MKEY_UP:
         if (vertical) move_highlight(*menu, current, current == 0 ? last : current - 1);
         break;
-      case kKeyDown:
+      case MKEY_DOWN:
         if (vertical) move_highlight(*menu, current, current == last ? 0 : current + 1);
         break;
       default: {

@@ -12,19 +12,6 @@
 namespace bramble {
 namespace {
 
-constexpr int kInvalidHandle = 436;
-
-constexpr std::uint16_t kKeyEnter = 0x000D;
-constexpr std::uint16_t kKeyPadEnter = 0xE00D;
-constexpr std::uint16_t kKeyEsc = 0x001B;
-constexpr std::uint16_t kKeyF10 = 0x4400;
-constexpr std::uint16_t kKeyUp = 0x4800;
-constexpr std::uint16_t kKeyDown = 0x5000;
-constexpr std::uint16_t kKeyPgUp = 0x4900;
-constexpr std::uint16_t kKeyPgDn = 0x5100;
-constexpr std::uint16_t kKeyHome = 0x4700;
-constexpr std::uint16_t kKeyEnd = 0x4F00;
-
 // Every list, in the order defined; ids are never reused while the library is loaded.
 std::list<PickList> pick_lists;
 int last_id = 0;
@@ -61,7 +48,7 @@ void move_to_end(PickList& list) {
 // Acts on one key; returns true with `chosen` set when the loop ends.
 bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
   switch (key) {
-    case kKeyUp:
+    case MKEY_UP:
       if (list.count == 0) break;
       if (list.row > 0) {
         leave(list);
@@ -73,7 +60,7 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
         list.dirty = true;
       }
       break;
-    case kKeyDown:
+    case MKEY_DOWN:
       if (list.count == 0) break;
       if (list.row + 1 < list.rows) {
         if (list.row + 1 < list.count) {
@@ -87,7 +74,7 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
         list.dirty = true;
       }
       break;
-    case kKeyPgUp:
+    case MKEY_PGUP:
       if (list.count == 0) break;
       leave(list);
       if (list.top >= list.rows) {
@@ -98,7 +85,7 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       }
       list.dirty = true;
       break;
-    case kKeyPgDn:
+    case MKEY_PGDN:
       if (list.count == 0) break;
       leave(list);
       if (list.top + 2 * list.rows < list.count) {
@@ -109,26 +96,26 @@ bool act_on_key(PickList& list, std::uint16_t key, int& chosen) {
       }
       list.dirty = true;
       break;
-    case kKeyHome:
+    case MKEY_HOME:
       if (list.count == 0 || list.top + list.row == 0) break;
       leave(list);
       list.top = 0;
       list.row = 0;
       list.dirty = true;
       break;
-    case kKeyEnd:
+    case MKEY_END:
       if (list.count == 0) break;
       leave(list);
       move_to_end(list);
       list.dirty = true;
       break;
-    case kKeyEnter:
-    case kKeyPadEnter:
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
       leave(list);
       chosen = list.top + list.row;
       return true;
-    case kKeyEsc:
-    case kKeyF10:
+    case MKEY_ESC:
+    case MKEY_F10:
       chosen = -1;
       return true;
     default:
@@ -238,7 +225,7 @@ int define_pick_list(int window, ListNode* items, int freeze) {
 
 int redefine_pick_list(int id, ListNode* items) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   list->items = items;
   list->count = count_items(items);
   if (list->top + list->row >= list->count) {
@@ -252,7 +239,7 @@ int redefine_pick_list(int id, ListNode* items) {
 int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                             WPKEYFILTER key_filter, WPITEMTEXT item_text) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   list->on_current = on_current;
   list->on_leave = on_leave;
   list->key_filter = key_filter;
@@ -262,14 +249,14 @@ int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_lea
 
 int set_pick_list_utf8(int id, bool utf8) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   list->utf8 = utf8;
   return 0;
 }
 
 int run_pick_list(int id) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   WACTIVE(list->window);
   list->dirty = true;
   for (;;) {
@@ -294,7 +281,7 @@ int run_pick_list(int id) {
 
 int pick_list_position(int id, int* top, int* row) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   if (top) *top = list->top;
   if (row) *row = list->row;
   return 0;
@@ -302,7 +289,7 @@ int pick_list_position(int id, int* top, int* row) {
 
 int show_pick_list(int id, int activate, int highlight, int top, int row) {
   PickList* list = find_pick_list(id);
-  if (!list) return kInvalidHandle;
+  if (!list) return W_INVALID_HANDLE;
   if (top != -1) list->top = top;
   if (row != -1) list->row = row;
   if (activate != 0) WACTIVE(list->window);
@@ -317,7 +304,7 @@ int release_pick_list(int id, int deactivate) {
     pick_lists.erase(it);
     return 0;
   }
-  return kInvalidHandle;
+  return W_INVALID_HANDLE;
 }
 
 }  // namespace bramble

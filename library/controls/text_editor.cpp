@@ -15,14 +15,6 @@ namespace {
 constexpr int kMaxWindowWidth = 255;
 constexpr int kMaxPosition = 65535;  // lines and columns stop here
 
-constexpr std::uint16_t kEsc = 0x001B, kLeft = 0x4B00, kRight = 0x4D00, kUp = 0x4800,
-                        kDown = 0x5000, kHome = 0x4700, kEnd = 0x4F00, kPgUp = 0x4900,
-                        kPgDn = 0x5100, kCtrlHome = 0x7700, kCtrlEnd = 0x7500, kCtrlPgUp = 0x8400,
-                        kCtrlPgDn = 0x7600, kCtrlLeft = 0x7300, kCtrlRight = 0x7400,
-                        kEnter = 0x000D, kPadEnter = 0xE00D, kTab = 0x0009, kBackspace = 0x0008,
-                        kDelete = 0x5300, kInsert = 0x5200, kCtrlBackspace = 0x007F,
-                        kCtrlT = 0x0014, kCtrlK = 0x000B, kCtrlY = 0x0019, kCtrlU = 0x0015;
-
 enum CutKind { kCutLine = 0, kCutRest = 3, kCutWordBefore = 4, kCutWordAfter = 5 };
 
 // Latin letters and the letters of code page 866 (with the six characters after Ё and ё).
@@ -60,7 +52,7 @@ class Editor {
         if (key == 0) continue;
       }
       const std::uint16_t code = static_cast<std::uint16_t>(key & 0xFFFF);
-      if (code == kEsc) break;
+      if (code == MKEY_ESC) break;
       const int top = view_top(), left = view_left();
       const std::size_t lines = line_count();
       changed_ = false;
@@ -216,38 +208,38 @@ class Editor {
 
   void act(std::uint16_t code) {
     switch (code) {
-      case kLeft:
+      case MKEY_LEFT:
         key_left();
         break;
-      case kRight:
+      case MKEY_RIGHT:
         key_right();
         break;
-      case kUp:
+      case MKEY_UP:
         if (r_.line > 0) line_up();
         settle_column();
         break;
-      case kDown:
+      case MKEY_DOWN:
         if (r_.line < kMaxPosition && has_line_end(r_.line)) line_down();
         settle_column();
         break;
-      case kHome:
+      case MKEY_HOME:
         move_left(r_.column);
         break;
-      case kEnd:
+      case MKEY_END:
         key_end();
         break;
-      case kPgUp:
+      case MKEY_PGUP:
         key_page_up();
         break;
-      case kPgDn:
+      case MKEY_PGDN:
         key_page_down();
         break;
-      case kCtrlHome:
+      case MKEY_CTRL_HOME:
         r_.line = static_cast<std::uint16_t>(r_.line - r_.y);
         r_.y = 0;
         settle_column();
         break;
-      case kCtrlEnd: {
+      case MKEY_CTRL_END: {
         if (at_text_end()) break;
         const int n = std::min(height_ - 1 - r_.y, last_line() - r_.line);
         if (n > 0) {
@@ -257,59 +249,59 @@ class Editor {
         settle_column();
         break;
       }
-      case kCtrlPgUp:
+      case MKEY_CTRL_PGUP:
         r_.column = r_.line = r_.x = r_.y = 0;
         break;
-      case kCtrlPgDn: {
+      case MKEY_CTRL_PGDN: {
         const int n = last_line() - r_.line;
         r_.line = static_cast<std::uint16_t>(last_line());
         r_.y = static_cast<std::uint16_t>(std::min(r_.y + n, height_ - 1));
         r_.column = r_.x = 0;
         break;
       }
-      case kCtrlLeft:
+      case MKEY_CTRL_LEFT:
         key_word_left();
         break;
-      case kCtrlRight:
+      case MKEY_CTRL_RIGHT:
         key_word_right();
         break;
-      case kEnter:
-      case kPadEnter:
+      case MKEY_ENTER:
+      case MKEY_KEYPAD_ENTER:
         key_enter();
         break;
-      case kTab:
+      case MKEY_TAB:
         key_tab();
         break;
-      case kBackspace:
+      case MKEY_BACKSPACE:
         key_backspace();
         break;
-      case kDelete:
+      case MKEY_DEL:
         key_delete();
         break;
-      case kInsert:
+      case MKEY_INS:
         r_.insert = r_.insert ? 0 : 1;
         if (r_.insert)
           WSETCURSOR(r_.window, 14, 15);
         else
           WSETCURSOR(r_.window, 0, 15);
         break;
-      case kCtrlBackspace:
+      case MKEY_CTRL_BACKSPACE:
         key_cut_word_before();
         break;
-      case kCtrlT:
+      case MKEY_CTRL('T'):
         key_cut_word_after();
         break;
-      case kCtrlK: {
+      case MKEY_CTRL('K'): {
         const Spot s = cursor();
         const std::size_t end = line_end(line_start(r_.line));
         if (s.offset < end) cut(s.offset, end, kCutRest);
         settle_column();
         break;
       }
-      case kCtrlY:
+      case MKEY_CTRL('Y'):
         key_cut_line();
         break;
-      case kCtrlU:
+      case MKEY_CTRL('U'):
         key_paste();
         break;
       default:

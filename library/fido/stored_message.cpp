@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fido/address.h"
+#include "fido/control_line_addresses.h"
 #include "fido/line_reader.h"
 #include "util/list.h"
 #include "util/little_endian.h"
@@ -17,7 +18,6 @@ namespace bramble {
 namespace {
 
 constexpr int kReadLineSize = 4095;  // keeps lines of up to 4094 characters
-constexpr std::uint16_t kNoZone = 0xFFFF;
 // Message numbers stay below this, so that the next one always has a name.
 constexpr unsigned long kLargestNumber = 0xFFFFFFFEul;
 
@@ -32,82 +32,6 @@ char* copy_field(const unsigned char* header, int offset, int length) {
   return text;
 }
 
-bool starts_with(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-// Addresses met in the control lines of one message text.
-class ControlLines {
- public:
-  ControlLines(FidoAddress& orig, FidoAddress& dest) : orig_(orig), dest_(dest) {
-    msgid_.zone = kNoZone;
-  }
-
-  void scan(const char* line) {
-    if (line[0] != '\x01') {
-      if (!intl_seen_ && !msgid_seen_ && starts_with(line, " * Origin:")) scan_origin(line);
-      return;
-    }
-    const char* kludge = line + 1;
-    if (starts_with(kludge, "MSGID:")) {
-      msgid_seen_ = true;
-      parse_address(skip_blanks(kludge + 6), &msgid_, nullptr);
-    } else if (starts_with(kludge, "FMPT ")) {
-      orig_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
-    } else if (starts_with(kludge, "TOPT ")) {
-      dest_.point = static_cast<std::uint16_t>(std::atoi(kludge + 5));
-    } else if (starts_with(kludge, "INTL ")) {
-      intl_seen_ = true;
-      FidoAddress to{}, from{};
-      const char* first = skip_blanks(kludge + 5);
-      parse_address(first, &to, nullptr);
-      const char* second = std::strpbrk(first, " \t");
-      parse_address(second ? skip_blanks(second) : "", &from, nullptr);
-      dest_.zone = to.zone;
-      orig_.zone = from.zone;
-    }
-  }
-
-  void finish() {
-    bool msgid_valid = msgid_seen_ && msgid_.zone != kNoZone;
-    if (msgid_valid) {
-      orig_ = msgid_;
-      if (!intl_seen_) {
-        dest_.zone = msgid_.zone;
-        std::memcpy(dest_.domain, msgid_.domain, sizeof dest_.domain);
-      }
-    } else if (!intl_seen_ && origin_seen_) {
-      orig_ = origin_;
-    }
-  }
-
- private:
-  static const char* skip_blanks(const char* p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    return p;
-  }
-
-  // The address inside the last parentheses, from its first digit to the ')'.
-  void scan_origin(const char* line) {
-    const char* open = std::strrchr(line, '(');
-    if (!open) return;
-    const char* start = open;
-    while (*start && (*start < '0' || *start > '9')) ++start;
-    const char* close = *start ? std::strchr(start, ')') : nullptr;
-    if (!close) return;
-    std::string text(start, close);
-    origin_seen_ = parse_address(text.c_str(), &origin_, nullptr) == 1;
-  }
-
-  FidoAddress& orig_;
-  FidoAddress& dest_;
-  FidoAddress msgid_{};
-  FidoAddress origin_{};
-  bool msgid_seen_ = false;
-  bool origin_seen_ = false;
-  bool intl_seen_ = false;
-};
-
 bool is_message_name(const char* name) {
   const char* dot = std::strrchr(name, '.');
   return dot && strcasecmp(dot, ".msg") == 0;
@@ -119,34 +43,34 @@ int read_stored_message(const char* path, const StoredMessageOut& out) {
   std::FILE* f = std::fopen(path, "rb+");
   if (!f) f = std::fopen(path, "rb");
   if (!f) return 12;
-  unsigned char header[msg_header::size];
+  unsigned char header[FIDOMSG_HEADER_SIZE];
   if (std::fread(header, 1, sizeof header, f) != sizeof header) {
     std::fclose(f);
     return 30;
   }
 
   FidoAddress orig{}, dest{};
-  orig.net = get_le16(header + msg_header::orig_net);
-  orig.node = get_le16(header + msg_header::orig_node);
-  dest.net = get_le16(header + msg_header::dest_net);
-  dest.node = get_le16(header + msg_header::dest_node);
-  if (out.attributes) *out.attributes = get_le16(header + msg_header::attributes);
-  if (out.from) *out.from = copy_field(header, msg_header::from, 36);
-  if (out.to) *out.to = copy_field(header, msg_header::to, 36);
-  if (out.subject) *out.subject = copy_field(header, msg_header::subject, 72);
-  if (out.date) *out.date = copy_field(header, msg_header::date, 20);
+  orig.net = get_le16(header + FIDOMSG_ORIG_NET);
+  orig.node = get_le16(header + FIDOMSG_ORIG_NODE);
+  dest.net = get_le16(header + FIDOMSG_DEST_NET);
+  dest.node = get_le16(header + FIDOMSG_DEST_NODE);
+  if (out.attributes) *out.attributes = get_le16(header + FIDOMSG_ATTRIBUTES);
+  if (out.from) *out.from = copy_field(header, FIDOMSG_FROM, FIDOMSG_NAME_SIZE);
+  if (out.to) *out.to = copy_field(header, FIDOMSG_TO, FIDOMSG_NAME_SIZE);
+  if (out.subject) *out.subject = copy_field(header, FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE);
+  if (out.date) *out.date = copy_field(header, FIDOMSG_DATE, FIDOMSG_DATE_SIZE);
 
-  ControlLines control(orig, dest);
+  ControlLineAddresses control;
   LineReader& reader = shared_line_reader();
   reader.seek(f, 0, SEEK_CUR);
   std::unique_ptr<char[]> line(new char[kReadLineSize]);
   char ended = 0;
   while (reader.get_line(line.get(), kReadLineSize, f, &ended)) {
     if (out.lines) list_add(out.lines, 0, line.get(), nullptr);
-    control.scan(line.get());
+    control.scan(line.get(), orig, dest);
     if (ended == 0 || ended == kEndOfData) break;
   }
-  control.finish();
+  control.finish(orig, dest, true);
   std::fclose(f);
   if (out.orig) *out.orig = orig;
   if (out.dest) *out.dest = dest;
@@ -185,21 +109,21 @@ void format_message_date(std::time_t t, char out[20]) {
 }
 
 int write_stored_message(const char* directory, const StoredMessageIn& in, std::time_t now) {
-  unsigned char header[msg_header::size] = {};
+  unsigned char header[FIDOMSG_HEADER_SIZE] = {};
   auto put_text = [&](int offset, int length, const char* text) {
     if (text) std::strncpy(reinterpret_cast<char*>(header + offset), text, length);
   };
-  put_text(msg_header::from, 36, in.from);
-  put_text(msg_header::to, 36, in.to);
-  put_text(msg_header::subject, 72, in.subject);
-  put_le16(header + msg_header::dest_node, in.dest.node);
-  put_le16(header + msg_header::orig_node, in.orig.node);
-  put_le16(header + msg_header::orig_net, in.orig.net);
-  put_le16(header + msg_header::dest_net, in.dest.net);
-  put_le16(header + msg_header::attributes, in.attributes);
+  put_text(FIDOMSG_FROM, FIDOMSG_NAME_SIZE, in.from);
+  put_text(FIDOMSG_TO, FIDOMSG_NAME_SIZE, in.to);
+  put_text(FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, in.subject);
+  put_le16(header + FIDOMSG_DEST_NODE, in.dest.node);
+  put_le16(header + FIDOMSG_ORIG_NODE, in.orig.node);
+  put_le16(header + FIDOMSG_ORIG_NET, in.orig.net);
+  put_le16(header + FIDOMSG_DEST_NET, in.dest.net);
+  put_le16(header + FIDOMSG_ATTRIBUTES, in.attributes);
   char date[20];
   format_message_date(now, date);
-  std::memcpy(header + msg_header::date, date, sizeof date);
+  std::memcpy(header + FIDOMSG_DATE, date, sizeof date);
 
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';

@@ -8,28 +8,6 @@
 
 namespace bramble {
 
-// Offsets of the stored-message header fields (little-endian words).
-namespace msg_header {
-inline constexpr int size = 190;
-inline constexpr int from = 0;      // 36 bytes, NUL-padded, not always terminated
-inline constexpr int to = 36;       // 36 bytes
-inline constexpr int subject = 72;  // 72 bytes
-inline constexpr int date = 144;    // 20 bytes: "05 Mar 01  14:07:09"
-inline constexpr int times_read = 164;
-inline constexpr int dest_node = 166;
-inline constexpr int orig_node = 168;
-inline constexpr int cost = 170;
-inline constexpr int orig_net = 172;
-inline constexpr int dest_net = 174;
-inline constexpr int dest_zone = 176;
-inline constexpr int orig_zone = 178;
-inline constexpr int dest_point = 180;
-inline constexpr int orig_point = 182;
-inline constexpr int reply_to = 184;
-inline constexpr int attributes = 186;
-inline constexpr int next_reply = 188;
-}  // namespace msg_header
-
 // What read_stored_message hands back; each output pointer may be null (then skipped).
 struct StoredMessageOut {
   char** from = nullptr;

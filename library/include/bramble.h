@@ -21,6 +21,16 @@
 #define BRAMBLE_API
 #endif
 
+/* Result codes of the file functions, also used by programs built on them. */
+#define BRAMBLE_OK 0
+#define BRAMBLE_NOT_DONE 1     /* cancelled or not done */
+#define BRAMBLE_NO_MEMORY 8
+#define BRAMBLE_BAD_FORMAT 11
+#define BRAMBLE_CANNOT_OPEN 12 /* FIDOREADMSG */
+#define BRAMBLE_WRITE_FAULT 29
+#define BRAMBLE_READ_FAULT 30
+#define BRAMBLE_OPEN_FAILED 110 /* open or create failed */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -171,6 +181,30 @@ BRAMBLE_API char* FIDODECODESTR(char* text);
 /* Stored messages: a 190-byte header (names, subject, date, nets and nodes, attributes)
  * followed by CR-ended text lines and a NUL, one message per numbered *.msg file. */
 
+/* The header: offsets of its fields (numbers are little-endian 16-bit words) and the sizes of
+ * its texts, which are NUL-padded and need not be terminated when they fill their field. */
+#define FIDOMSG_HEADER_SIZE 190
+#define FIDOMSG_FROM 0
+#define FIDOMSG_TO 36
+#define FIDOMSG_SUBJECT 72
+#define FIDOMSG_DATE 144 /* "05 Mar 01  14:07:09" */
+#define FIDOMSG_TIMES_READ 164
+#define FIDOMSG_DEST_NODE 166
+#define FIDOMSG_ORIG_NODE 168
+#define FIDOMSG_COST 170
+#define FIDOMSG_ORIG_NET 172
+#define FIDOMSG_DEST_NET 174
+#define FIDOMSG_DEST_ZONE 176
+#define FIDOMSG_ORIG_ZONE 178
+#define FIDOMSG_DEST_POINT 180
+#define FIDOMSG_ORIG_POINT 182
+#define FIDOMSG_REPLY_TO 184
+#define FIDOMSG_ATTRIBUTES 186
+#define FIDOMSG_NEXT_REPLY 188
+#define FIDOMSG_NAME_SIZE 36 /* from and to */
+#define FIDOMSG_SUBJECT_SIZE 72
+#define FIDOMSG_DATE_SIZE 20
+
 /* Reads the stored message at path. from, to, subject and date (36, 36, 72 and 20 characters
  * at most) receive malloc'd texts the caller frees; orig and dest get the header's nets and
  * nodes completed from the ^AMSGID:, ^AINTL, ^AFMPT, ^ATOPT and origin lines; attributes the
@@ -224,7 +258,14 @@ BRAMBLE_API int FIDOPKTSALVAGE(const void* data, size_t size, FidoPktPieceFunc e
 /* File kinds, archive directories, unzip and file utilities              */
 /* ===================================================================== */
 
-/* File kinds: 0 other, 1 stored message, 2 packet, 3 ZIP, 4 ARJ, 5 LHA, 6 RAR. */
+/* File kinds. */
+#define FKIND_OTHER 0
+#define FKIND_STORED_MESSAGE 1
+#define FKIND_PACKET 2
+#define FKIND_ZIP 3
+#define FKIND_ARJ 4
+#define FKIND_LHA 5
+#define FKIND_RAR 6
 
 /* Kind of the file at `path`, by its ".msg" extension (any case, file not opened)
  * or its first 64 bytes; `kind` may be NULL. 0, or 110 (kind 0) when it cannot be opened or
@@ -293,6 +334,8 @@ BRAMBLE_API int FMAKEDIR(char* path);
  * and WPUTUCS write any Unicode character. Results: 0 success, 436 invalid or released
  * handle (also before any window exists), 421 invalid parameter or state.
  * Frame and title strings are copied; the caller's buffer may go away. */
+#define W_INVALID_HANDLE 436
+#define W_INVALID_PARAMETER 421
 
 /* Screen size in cells (counts, not last indices). */
 BRAMBLE_API int WSCRMAXX(void);
@@ -490,6 +533,84 @@ BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom)
  * 27 Esc, 0xE00D keypad Enter, 0x4800 Up, 0x5000 Down, 0x4B00 Left, 0x4D00 Right,
  * 0x3B00-0x4400 F1-F10, Alt+letter the letter's scan code times 256, 0x0008 Backspace,
  * 0x007F Ctrl-Backspace, 1-26 Ctrl+letter. 0 in the low 16 bits: no key. */
+
+/* The part of a key code callers compare, and the key's scan code. */
+#define MKEY_LOW(key) ((uint16_t)((key) & 0xFFFF))
+#define MKEY_SCAN(key) ((uint8_t)(((key) >> 16) & 0xFF))
+
+/* Key codes, as the low 16 bits of MGETKEY's result. */
+#define MKEY_NONE 0x0000
+#define MKEY_CTRL(letter) ((letter) - 'A' + 1) /* Ctrl+A ... Ctrl+Z: 1-26 */
+#define MKEY_BACKSPACE 0x0008
+#define MKEY_TAB 0x0009
+#define MKEY_CTRL_ENTER 0x000A
+#define MKEY_ENTER 0x000D
+#define MKEY_ESC 0x001B
+#define MKEY_SPACE 0x0020
+#define MKEY_CTRL_BACKSPACE 0x007F
+#define MKEY_KEYPAD_ENTER 0xE00D
+#define MKEY_SHIFT_TAB 0x0F00
+#define MKEY_ALT_Q 0x1000
+#define MKEY_ALT_W 0x1100
+#define MKEY_ALT_E 0x1200
+#define MKEY_ALT_R 0x1300
+#define MKEY_ALT_T 0x1400
+#define MKEY_ALT_Y 0x1500
+#define MKEY_ALT_U 0x1600
+#define MKEY_ALT_I 0x1700
+#define MKEY_ALT_O 0x1800
+#define MKEY_ALT_P 0x1900
+#define MKEY_ALT_A 0x1E00
+#define MKEY_ALT_S 0x1F00
+#define MKEY_ALT_D 0x2000
+#define MKEY_ALT_F 0x2100
+#define MKEY_ALT_G 0x2200
+#define MKEY_ALT_H 0x2300
+#define MKEY_ALT_J 0x2400
+#define MKEY_ALT_K 0x2500
+#define MKEY_ALT_L 0x2600
+#define MKEY_ALT_Z 0x2C00
+#define MKEY_ALT_X 0x2D00
+#define MKEY_ALT_C 0x2E00
+#define MKEY_ALT_V 0x2F00
+#define MKEY_ALT_B 0x3000
+#define MKEY_ALT_N 0x3100
+#define MKEY_ALT_M 0x3200
+#define MKEY_F1 0x3B00
+#define MKEY_F2 0x3C00
+#define MKEY_F3 0x3D00
+#define MKEY_F4 0x3E00
+#define MKEY_F5 0x3F00
+#define MKEY_F6 0x4000
+#define MKEY_F7 0x4100
+#define MKEY_F8 0x4200
+#define MKEY_F9 0x4300
+#define MKEY_F10 0x4400
+#define MKEY_HOME 0x4700
+#define MKEY_UP 0x4800
+#define MKEY_PGUP 0x4900
+#define MKEY_LEFT 0x4B00
+#define MKEY_RIGHT 0x4D00
+#define MKEY_END 0x4F00
+#define MKEY_DOWN 0x5000
+#define MKEY_PGDN 0x5100
+#define MKEY_INS 0x5200
+#define MKEY_DEL 0x5300
+#define MKEY_SHIFT_F7 0x5A00
+#define MKEY_SHIFT_F9 0x5C00
+#define MKEY_ALT_F1 0x6800
+#define MKEY_ALT_F2 0x6900
+#define MKEY_ALT_F4 0x6B00
+#define MKEY_CTRL_LEFT 0x7300
+#define MKEY_CTRL_RIGHT 0x7400
+#define MKEY_CTRL_END 0x7500
+#define MKEY_CTRL_PGDN 0x7600
+#define MKEY_CTRL_HOME 0x7700
+#define MKEY_CTRL_PGUP 0x8400
+
+/* Scan codes of the two '*' keys: the main keyboard's 8 and the keypad's star. */
+#define MKEY_SCAN_EIGHT 0x09
+#define MKEY_SCAN_KEYPAD_STAR 0x37
 
 /* The next key code: a key pushed with MPUTKEY, else one read from the keyboard. flags
  * 0x0001: do not wait (0 when no key is there); 0x8000: a second argument points to a

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 
 namespace bramble {
 namespace {
@@ -208,6 +208,49 @@ std::string decode_to_utf8(int charset, std::string_view bytes, bool visible) {
     left -= used;
   }
   return out;
+}
+
+std::size_t decode_into_utf8(int charset, std::string_view bytes, bool visible, char* out,
+                             std::size_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  std::size_t total = 0;
+  std::size_t kept = 0;
+  bool full = false;  // once a character did not fit, none after it is kept
+  while (left > 0) {
+    char32_t c = 0;
+    const std::size_t used = decode_char(charset, p, left, c);
+    char encoded[4];
+    const auto length =
+        static_cast<std::size_t>(encode_utf8(visible ? visible_char(c) : c, encoded));
+    if (!full && size > 0 && kept + length <= size - 1) {
+      for (std::size_t i = 0; i < length; ++i) out[kept + i] = encoded[i];
+      kept += length;
+    } else {
+      full = true;
+    }
+    total += length;
+    p += used;
+    left -= used;
+  }
+  if (size > 0) out[kept] = '\0';
+  return total;
+}
+
+std::size_t decode_into_ucs(int charset, std::string_view bytes, std::uint32_t* out,
+                            std::size_t count) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  std::size_t total = 0;
+  while (left > 0) {
+    char32_t c = 0;
+    const std::size_t used = decode_char(charset, p, left, c);
+    if (out != nullptr && total < count) out[total] = c;
+    ++total;
+    p += used;
+    left -= used;
+  }
+  return total;
 }
 
 char32_t visible_char(char32_t c) {

@@ -45,6 +45,17 @@ std::size_t decode_char(int charset, const unsigned char* bytes, std::size_t len
 // The whole text decoded, as UTF-8; with `visible`, every character passes visible_char().
 std::string decode_to_utf8(int charset, std::string_view bytes, bool visible = false);
 
+// The text decoded as UTF-8 into `out`: at most size - 1 bytes, never part of a character,
+// and a NUL (when size > 0; `out` may be null when size is 0). Returns the length of the whole
+// conversion. Needs no memory of its own.
+std::size_t decode_into_utf8(int charset, std::string_view bytes, bool visible, char* out,
+                             std::size_t size);
+
+// The text decoded into at most `count` code points at `out`; returns how many the whole text
+// gives.
+std::size_t decode_into_ucs(int charset, std::string_view bytes, std::uint32_t* out,
+                            std::size_t count);
+
 // UTF-8 text counted in characters as decode_char takes them (a bad byte is one character).
 std::size_t utf8_length(std::string_view text);
 // The first `characters` characters of UTF-8 text.

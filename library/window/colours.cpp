@@ -11,8 +11,9 @@ bool valid_entry(int entry) {
 
 int change_colour(int handle, int x1, int y1, int x2, int y2, int attr) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (x1 < 0 || x2 >= w->client_right || y1 < 0 || y2 >= w->client_bottom) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (x1 < 0 || x2 >= w->client_right || y1 < 0 || y2 >= w->client_bottom)
+    return W_INVALID_PARAMETER;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) {
       int col = w->client_left + x, row = w->client_top + y;
@@ -26,26 +27,26 @@ int change_colour(int handle, int x1, int y1, int x2, int y2, int attr) {
 
 int set_current_colour(int handle, int entry) {
   Window* w = find_window(handle);
-  if (!w || !valid_entry(entry)) return kInvalidHandle;
+  if (!w || !valid_entry(entry)) return W_INVALID_HANDLE;
   w->attr = w->scheme[entry];
   return 0;
 }
 
 int get_current_colour(int handle) {
   Window* w = find_window(handle);
-  return w ? w->attr : kInvalidHandle;
+  return w ? w->attr : W_INVALID_HANDLE;
 }
 
 int set_scheme_colour(int handle, int entry, int attr) {
   Window* w = find_window(handle);
-  if (!w || !valid_entry(entry)) return kInvalidHandle;
+  if (!w || !valid_entry(entry)) return W_INVALID_HANDLE;
   w->scheme[entry] = static_cast<std::uint8_t>(attr);
   return 0;
 }
 
 int get_scheme_colour(int handle, int entry) {
   Window* w = find_window(handle);
-  if (!w || !valid_entry(entry)) return kInvalidHandle;
+  if (!w || !valid_entry(entry)) return W_INVALID_HANDLE;
   return w->scheme[entry];
 }
 
@@ -55,7 +56,7 @@ const std::uint8_t* get_scheme_slot(int slot) {
 }
 
 int set_scheme_slot(int slot, const std::uint8_t* bytes) {
-  if (slot < 0 || slot >= kSchemeSlots || !bytes) return kInvalidParameter;
+  if (slot < 0 || slot >= kSchemeSlots || !bytes) return W_INVALID_PARAMETER;
   std::copy(bytes, bytes + kSchemeEntries, screen().schemes[slot].begin());
   return 0;
 }

@@ -19,7 +19,7 @@ void place_cursor_if_shown(Window& w) {
 int show_cursor(int handle) {
   ScreenState& s = screen();
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   w->status &= ~kCursorHidden;
   if (s.cursor_enabled && w->active() && !s.frozen && s.running) {
     display().set_cursor_position(w->top + w->client_top + w->y, w->left + w->client_left + w->x);
@@ -35,7 +35,7 @@ int show_cursor(int handle) {
 
 int hide_cursor(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   w->status |= kCursorHidden;
   if (w->active()) hide_hardware_cursor();
   return 0;
@@ -43,8 +43,8 @@ int hide_cursor(int handle) {
 
 int get_cursor(int handle, int* start, int* end) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (!start || !end) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (!start || !end) return W_INVALID_PARAMETER;
   *start = w->cursor_start;
   *end = w->cursor_end;
   return 0;
@@ -52,7 +52,7 @@ int get_cursor(int handle, int* start, int* end) {
 
 int set_cursor(int handle, int start, int end) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   w->cursor_start = start;
   w->cursor_end = end;
   if (!w->cursor_hidden()) show_cursor(w->handle);
@@ -76,7 +76,7 @@ namespace {
 // One step of the output position inside the client area, then the cursor follows.
 int step_cursor(int handle, int dx, int dy) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   int x = w->x + dx, y = w->y + dy;
   if (dx < 0 && w->x > 0) w->x = x;
   if (dx > 0 && w->x < w->last_col()) w->x = x;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "bramble.h"
-#include "window/terminal_codepage.h"
+#include "util/code_page.h"
 #include "window/window_api.h"
 
 namespace {
@@ -225,9 +225,6 @@ int WSHOWWINIMAGE(void) {
 }
 int WGETSESTYPE(void) {
   return session_type();
-}
-int WGETCODEPAGE(void) {
-  return static_cast<int>(codepage_from_environment());
 }
 int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func) {
   return set_live_size(min_cols, min_rows, func);

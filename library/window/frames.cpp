@@ -28,8 +28,8 @@ void draw_top_edge(Window& w, std::uint8_t ch, std::uint8_t attr) {
 
 int set_border(int handle, const char* frame) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (!frame || !w->framed) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (!frame || !w->framed) return W_INVALID_PARAMETER;
   w->border = std::string(frame);  // a copy first: frame may be this window's own string
   auto f = style_chars(w->border.c_str(), 0);
   std::uint8_t attr = w->scheme[2];
@@ -58,8 +58,8 @@ const char* get_border(int handle) {
 // drawn, not kept: get_title goes on returning the title the window was defined with.
 int set_title(int handle, const char* title) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (!w->framed || !title) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (!w->framed || !title) return W_INVALID_PARAMETER;
   std::string text(title);
   auto f = style_chars(w->border.c_str(), 0);
   draw_top_edge(*w, f[1], w->scheme[2]);
@@ -81,10 +81,10 @@ const char* get_title(int handle) {
 
 int draw_box(int handle, int x1, int y1, int x2, int y2, int attr, const char* style) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (!style || x1 < 0 || x2 > w->client_right || y1 < 0 || y2 > w->client_bottom || x1 > x2 ||
       y1 > y2)
-    return kInvalidParameter;
+    return W_INVALID_PARAMETER;
   auto s = style_chars(style, ' ');
   std::uint8_t a = static_cast<std::uint8_t>(attr);
   int l = w->client_left + x1, r = w->client_left + x2;

@@ -3,8 +3,8 @@
 // give; otherwise a character cell.
 #pragma once
 
+#include "util/code_page.h"
 #include "window/services.h"
-#include "window/terminal_codepage.h"
 
 namespace bramble {
 

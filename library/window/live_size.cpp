@@ -168,7 +168,7 @@ void apply_display_size(int cols, int rows, bool call_back) {
 
 int set_live_size(int min_cols, int min_rows, void (*func)(int cols, int rows)) {
   ScreenState& s = screen();
-  if (!s.running || min_cols < 0 || min_rows < 0) return kInvalidParameter;
+  if (!s.running || min_cols < 0 || min_rows < 0) return W_INVALID_PARAMETER;
   s.following = true;
   s.min_cols = min_cols;
   s.min_rows = min_rows;
@@ -186,11 +186,11 @@ int set_live_size(int min_cols, int min_rows, void (*func)(int cols, int rows)) 
 
 int set_window_layout(int handle, int left, int top, int right, int bottom) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   const int anchors[4] = {left, top, right, bottom};
-  if (w->parent != 0) return kInvalidParameter;
+  if (w->parent != 0) return W_INVALID_PARAMETER;
   for (int anchor : anchors)
-    if (anchor < kStart || anchor > kEnd) return kInvalidParameter;
+    if (anchor < kStart || anchor > kEnd) return W_INVALID_PARAMETER;
   const ScreenState& s = screen();
   const int edges[4] = {w->left, w->top, w->right(), w->bottom()};
   const int size[4] = {s.cols, s.rows, s.cols, s.rows};

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "util/charset.h"
+#include "util/code_page.h"
 #include "window/glyph_cell.h"
 #include "window/screen_state.h"
-#include "window/terminal_codepage.h"
 #include "window/window_api.h"
 
 namespace bramble {
@@ -125,7 +125,7 @@ void place_glyph(Window& w, Cell glyph, PendingRun& run) {
 
 int write_string(int handle, const char* text, bool controls) {
   Window* found = find_window(handle);
-  if (!found) return kInvalidHandle;
+  if (!found) return W_INVALID_HANDLE;
   Window& w = *found;
   PendingRun run;
   for (const char* p = text ? text : ""; *p; ++p) {
@@ -145,7 +145,7 @@ int write_string(int handle, const char* text, bool controls) {
 // UTF-8 text, every character a glyph; a byte that begins no valid character shows U+FFFD.
 int write_utf8(int handle, const char* text) {
   Window* found = find_window(handle);
-  if (!found) return kInvalidHandle;
+  if (!found) return W_INVALID_HANDLE;
   Window& w = *found;
   const CodePage page = codepage_from_environment();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
@@ -176,7 +176,7 @@ void put_cell_here(Window& w, Cell glyph) {
 
 int write_char(int handle, int ch, bool controls) {
   Window* found = find_window(handle);
-  if (!found) return kInvalidHandle;
+  if (!found) return W_INVALID_HANDLE;
   Window& w = *found;
   std::uint8_t c = static_cast<std::uint8_t>(ch);
   if (needs_wrap(w, c, controls)) wrap_and_scroll(w);
@@ -204,7 +204,7 @@ int put_utf8_glyphs(int handle, const char* text) {
 }
 int put_code_point(int handle, char32_t c) {
   Window* found = find_window(handle);
-  if (!found) return kInvalidHandle;
+  if (!found) return W_INVALID_HANDLE;
   Window& w = *found;
   if (needs_wrap(w, 0, false)) wrap_and_scroll(w);
   put_cell_here(w, glyph_cell(codepage_from_environment(), c));
@@ -227,8 +227,8 @@ int print_formatted(int handle, const char* format, va_list args) {
 
 int put_centred(int handle, int row, const char* text) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (row < 0 || row > w->client_bottom) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (row < 0 || row > w->client_bottom) return W_INVALID_PARAMETER;
   if (!text) text = "";
   int width = w->client_right - w->client_left;
   int n = static_cast<int>(std::strlen(text));
@@ -242,8 +242,8 @@ int put_centred(int handle, int row, const char* text) {
 
 int put_on_frame(int handle, int side, int position, int attr, int ch) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (side < 0 || side > 3 || !w->framed) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (side < 0 || side > 3 || !w->framed) return W_INVALID_PARAMETER;
   int col = 0, row = 0;
   if (side == 0 || side == 2) {
     if (position < 0 || position >= w->width) return 0;
@@ -268,7 +268,7 @@ int put_string_on_frame(int handle, int side, int position, int attr, const char
 
 int clear_window(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   Cell blank = with_attr(w->fill, w->attr);
   for (int y = 0; y <= w->last_row(); ++y)
     for (int x = 0; x <= w->last_col(); ++x) *w->client_at(x, y) = blank;
@@ -281,7 +281,7 @@ int clear_window(int handle) {
 // scrolling off: the row is blanked and the position ends at its start.
 int clear_line(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   int width = w->client_right - w->client_left + 1;
   std::string line(static_cast<std::size_t>(width > 0 ? width : 0) + 2, static_cast<char>(w->fill));
   line.front() = '\r';
@@ -296,7 +296,7 @@ int clear_line(int handle) {
 
 int insert_line(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   w->x = 0;
   for (int y = w->last_row(); y > w->y && y > 0; --y)
     for (int x = 0; x <= w->last_col(); ++x) *w->client_at(x, y) = *w->client_at(x, y - 1);
@@ -307,7 +307,7 @@ int insert_line(int handle) {
 
 int delete_line(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   w->x = 0;
   int row = w->y;
   for (int y = row < 0 ? 0 : row; y < w->last_row(); ++y)
@@ -323,8 +323,8 @@ int delete_line(int handle) {
 
 int set_position(int handle, int x, int y) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return W_INVALID_PARAMETER;
   w->x = x;
   w->y = y;
   place_cursor_if_shown(*w);
@@ -333,7 +333,7 @@ int set_position(int handle, int x, int y) {
 
 int get_position(int handle, int* x, int* y) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (x) *x = w->x;
   if (y) *y = w->y;
   return 0;

@@ -88,8 +88,8 @@ void run_vertical(Window& w, int x, int y, int length, std::uint8_t rule, Table 
 
 int horizontal_rule(int handle, int x, int y, int length, int double_rule) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return W_INVALID_PARAMETER;
   if (double_rule)
     run_horizontal(*w, x, y, length, cp437(U'═'), kDoubleLeft, kDoubleCovered);
   else
@@ -99,8 +99,8 @@ int horizontal_rule(int handle, int x, int y, int length, int double_rule) {
 
 int vertical_rule(int handle, int x, int y, int length, int double_rule) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
-  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return kInvalidParameter;
+  if (!w) return W_INVALID_HANDLE;
+  if (x < 0 || x > w->client_right || y < 0 || y > w->client_bottom) return W_INVALID_PARAMETER;
   if (double_rule)
     run_vertical(*w, x, y, length, cp437(U'║'), kDoubleAbove, kDoubleBelow);
   else
@@ -111,7 +111,7 @@ int vertical_rule(int handle, int x, int y, int length, int double_rule) {
 int draw_rule(int handle, int x1, int y1, int x2, int y2, int double_rule) {
   if (x1 == x2) return vertical_rule(handle, x1, y1, y2 - y1, double_rule);
   if (y1 == y2) return horizontal_rule(handle, x1, y1, x2 - x1, double_rule);
-  return kInvalidParameter;
+  return W_INVALID_PARAMETER;
 }
 
 }  // namespace bramble

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bramble.h"
 #include "window/services.h"
 
 namespace bramble {
 
-constexpr int kInvalidHandle = 436;
-constexpr int kInvalidParameter = 421;
 constexpr Cell kFillChar = 0x20;
 constexpr std::uint8_t kShadowAttr = 0x08;
 constexpr std::uint32_t kShadowBit = 0x80000000u;

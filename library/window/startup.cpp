@@ -117,14 +117,14 @@ int init_screen(int mode, int cols, int rows) {
 
 int hide_window_image(int save, int restore_mode) {
   ScreenState& s = screen();
-  if (s.stashed || !s.running) return kInvalidParameter;
+  if (s.stashed || !s.running) return W_INVALID_PARAMETER;
   std::size_t count = static_cast<std::size_t>(s.cols) * s.rows;
   if (save) {
     try {
       s.stash.assign(s.buffer, s.buffer + count);
     } catch (const std::bad_alloc&) {
       s.stash = {};
-      return kInvalidParameter;
+      return W_INVALID_PARAMETER;
     }
     s.stashed = true;
   }
@@ -171,7 +171,7 @@ int hide_window_image(int save, int restore_mode) {
 
 int show_window_image() {
   ScreenState& s = screen();
-  if (!s.stashed) return kInvalidParameter;
+  if (!s.stashed) return W_INVALID_PARAMETER;
   s.background = {};
   s.map = {};
   s.private_buffer = {};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/code_page.h"
 #include "window/services.h"
-#include "window/terminal_codepage.h"
 
 namespace bramble {
 

@@ -106,7 +106,7 @@ int define_window(int x1, int y1, int x2, int y2, int scheme, int flags, const c
 int show_window(int handle) {
   ScreenState& s = screen();
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   raise_to_top(s.stacking, w->handle);
   Rect r = visible_rect(*w);
   for (int y = r.top; y <= r.bottom; ++y) {
@@ -142,7 +142,7 @@ int show_window(int handle) {
 int hide_window(int handle) {
   ScreenState& s = screen();
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (!w->shown()) return 0;
   remove_from(s.stacking, w->handle);
   rebuild_map();
@@ -160,7 +160,7 @@ int activate_window(int handle) {
   ScreenState& s = screen();
   if (handle == 0) return show_window(0);
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   raise_to_top(s.focus, w->handle);
   w->status |= kActive;
   show_window(w->handle);
@@ -174,7 +174,7 @@ int activate_window(int handle) {
 int deactivate_window(int handle) {
   ScreenState& s = screen();
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (w->shown()) hide_window(w->handle);
   if (w->active()) {
     remove_from(s.focus, w->handle);
@@ -191,7 +191,7 @@ int deactivate_window(int handle) {
 
 int release_window(int handle) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   deactivate_window(w->handle);
   w->cells = {};
   w->border = {};
@@ -203,7 +203,7 @@ int release_window(int handle) {
 
 int move_window(int handle, int dx, int dy) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   bool was_shown = w->shown();
   if (was_shown) {
     freeze_screen();  // fails harmlessly when already frozen; the unfreeze below still releases
@@ -225,14 +225,14 @@ int move_window(int handle, int dx, int dy) {
 
 int freeze_screen() {
   ScreenState& s = screen();
-  if (s.frozen) return kInvalidParameter;
+  if (s.frozen) return W_INVALID_PARAMETER;
   s.frozen = true;
   return 0;
 }
 
 int unfreeze_screen() {
   ScreenState& s = screen();
-  if (!s.frozen) return kInvalidParameter;
+  if (!s.frozen) return W_INVALID_PARAMETER;
   s.frozen = false;
   show_whole_screen();
   return 0;
@@ -240,12 +240,12 @@ int unfreeze_screen() {
 
 int window_status(int handle) {
   Window* w = find_window(handle);
-  return w ? w->status : kInvalidHandle;
+  return w ? w->status : W_INVALID_HANDLE;
 }
 
 int window_size(int handle, int* width, int* height) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (width) *width = w->client_right - w->client_left + 1;
   if (height) *height = w->client_bottom - w->client_top + 1;
   return 0;
@@ -253,7 +253,7 @@ int window_size(int handle, int* width, int* height) {
 
 int window_location(int handle, int* left, int* top) {
   Window* w = find_window(handle);
-  if (!w) return kInvalidHandle;
+  if (!w) return W_INVALID_HANDLE;
   if (left) *left = w->left;
   if (top) *top = w->top;
   return 0;

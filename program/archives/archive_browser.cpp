@@ -9,22 +9,19 @@
 
 #include "archives/archive_commands.h"
 #include "archives/archive_sort.h"
-#include "browser/key_codes.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "startup/config.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/setup_dialog.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "base/config.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
 namespace {
-
-constexpr std::uint16_t kAltF4 = 0x6B00;
 
 ArchiveView& top_view() {
   return *view_stack().back();
@@ -68,56 +65,56 @@ const char* row_text(int index) {
 }
 
 std::int32_t sort_list(ArchiveView& view) {
-  if (live_config().sort_enabled == 0 || view.count == 0) return keys::kHandled;
+  if (live_config().sort_enabled == 0 || view.count == 0) return MKEY_NONE;
   BrowserListing listing{archive_sort_table(), &view.entries, &view.file_order, view.list_id};
   run_browser_sort_dialog(listing);
   show_key_bar(archive_browser_keys);
   show_current_name();
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 std::int32_t key_filter(std::int32_t key) {
   ArchiveView& view = top_view();
   ProgramState& state = program_state();
-  switch (keys::low16(static_cast<std::uint32_t>(key))) {
-    case keys::kF1:
+  switch (MKEY_LOW(static_cast<std::uint32_t>(key))) {
+    case MKEY_F1:
       show_help("ArcView");
       show_key_bar(archive_browser_keys);
-      return keys::kHandled;
-    case keys::kSpace:
-    case keys::kIns:
+      return MKEY_NONE;
+    case MKEY_SPACE:
+    case MKEY_INS:
       if (ListNode* node = entry_at(view, view.current)) {
         node->kind = node->kind == kMarkedEntry ? 0 : kMarkedEntry;
         WPSHOW(view.list_id, 0, 1, -1, -1);
       }
-      return keys::kDown;
-    case keys::kAltS:
+      return MKEY_DOWN;
+    case MKEY_ALT_S:
     case 's':
     case 'S':
       return sort_list(view);
-    case keys::kEnter:
-    case keys::kKeypadEnter:
-    case keys::kF3:
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
+    case MKEY_F3:
       return view_current_entry(view);
-    case keys::kF4:
-    case kAltF4:
+    case MKEY_F4:
+    case MKEY_ALT_F4:
       return unpack_entries(view);
-    case keys::kF8:
-    case keys::kDel:
+    case MKEY_F8:
+    case MKEY_DEL:
       return delete_entries(view);
-    case keys::kF9:
+    case MKEY_F9:
       run_setup();
-      if (state.quit_requested) return keys::kEsc;
+      if (state.quit_requested) return MKEY_ESC;
       show_key_bar(archive_browser_keys);
-      return keys::kHandled;
-    case keys::kShiftF9:
+      return MKEY_NONE;
+    case MKEY_SHIFT_F9:
       save_configuration();
-      return keys::kHandled;
-    case keys::kF10:
-      return keys::kEsc;
-    case keys::kAltX:
+      return MKEY_NONE;
+    case MKEY_F10:
+      return MKEY_ESC;
+    case MKEY_ALT_X:
       state.quit_requested = true;
-      return keys::kEsc;
+      return MKEY_ESC;
     default:
       return key;
   }

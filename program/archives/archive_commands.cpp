@@ -12,24 +12,24 @@
 #include "archives/extract_directory.h"
 #include "archives/level_directories.h"
 #include "archives/unpack_dialog.h"
-#include "browser/key_codes.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "browser/wait_window.h"
-#include "files/directory_view.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
+#include "browser/message_list.h"
 #include "model/message_file.h"
-#include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/directory_view.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
+#include "screen/shown_text.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 
 namespace {
 
-constexpr int kNoMemory = 8;
+FileOpener member_opener = nullptr;
+
 constexpr std::size_t kMaxDirectory = 259;
 
 // The directory of the last Unpack dialog, used by Delete for its directory placeholder.
@@ -123,6 +123,10 @@ void forget_viewed_file(ArchiveView& view, const std::string& path) {
 
 }  // namespace
 
+void set_member_opener(FileOpener opener) {
+  member_opener = opener;
+}
+
 void draw_archive_frame(const ArchiveView& view) {
   const MainScreen& screen = main_screen();
   show_key_bar(archive_browser_keys);
@@ -176,13 +180,13 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
 
 std::int32_t view_current_entry(ArchiveView& view) {
   ListNode* entry = entry_at(view, view.current);
-  if (entry == nullptr || entry->text == nullptr) return keys::kHandled;
+  if (entry == nullptr || entry->text == nullptr) return MKEY_NONE;
   if (stored_base_name(entry->text).empty()) {
     show_error("Can't view '%s': no file name", shorten_path(entry->text, 50).c_str());
-    return keys::kHandled;
+    return MKEY_NONE;
   }
   const std::string directory = fresh_level_directory(view);
-  if (directory.empty()) return keys::kHandled;
+  if (directory.empty()) return MKEY_NONE;
 
   show_wait(true);
   int result = 1;
@@ -192,7 +196,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   if (result == 1) {
     if (refuse_patterns({entry}, "view")) {
       leave_level_directory(view);
-      return keys::kHandled;
+      return MKEY_NONE;
     }
     show_wait(true);
     result = run_archiver(archiver_command(view, kUnpack), view, *entry, directory);
@@ -203,16 +207,16 @@ std::int32_t view_current_entry(ArchiveView& view) {
     show_error("Can't find '%s' after unpacking", shorten_path(entry->text, 50).c_str());
   if (path.empty()) {
     leave_level_directory(view);
-    return keys::kHandled;
+    return MKEY_NONE;
   }
 
   std::string& prefix = nesting_prefix();
   const std::size_t kept = prefix.size();
   prefix += (prefix.empty() ? view.display_name : file_part(view.path)) + "/";
-  const int opened = open_file(path);
+  const int opened = member_opener != nullptr ? member_opener(path) : 0;
   prefix.resize(kept);
   ProgramState& state = program_state();
-  if (opened == kNoMemory) {
+  if (opened == BRAMBLE_NO_MEMORY) {
     close_message_file();
     reset_file_state();
     show_error("Not enough memory.");
@@ -220,13 +224,13 @@ std::int32_t view_current_entry(ArchiveView& view) {
   forget_viewed_file(view, path);
   draw_archive_frame(view);
   if (view.list_id != 0) WPSHOW(view.list_id, 1, 1, -1, -1);
-  if (state.quit_requested || state.choose_file_requested) return keys::kEsc;
-  return keys::kHandled;
+  if (state.quit_requested || state.choose_file_requested) return MKEY_ESC;
+  return MKEY_NONE;
 }
 
 std::int32_t unpack_entries(ArchiveView& view) {
   ListNode* current = entry_at(view, view.current);
-  if (current == nullptr) return keys::kHandled;
+  if (current == nullptr) return MKEY_NONE;
   std::vector<char> cwd(PATH_MAX + 1);
   std::string directory = getcwd(cwd.data(), cwd.size()) != nullptr ? cwd.data() : "";
   if (directory.size() > kMaxDirectory) directory.resize(kMaxDirectory);
@@ -236,10 +240,10 @@ std::int32_t unpack_entries(ArchiveView& view) {
   show_key_bar(archive_browser_keys);
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   last_unpack_directory() = directory;
-  if (!accepted) return keys::kHandled;
+  if (!accepted) return MKEY_NONE;
 
   const std::vector<ListNode*> entries = chosen_entries(view);
-  if (refuse_patterns(entries, "unpack")) return keys::kHandled;
+  if (refuse_patterns(entries, "unpack")) return MKEY_NONE;
   show_wait(true);
   for (ListNode* node : entries) {
     run_archiver(archiver_command(view, kExtract), view, *node, directory);
@@ -248,12 +252,12 @@ std::int32_t unpack_entries(ArchiveView& view) {
   show_wait(false);
   mark_stale_if_shown(view.path);
   mark_stale_if_shown(directory + "/");
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 std::int32_t delete_entries(ArchiveView& view) {
   std::vector<ListNode*> entries = chosen_entries(view);
-  if (entries.empty()) return keys::kHandled;
+  if (entries.empty()) return MKEY_NONE;
   unsigned marked = 0;
   for (ListNode* node = view.entries; node != nullptr; node = node->next)
     if (node->kind == kMarkedEntry) ++marked;
@@ -265,8 +269,8 @@ std::int32_t delete_entries(ArchiveView& view) {
   }
   const int answer = ask_question(text, "Delete?");
   show_key_bar(archive_browser_keys);
-  if (answer != kAnswerOk) return keys::kHandled;
-  if (refuse_patterns(entries, "delete")) return keys::kHandled;
+  if (answer != kAnswerOk) return MKEY_NONE;
+  if (refuse_patterns(entries, "delete")) return MKEY_NONE;
 
   show_wait(true);
   for (ListNode* node : entries) {
@@ -276,7 +280,7 @@ std::int32_t delete_entries(ArchiveView& view) {
   show_wait(false);
   mark_stale_if_shown(view.path);
   archive_changed() = true;
-  return keys::kEsc;
+  return MKEY_ESC;
 }
 
 }  // namespace satchel

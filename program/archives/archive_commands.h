@@ -16,6 +16,11 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
                  const std::string& directory);
 
 // Each returns the key the list acts on next: handled, or Esc to leave the list.
+// How a member taken out of an archive is opened and shown: the browse loop installs its
+// open_file here, since the archive browser sits below the loop that opens files.
+using FileOpener = int (*)(const std::string& path);
+void set_member_opener(FileOpener opener);
+
 std::int32_t view_current_entry(ArchiveView& view);
 std::int32_t unpack_entries(ArchiveView& view);
 std::int32_t delete_entries(ArchiveView& view);

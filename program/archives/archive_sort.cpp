@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 

@@ -1,6 +1,6 @@
 // The orders of the archive browser's list: one table for the run.
 #pragma once
-#include "browser/browser_sort.h"
+#include "screen/browser_sort.h"
 
 namespace satchel {
 

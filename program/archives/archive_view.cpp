@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "archives/level_directories.h"
-#include "startup/main_screen.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

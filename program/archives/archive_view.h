@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/program_state.h"
+#include "base/program_state.h"
 
 namespace satchel {
 

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "startup/program_paths.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "base/program_paths.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 
 namespace satchel {
 

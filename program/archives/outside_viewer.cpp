@@ -5,7 +5,7 @@
 
 #include "archives/command_template.h"
 #include "archives/extract_directory.h"
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "browser/shown_text.h"
-#include "startup/file_names.h"
-#include "startup/main_screen.h"
+#include "base/file_names.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

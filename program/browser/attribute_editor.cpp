@@ -3,12 +3,11 @@
 
 #include <bramble.h>
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/program_state.h"
 #include "browser/message_viewer.h"
 #include "model/attribute_write.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
@@ -25,18 +24,26 @@ struct AttributeLine {
 
 // The dialog's lines, top to bottom. Bit 10 has no line and no key.
 const AttributeLine kLines[] = {
-    {0x1900, 0, "Private             <Alt-P>"},  {0x2E00, 1, "Crash               <Alt-C>"},
-    {0x1300, 2, "Received            <Alt-R>"},  {0x1F00, 3, "Sent                <Alt-S>"},
-    {0x1E00, 4, "File Attach         <Alt-A>"},  {0x2400, 5, "Transit             <Alt-J>"},
-    {0x1800, 6, "Orphan              <Alt-O>"},  {0x2500, 7, "Kill/Sent           <Alt-K>"},
-    {0x1100, 8, "Local               <Alt-W>"},  {0x2300, 9, "Hold                <Alt-H>"},
-    {0x2100, 11, "File Request        <Alt-F>"}, {0x3200, 12, "Return Rcpt Request <Alt-M>"},
-    {0x3100, 13, "Return Rcpt         <Alt-N>"}, {0x1000, 14, "Audit Request       <Alt-Q>"},
-    {0x1600, 15, "File Update Request <Alt-U>"}, {0x2C00, -1, "Zap all attribs     <Alt-Z>"},
+    {MKEY_ALT_P, 0, "Private             <Alt-P>"},
+    {MKEY_ALT_C, 1, "Crash               <Alt-C>"},
+    {MKEY_ALT_R, 2, "Received            <Alt-R>"},
+    {MKEY_ALT_S, 3, "Sent                <Alt-S>"},
+    {MKEY_ALT_A, 4, "File Attach         <Alt-A>"},
+    {MKEY_ALT_J, 5, "Transit             <Alt-J>"},
+    {MKEY_ALT_O, 6, "Orphan              <Alt-O>"},
+    {MKEY_ALT_K, 7, "Kill/Sent           <Alt-K>"},
+    {MKEY_ALT_W, 8, "Local               <Alt-W>"},
+    {MKEY_ALT_H, 9, "Hold                <Alt-H>"},
+    {MKEY_ALT_F, 11, "File Request        <Alt-F>"},
+    {MKEY_ALT_M, 12, "Return Rcpt Request <Alt-M>"},
+    {MKEY_ALT_N, 13, "Return Rcpt         <Alt-N>"},
+    {MKEY_ALT_Q, 14, "Audit Request       <Alt-Q>"},
+    {MKEY_ALT_U, 15, "File Update Request <Alt-U>"},
+    {MKEY_ALT_Z, -1, "Zap all attribs     <Alt-Z>"},
 };
 
 bool ends_dialog(std::uint16_t key) {
-  return key == keys::kEnter || key == keys::kKeypadEnter || key == keys::kF10 || key == keys::kEsc;
+  return key == MKEY_ENTER || key == MKEY_KEYPAD_ENTER || key == MKEY_F10 || key == MKEY_ESC;
 }
 
 }  // namespace
@@ -71,13 +78,13 @@ int edit_attributes() {
   std::uint16_t key = 0;
   while (!ends_dialog(key)) {
     show_attributes();
-    key = keys::low16(MGETKEY(0));
+    key = MKEY_LOW(MGETKEY(0));
     message->attributes = apply_attribute_key(message->attributes, key);
   }
   WRELEASE(window);
 
   int result = 0;
-  if (key == keys::kEsc) {
+  if (key == MKEY_ESC) {
     message->attributes = before;
   } else if (message->attributes != before) {
     const int written = write_message_attributes(*message);

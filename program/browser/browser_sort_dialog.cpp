@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "browser/browser_sort.h"
 #include "browser/sort_dialog_window.h"
-#include "browser/wait_window.h"
-#include "startup/main_screen.h"
+#include "screen/browser_sort.h"
+#include "screen/main_screen.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
-#include "browser/screen_text.h"
 #include "model/message.h"
 #include "model/packet_salvage.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
 
 namespace satchel {
 
@@ -37,11 +36,11 @@ std::int32_t read_past_damage_in_list() {
   MessageCollection& c = collection();
   if (program_state().current_kind != FileKind::kPacket || !c.packet_damaged) {
     user_prompts().show_notice("The packet is not damaged.");
-    return keys::kHandled;
+    return MKEY_NONE;
   }
   if (c.salvaged) {
     show_damaged_ranges();
-    return keys::kHandled;
+    return MKEY_NONE;
   }
   const int result = read_past_damage();
   if (result != 0) {
@@ -50,7 +49,7 @@ std::int32_t read_past_damage_in_list() {
     else
       show_error("Error read file '%s'", shorten_path(c.path, 50).c_str());
     program_state().reload_requested = true;  // the list no longer matches what was loaded
-    return keys::kEsc;
+    return MKEY_ESC;
   }
   ListState& list = list_state();
   list.marked_count = 0;
@@ -66,7 +65,7 @@ std::int32_t read_past_damage_in_list() {
   std::snprintf(text, sizeof text, "Recovered %u messages; %zu damaged ranges (Alt-D).", recovered,
                 c.damaged_ranges.size());
   user_prompts().show_notice(text);
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 void show_damaged_ranges() {

@@ -10,17 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "browser/list_state.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "model/le.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
 #include "model/message.h"
 #include "model/product_list.h"
 #include "model/stored_messages.h"
-#include "startup/format_number.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
+#include "screen/format_number.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/screen_text.h"
+#include "screen/shown_text.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -32,7 +32,6 @@ constexpr int kValueColour = 5;
 const char kFrame[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
 
 // Offsets of the stored-message header fields the window shows.
-constexpr std::size_t kTimesRead = 164, kCost = 170, kReplyTo = 184, kNextReply = 188;
 
 std::string hex4(unsigned value) {
   char text[8];
@@ -63,8 +62,8 @@ void put_value(int window, int x, int y, const std::string& text) {
 
 // The header of the stored message at `path`, read afresh: the one the directory scan kept
 // belongs to whichever file it read last. Zeros when the file cannot be read.
-std::array<unsigned char, kStoredHeaderBytes> stored_header(const std::string& path) {
-  std::array<unsigned char, kStoredHeaderBytes> header{};
+std::array<unsigned char, FIDOMSG_HEADER_SIZE> stored_header(const std::string& path) {
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
   if (std::FILE* stream = std::fopen(path.c_str(), "rb")) {
     if (std::fread(header.data(), 1, header.size(), stream) != header.size()) header.fill(0);
     std::fclose(stream);
@@ -79,9 +78,10 @@ void show_stored_fields(int window, const std::string& path) {
   put_label(window, 1, 6, "Next reply :");
   put_label(window, 1, 7, "Cost       :");
   put_value(window, 7, 0, "Msg, FSC-0001 Stored Message");
-  const std::size_t fields[] = {kTimesRead, kReplyTo, kNextReply, kCost};
+  const std::size_t fields[] = {FIDOMSG_TIMES_READ, FIDOMSG_REPLY_TO, FIDOMSG_NEXT_REPLY,
+                                FIDOMSG_COST};
   for (int row = 0; row < 4; ++row)
-    put_value(window, 14, 4 + row, std::to_string(get_le16(header.data() + fields[row])));
+    put_value(window, 14, 4 + row, std::to_string(bramble::get_le16(header.data() + fields[row])));
   const Message* current = list_state().current_message;
   put_value(window, 7, 2, file_size_text(current != nullptr ? current->text_length : 0));
 }
@@ -118,7 +118,8 @@ PacketInfo packet_info(const PacketHeader& header, const std::string& product_li
       header.word(packet_field::kCapability) == swapped ? "Ok" : hex4(swapped) + " - Error!";
   const unsigned char* data = header.bytes.data() + packet_field::kProductData;
   char number[16];
-  std::snprintf(number, sizeof number, "%08lX", static_cast<unsigned long>(get_le32(data)));
+  std::snprintf(number, sizeof number, "%08lX",
+                static_cast<unsigned long>(bramble::get_le32(data)));
   info.data = number;
   bool printable = true;
   for (int i = 0; i < 4; ++i) printable = printable && std::isprint(data[i]) != 0;

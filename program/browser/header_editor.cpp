@@ -8,15 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/program_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "model/packet_header.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/program_state.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
 
 namespace satchel {
 
@@ -66,17 +65,17 @@ void address_left(int field) {
 }
 
 std::int32_t editor_key_filter(int, std::int32_t key, int*) {
-  switch (keys::low16(static_cast<std::uint32_t>(key))) {
-    case keys::kF1:
+  switch (MKEY_LOW(static_cast<std::uint32_t>(key))) {
+    case MKEY_F1:
       show_help("EditPktHeader");
       show_key_bar(header_editor_keys);
       return key;
-    case keys::kF2:
-    case keys::kF10:
-      return keys::kEnter;
-    case keys::kAltX:
+    case MKEY_F2:
+    case MKEY_F10:
+      return MKEY_ENTER;
+    case MKEY_ALT_X:
       program_state().quit_requested = true;
-      return keys::kEnter;
+      return MKEY_ENTER;
     default:
       return key;
   }

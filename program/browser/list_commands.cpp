@@ -1,12 +1,11 @@
 // Copy (F5), Move (F6) and Delete (F8, Del) as the message list and the viewer start them.
 #include "browser/list_commands.h"
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/program_state.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "operations/message_commands.h"
-#include "startup/program_state.h"
+#include "screen/list_state.h"
 
 namespace satchel {
 
@@ -16,14 +15,14 @@ CommandOutcome run_message_command(std::uint16_t key) {
   const std::string path = list_state().list_path;
   const unsigned before = c.message_count;
   switch (key) {
-    case keys::kF5:
+    case MKEY_F5:
       copy_messages(path);
       break;
-    case keys::kF6:
+    case MKEY_F6:
       move_messages(path);
       break;
-    case keys::kF8:
-    case keys::kDel:
+    case MKEY_F8:
+    case MKEY_DEL:
       delete_messages(path);
       break;
     default:

@@ -5,18 +5,16 @@
 
 #include <algorithm>
 
+#include "base/user_prompts.h"
 #include "browser/find_dialog.h"
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
 #include "browser/message_list.h"
 #include "browser/search_wait.h"
-#include "startup/main_screen.h"
-#include "startup/user_prompts.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
-long find_next_message(int current, const TextMatcher& matcher, SearchPlace place,
-                       bool& wrapped) {
+long find_next_message(int current, const TextMatcher& matcher, SearchPlace place, bool& wrapped) {
   const std::vector<Message*>& rows = list_state().rows;
   const std::size_t count = rows.size();
   const std::size_t after = std::min(count, static_cast<std::size_t>(current) + 1);
@@ -60,18 +58,18 @@ void move_list_cursor(int index) {
 
 std::int32_t find_in_list(bool ask) {
   const ListState& list = list_state();
-  if (list.rows.empty() || list.current_message == nullptr) return keys::kHandled;
+  if (list.rows.empty() || list.current_message == nullptr) return MKEY_NONE;
   if (ask || !has_find_text()) {
     const int result = run_find_dialog();
     show_key_bar(message_list_keys);
-    if (result != 0) return keys::kHandled;
+    if (result != 0) return MKEY_NONE;
   }
   bool wrapped = false;
   const long found = find_next_message(list.current_index, find_matcher(), find_place(), wrapped);
-  if (found < 0) return keys::kHandled;
+  if (found < 0) return MKEY_NONE;
   move_list_cursor(static_cast<int>(found));
   if (wrapped) show_wrapped_notice();
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 }  // namespace satchel

@@ -1,25 +1,24 @@
 // The message list's keys that reorder and mark many messages at once.
 #include "browser/list_order_keys.h"
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/config.h"
 #include "browser/message_list.h"
 #include "browser/selection_criteria.h"
 #include "browser/selection_dialog.h"
 #include "browser/sort_dialog.h"
 #include "model/message.h"
-#include "startup/config.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
 std::int32_t sort_and_mark_key(std::uint16_t key) {
-  if (collection().message_count < 2) return keys::kHandled;
+  if (collection().message_count < 2) return MKEY_NONE;
   switch (key) {
-    case keys::kAltS:
+    case MKEY_ALT_S:
     case 's':
     case 'S':
-      if (live_config().sort_enabled == 0) return keys::kHandled;
+      if (live_config().sort_enabled == 0) return MKEY_NONE;
       run_sort_dialog();
       break;
     case '+':
@@ -32,14 +31,14 @@ std::int32_t sort_and_mark_key(std::uint16_t key) {
       invert_marks();
       break;
     default:
-      return keys::kHandled;
+      return MKEY_NONE;
   }
   show_key_bar(message_list_keys);
   show_marked_count();
   // The pick list repaints its rows after a handled key; the subject line and quick view
   // follow the message now at the cursor.
   list_on_current(list_state().current_index);
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 }  // namespace satchel

@@ -7,28 +7,27 @@
 #include <cstdio>
 #include <new>
 
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "browser/damage_view.h"
 #include "browser/file_info.h"
 #include "browser/header_editor.h"
-#include "browser/key_codes.h"
 #include "browser/list_commands.h"
 #include "browser/list_find.h"
 #include "browser/list_order_keys.h"
-#include "browser/list_state.h"
 #include "browser/message_viewer.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
 #include "browser/view_text.h"
 #include "browser/viewer_find.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/program_state.h"
-#include "startup/setup_dialog.h"
-#include "startup/user_prompts.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
@@ -37,7 +36,6 @@ namespace {
 constexpr char kDoubleHorizontal = '\xCD';  // ═
 constexpr char kDoubleRightTee = '\xB5';    // ╡
 constexpr char kDoubleLeftTee = '\xC6';     // ╞
-constexpr int kMarkedCountWidth = 20;
 
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
@@ -96,30 +94,30 @@ void repaint_rows() {
 std::int32_t view_current_message() {
   ListState& list = list_state();
   ProgramState& state = program_state();
-  if (collection().message_count == 0 || list.current_message == nullptr) return keys::kHandled;
+  if (collection().message_count == 0 || list.current_message == nullptr) return MKEY_NONE;
   int loaded = load_view_text(state.current_kind == FileKind::kStoredMessage);
   if (loaded != 0) {
     free_view_text();
     if (loaded == 8) show_error("Not enough memory.");
-    return keys::kEsc;
+    return MKEY_ESC;
   }
   std::uint32_t result = run_viewer(list.list_path);
   free_view_text();
-  if (state.reload_requested) return keys::kEsc;
-  switch (keys::low16(result)) {
-    case keys::kLeft:
-      MPUTKEY(keys::kEnter);
-      return keys::kUp;
-    case keys::kRight:
-      MPUTKEY(keys::kEnter);
-      return keys::kDown;
-    case keys::kShiftF7:  // the search found its next match in another message
+  if (state.reload_requested) return MKEY_ESC;
+  switch (MKEY_LOW(result)) {
+    case MKEY_LEFT:
+      MPUTKEY(MKEY_ENTER);
+      return MKEY_UP;
+    case MKEY_RIGHT:
+      MPUTKEY(MKEY_ENTER);
+      return MKEY_DOWN;
+    case MKEY_SHIFT_F7:  // the search found its next match in another message
       move_list_cursor(found_message_index());
-      MPUTKEY(keys::kEnter);
-      return keys::kHandled;
-    case keys::kF3:
+      MPUTKEY(MKEY_ENTER);
+      return MKEY_NONE;
+    case MKEY_F3:
       state.choose_file_requested = true;
-      return keys::kEsc;
+      return MKEY_ESC;
     default:
       message_list_keys[4].enabled = 1;  // Copy, Move and Delete
       message_list_keys[5].enabled = 1;
@@ -127,8 +125,8 @@ std::int32_t view_current_message() {
       show_key_bar(message_list_keys);
       show_marked_count();
       show_header_changed();
-      if (collection().message_count == 0) return keys::kEsc;  // a command took every message
-      return state.quit_requested ? keys::kEsc : keys::kHandled;
+      if (collection().message_count == 0) return MKEY_ESC;  // a command took every message
+      return state.quit_requested ? MKEY_ESC : MKEY_NONE;
   }
 }
 
@@ -227,17 +225,6 @@ void list_on_current(int index) {
   show_current_message();
 }
 
-void show_marked_count() {
-  const int subject = main_screen().subject.handle;
-  const unsigned count = list_state().marked_count;
-  // The whole stretch is filled first so a longer count leaves nothing behind.
-  put_frame_text(subject, 0, 2, 2, "", kDoubleHorizontal, kMarkedCountWidth + 4);
-  if (count == 0) return;
-  char text[32];
-  std::snprintf(text, sizeof text, " Selected: %u ", count);
-  put_frame_text(subject, 0, 6, 6, text, kDoubleHorizontal, kMarkedCountWidth);
-}
-
 void show_header_changed() {
   const bool changed = program_state().header_changed;
   put_frame_marker(main_screen().list_header.handle, 2, 2, changed, kDoubleRightTee, "u",
@@ -249,93 +236,92 @@ void show_header_changed() {
 }
 
 std::int32_t list_key_filter(std::int32_t key) {
-  const std::uint8_t scan = keys::scan_code(static_cast<std::uint32_t>(key));
-  if (scan == keys::kScanEight || scan == keys::kScanKeypadStar) key = '*';
+  const std::uint8_t scan = MKEY_SCAN(static_cast<std::uint32_t>(key));
+  if (scan == MKEY_SCAN_EIGHT || scan == MKEY_SCAN_KEYPAD_STAR) key = '*';
   ListState& list = list_state();
   ProgramState& state = program_state();
   const unsigned count = collection().message_count;
-  switch (keys::low16(static_cast<std::uint32_t>(key))) {
-    case keys::kEnter:
-    case keys::kKeypadEnter:
-    case keys::kLeft:
-    case keys::kRight:
+  switch (MKEY_LOW(static_cast<std::uint32_t>(key))) {
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
+    case MKEY_LEFT:
+    case MKEY_RIGHT:
       return view_current_message();
-    case keys::kIns:
-    case keys::kSpace:
-      if (count == 0 || list.current_message == nullptr) return keys::kHandled;
+    case MKEY_INS:
+    case MKEY_SPACE:
+      if (count == 0 || list.current_message == nullptr) return MKEY_NONE;
       toggle_mark(*list.current_message);
       show_marked_count();
       repaint_rows();
-      return keys::kDown;
-    case keys::kF1:
+      return MKEY_DOWN;
+    case MKEY_F1:
       show_help("PktSelect");
       show_key_bar(message_list_keys);
-      return keys::kHandled;
-    case keys::kF2:
-      if (!state.header_changed) return keys::kHandled;
+      return MKEY_NONE;
+    case MKEY_F2:
+      if (!state.header_changed) return MKEY_NONE;
       write_packet_header(list.list_path);
-      if (collection().stream == nullptr) return keys::kEsc;
+      if (collection().stream == nullptr) return MKEY_ESC;
       show_header_changed();
       show_key_bar(message_list_keys);
-      return keys::kHandled;
-    case keys::kF3:
+      return MKEY_NONE;
+    case MKEY_F3:
       state.choose_file_requested = true;
-      return keys::kEsc;
-    case keys::kF10:
-    case keys::kEsc:
-      return keys::kEsc;
-    case keys::kAltX:
+      return MKEY_ESC;
+    case MKEY_F10:
+    case MKEY_ESC:
+      return MKEY_ESC;
+    case MKEY_ALT_X:
       state.quit_requested = true;
-      return keys::kEsc;
-    case keys::kShiftF9:
+      return MKEY_ESC;
+    case MKEY_SHIFT_F9:
       save_configuration();
-      return keys::kHandled;
-    case keys::kF5:
-    case keys::kF6:
-    case keys::kF8:
-    case keys::kDel:
-      if (run_message_command(keys::low16(static_cast<std::uint32_t>(key))) ==
-          CommandOutcome::kClose)
-        return keys::kEsc;
+      return MKEY_NONE;
+    case MKEY_F5:
+    case MKEY_F6:
+    case MKEY_F8:
+    case MKEY_DEL:
+      if (run_message_command(MKEY_LOW(static_cast<std::uint32_t>(key))) == CommandOutcome::kClose)
+        return MKEY_ESC;
       show_key_bar(message_list_keys);
       show_marked_count();
       repaint_rows();
-      return keys::kHandled;
-    case keys::kAltS:
+      return MKEY_NONE;
+    case MKEY_ALT_S:
     case 's':
     case 'S':
     case '+':
     case '-':
     case '*':
-      return sort_and_mark_key(keys::low16(static_cast<std::uint32_t>(key)));
-    case keys::kF4:
+      return sort_and_mark_key(MKEY_LOW(static_cast<std::uint32_t>(key)));
+    case MKEY_F4:
       if (is_packet()) {
         edit_packet_header();
         show_key_bar(message_list_keys);
-        if (state.quit_requested) return keys::kEsc;
+        if (state.quit_requested) return MKEY_ESC;
       }
-      return keys::kHandled;
-    case keys::kAltI:
+      return MKEY_NONE;
+    case MKEY_ALT_I:
     case 'i':
     case 'I':
       if (is_packet()) {
         show_file_info(list.list_path);
         show_key_bar(message_list_keys);
       }
-      return keys::kHandled;
-    case keys::kAltR:
+      return MKEY_NONE;
+    case MKEY_ALT_R:
       return read_past_damage_in_list();
-    case keys::kAltD:
+    case MKEY_ALT_D:
       show_damaged_ranges();
-      return keys::kHandled;
-    case keys::kF9:
+      return MKEY_NONE;
+    case MKEY_F9:
       run_setup();
-      if (state.quit_requested) return keys::kEsc;
+      if (state.quit_requested) return MKEY_ESC;
       show_key_bar(message_list_keys);
-      return keys::kHandled;
-    case keys::kF7:
-    case keys::kShiftF7:
-      return find_in_list(keys::low16(static_cast<std::uint32_t>(key)) == keys::kF7);
+      return MKEY_NONE;
+    case MKEY_F7:
+    case MKEY_SHIFT_F7:
+      return find_in_list(MKEY_LOW(static_cast<std::uint32_t>(key)) == MKEY_F7);
     default:
       return key;
   }
@@ -347,6 +333,11 @@ void rebuild_message_list() {
   if (list.list_id == 0) return;
   if (!build_chain(collection().message_count)) free_chain();
   WPREDEFINE(list.list_id, list.list_chain);
+}
+
+void reset_file_state() {
+  reset_loaded_file();
+  clear_list_screen();
 }
 
 void clear_list_screen() {
@@ -394,7 +385,7 @@ int run_message_list(const std::string& path) {
   list.list_id = WPDEFINE(screen.message_list.handle, list.list_chain, 1);
   WPSETUTF8(list.list_id, 1);
   WPSETFUNC(list.list_id, list_on_current, nullptr, list_key_filter, list_row_text);
-  if (state.auto_view) MPUTKEY(keys::kEnter);
+  if (state.auto_view) MPUTKEY(MKEY_ENTER);
 
   // The key filter turns Enter into the viewer, so the list returns only when it is closed.
   {

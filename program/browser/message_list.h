@@ -15,8 +15,6 @@ const char* list_row_text(int index);
 void list_on_current(int index);
 std::int32_t list_key_filter(std::int32_t key);
 
-// The marked count on the subject window's top frame.
-void show_marked_count();
 // The header-changed marker on the header panel and the state of the F2 label.
 void show_header_changed();
 // The header panel from the loaded packet header (blank for stored messages), with the
@@ -31,5 +29,8 @@ void rebuild_message_list();
 
 // Forgets the screen state of the list: its windows are cleared and the count set to 0.
 void clear_list_screen();
+// Forgets the open file: flags, loaded messages and the file-order index, and clears the list
+// screen.
+void reset_file_state();
 
 }  // namespace satchel

@@ -7,23 +7,22 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/program_state.h"
 #include "browser/attribute_editor.h"
 #include "browser/file_info.h"
-#include "browser/key_codes.h"
 #include "browser/list_commands.h"
 #include "browser/list_find.h"
-#include "browser/list_state.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
-#include "browser/view_format.h"
 #include "browser/view_text.h"
 #include "browser/viewer_find.h"
 #include "model/message.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/program_state.h"
-#include "startup/setup_dialog.h"
+#include "model/view_format.h"
+#include "screen/help_viewer.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
@@ -152,72 +151,72 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
   const int n = static_cast<int>(text.lines.size());
   ListState& list = list_state();
   const unsigned count = collection().message_count;
-  switch (keys::low16(key)) {
-    case keys::kDown:
+  switch (MKEY_LOW(key)) {
+    case MKEY_DOWN:
       if (text.top + h + 1 <= n) scroll_down_one();
       break;
-    case keys::kUp:
+    case MKEY_UP:
       if (text.top > 0) scroll_up_one();
       break;
-    case keys::kPgDn:
+    case MKEY_PGDN:
       if (h <= n) {
         text.top = text.top + 2 * h < n ? text.top + h - 1 : n - h;
         paint_page();
       }
       break;
-    case keys::kPgUp:
+    case MKEY_PGUP:
       if (text.top > 0) {
         text.top = text.top < h - 1 ? 0 : text.top - (h - 1);
         paint_page();
       }
       break;
-    case keys::kEnd:
+    case MKEY_END:
       if (h <= n) {
         text.top = n - h;
         paint_page();
       }
       break;
-    case keys::kHome:
+    case MKEY_HOME:
       if (text.top > 0) {
         text.top = 0;
         paint_page();
       }
       break;
-    case keys::kEnter:
-    case keys::kKeypadEnter:
-    case keys::kRight:
-    case keys::kTab:
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
+    case MKEY_RIGHT:
+    case MKEY_TAB:
       if (count >= 2 && static_cast<unsigned>(list.current_index) + 1 < count) {
-        result = keys::kRight;
+        result = MKEY_RIGHT;
         return true;
       }
       break;
-    case keys::kLeft:
-    case keys::kShiftTab:
-    case keys::kCtrlEnter:
+    case MKEY_LEFT:
+    case MKEY_SHIFT_TAB:
+    case MKEY_CTRL_ENTER:
       if (count >= 2 && list.current_index > 0) {
-        result = keys::kLeft;
+        result = MKEY_LEFT;
         return true;
       }
       break;
-    case keys::kIns:
-    case keys::kSpace:
+    case MKEY_INS:
+    case MKEY_SPACE:
       if (count > 0 && list.current_message != nullptr) {
         toggle_mark(*list.current_message);
         show_mark_marker(*list.current_message);
       }
       break;
-    case keys::kF1:
+    case MKEY_F1:
       show_help("Satchel");
       show_key_bar(viewer_keys);
       break;
-    case keys::kF3:
-      result = keys::kF3;
+    case MKEY_F3:
+      result = MKEY_F3;
       return true;
-    case keys::kShiftF9:
+    case MKEY_SHIFT_F9:
       save_configuration();
       break;
-    case keys::kF9:
+    case MKEY_F9:
       run_setup();
       if (program_state().quit_requested) {
         result = kClose;
@@ -225,27 +224,27 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       }
       show_key_bar(viewer_keys);
       break;
-    case keys::kAltC:
+    case MKEY_ALT_C:
       edit_attributes();
       show_key_bar(viewer_keys);
       break;
-    case keys::kAltX:
+    case MKEY_ALT_X:
       program_state().quit_requested = true;
       result = kClose;
       return true;
-    case keys::kEsc:
-    case keys::kF10:
-    case keys::kAltL:
+    case MKEY_ESC:
+    case MKEY_F10:
+    case MKEY_ALT_L:
     case 'l':
     case 'L':
       result = kClose;
       return true;
-    case keys::kF5:
-    case keys::kF6:
-    case keys::kF8:
-    case keys::kDel: {
+    case MKEY_F5:
+    case MKEY_F6:
+    case MKEY_F8:
+    case MKEY_DEL: {
       // The list takes over when the command changed it.
-      if (run_message_command(keys::low16(key)) != CommandOutcome::kStay) {
+      if (run_message_command(MKEY_LOW(key)) != CommandOutcome::kStay) {
         result = kClose;
         return true;
       }
@@ -253,16 +252,16 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       if (list.current_message != nullptr) show_mark_marker(*list.current_message);
       break;
     }
-    case keys::kAltI:
+    case MKEY_ALT_I:
     case 'i':
     case 'I':
       show_file_info(info_path());
       show_key_bar(viewer_keys);
       break;
-    case keys::kF7:
-    case keys::kShiftF7:
-      if (find_in_viewer(keys::low16(key) == keys::kF7, paint_page)) {
-        result = keys::kShiftF7;
+    case MKEY_F7:
+    case MKEY_SHIFT_F7:
+      if (find_in_viewer(MKEY_LOW(key) == MKEY_F7, paint_page)) {
+        result = MKEY_SHIFT_F7;
         return true;
       }
       break;

@@ -5,8 +5,7 @@
 
 #include <cstdio>
 
-#include "browser/key_codes.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
@@ -18,7 +17,7 @@ const char kFrame[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
 constexpr unsigned kLargeSearch = 10000;
 constexpr auto kShowAfter = std::chrono::milliseconds(150);
 constexpr auto kLookEvery = std::chrono::milliseconds(40);  // for Esc
-constexpr unsigned kClockEvery = 64;                          // messages between clock reads
+constexpr unsigned kClockEvery = 64;                        // messages between clock reads
 constexpr int kWidth = 35;
 constexpr int kHeight = 7;
 
@@ -45,8 +44,8 @@ bool SearchWait::update(unsigned searched) {
   if (window_ == 0 || pace_.allow()) show(searched);
   if (now - last_look_ >= kLookEvery) {
     last_look_ = now;
-    for (std::uint32_t key = MGETKEY(1); keys::low16(key) != 0; key = MGETKEY(1)) {
-      if (keys::low16(key) == keys::kEsc) {
+    for (std::uint32_t key = MGETKEY(1); MKEY_LOW(key) != 0; key = MGETKEY(1)) {
+      if (MKEY_LOW(key) == MKEY_ESC) {
         stopped_ = true;
         return false;
       }
@@ -61,8 +60,8 @@ void SearchWait::show(unsigned searched) {
     const MainScreen& screen = main_screen();
     const int left = (screen.cols - kWidth) / 2;
     const int top = (screen.rows - kHeight) / 2;
-    window_ = WDEFINE(left, top, left + kWidth - 1, top + kHeight - 1, 7, 0x83, kFrame,
-                      " Please Wait ");
+    window_ =
+        WDEFINE(left, top, left + kWidth - 1, top + kHeight - 1, 7, 0x83, kFrame, " Please Wait ");
     if (window_ == 0) return;
     keep_centred(window_);
     WCPUTS(window_, 4, "Esc stops the search");

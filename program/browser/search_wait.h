@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/message_search.h"
-#include "startup/draw_pace.h"
+#include "screen/draw_pace.h"
 
 namespace satchel {
 

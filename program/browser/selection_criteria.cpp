@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "browser/list_state.h"
+#include "screen/list_state.h"
 
 namespace satchel {
 

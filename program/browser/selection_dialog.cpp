@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
 #include "browser/selection_criteria.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 
@@ -78,18 +77,17 @@ int pick_value(const std::vector<std::string>& values) {
 }
 
 std::int32_t criteria_key_filter(int field, std::int32_t key, int* reload) {
-  if (keys::low16(static_cast<std::uint32_t>(key)) != keys::kF3 || !has_value_list(field))
-    return key;
+  if (MKEY_LOW(static_cast<std::uint32_t>(key)) != MKEY_F3 || !has_value_list(field)) return key;
   const std::vector<std::string> values = criteria_values(static_cast<CriteriaField>(field));
   const int chosen = pick_value(values);
   show_key_bar(list_field_keys);
-  if (chosen < 0 || static_cast<std::size_t>(chosen) >= values.size()) return keys::kHandled;
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= values.size()) return MKEY_NONE;
   const TextField target = text_field(field);
   const std::string& value = values[static_cast<std::size_t>(chosen)];
   std::memset(target.text, 0, static_cast<std::size_t>(target.max_length) + 1);
   value.copy(target.text, static_cast<std::size_t>(target.max_length));
   *reload = 1;
-  return keys::kTab;
+  return MKEY_TAB;
 }
 
 bool build_dialog() {

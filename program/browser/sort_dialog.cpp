@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 
-#include "browser/list_state.h"
-#include "browser/message_sort.h"
+#include "base/user_prompts.h"
 #include "browser/sort_dialog_window.h"
-#include "browser/wait_window.h"
-#include "startup/main_screen.h"
-#include "startup/user_prompts.h"
+#include "model/message_sort.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 

@@ -3,7 +3,7 @@
 
 #include <bramble.h>
 
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

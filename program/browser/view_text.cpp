@@ -8,23 +8,23 @@
 #include <memory>
 #include <new>
 
-#include "browser/list_state.h"
-#include "browser/shown_text.h"
-#include "browser/view_format.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "model/stored_messages.h"
+#include "model/view_format.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
 namespace {
 
 constexpr int kLineBufferSize = 8192;
-constexpr std::size_t kStoredHeaderSize = 190;
 
 // Positions the line reader at the first text byte; 0 or a result code.
 int seek_to_text(const Message& message) {
@@ -35,7 +35,7 @@ int seek_to_text(const Message& message) {
   }
   int result = open_message_file(message.location_path);
   if (result != 0) return result;
-  unsigned char header[kStoredHeaderSize];
+  unsigned char header[FIDOMSG_HEADER_SIZE];
   if (std::fread(header, 1, sizeof header, c.stream) != sizeof header) {
     close_message_file();
     show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());
@@ -143,6 +143,15 @@ int load_view_text(bool scan, int width) {
 
 int load_view_text(bool scan) {
   return load_view_text(scan, main_screen().viewer_text.width - 1);
+}
+
+int load_stored_message_view(const std::string& path) {
+  const int result = load_stored_message(path);
+  if (result != 0) return result;
+  ListState& list = list_state();
+  list.current_index = 0;
+  list.current_message = collection().current;
+  return load_view_text(true);
 }
 
 }  // namespace satchel

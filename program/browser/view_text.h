@@ -31,6 +31,9 @@ ViewText& view_text();
 int load_view_text(bool scan, int width);
 // The same for the viewer's text window.
 int load_view_text(bool scan);
+// Loads the stored message at `path` as the list's only message and its viewer text, with the
+// control lines scanned: load_stored_message's result, else load_view_text's.
+int load_stored_message_view(const std::string& path);
 // Wraps the lines again for rows `width` + 1 wide; the first row shows the same place of the
 // text as before (the row holding the character that began it).
 void rewrap_view_text(int width);

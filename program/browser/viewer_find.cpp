@@ -7,10 +7,10 @@
 
 #include "browser/find_dialog.h"
 #include "browser/list_find.h"
-#include "browser/list_state.h"
-#include "browser/shown_text.h"
 #include "browser/view_text.h"
-#include "startup/main_screen.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
@@ -26,8 +26,8 @@ struct Match {
   std::size_t length = 0;
 };
 
-Match shown_match;                  // highlighted while its message is shown
-const Message* pending = nullptr;   // the message the viewer opens to show its first match
+Match shown_match;                 // highlighted while its message is shown
+const Message* pending = nullptr;  // the message the viewer opens to show its first match
 bool pending_wrapped = false;
 int pending_index = -1;
 

@@ -9,7 +9,7 @@ namespace satchel {
 
 // F7 (`ask`: the dialog first) and Shift-F7 in the viewer. A match in the shown message is
 // scrolled to and highlighted, and `repaint` draws the page. True when the next match lies in
-// another message: the viewer then ends with keys::kShiftF7 and the list opens
+// another message: the viewer then ends with MKEY_SHIFT_F7 and the list opens
 // found_message_index() (the viewer shows the match when it starts).
 bool find_in_viewer(bool ask, const std::function<void()>& repaint);
 int found_message_index();

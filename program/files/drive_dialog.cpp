@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "files/directory_view.h"
+#include "base/shorten_path.h"
 #include "files/file_roots.h"
-#include "startup/main_screen.h"
-#include "startup/shorten_path.h"
+#include "screen/directory_view.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 namespace {

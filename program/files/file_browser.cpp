@@ -14,40 +14,34 @@
 #include <string>
 #include <vector>
 
-#include "browser/key_codes.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
-#include "browser/screen_text.h"
-#include "browser/shown_text.h"
 #include "files/directory_path.h"
 #include "files/directory_reader.h"
-#include "files/directory_view.h"
 #include "files/drive_dialog.h"
 #include "files/file_sort.h"
 #include "model/message.h"
 #include "model/stored_messages.h"
-#include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/open_screens.h"
-#include "startup/program_state.h"
-#include "startup/setup_dialog.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/directory_view.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/open_screens.h"
+#include "screen/screen_text.h"
+#include "screen/setup_dialog.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 namespace {
 
-constexpr std::uint16_t kCtrlR = 0x0012;
 constexpr std::uint16_t kCtrlBackslash = 0x001C;
-constexpr std::uint16_t kAltF1 = 0x6800;
-constexpr std::uint16_t kAltF2 = 0x6900;
 
 constexpr std::int16_t kFileKind = 0;
 constexpr std::int16_t kDirectoryKind = 1;
 constexpr std::int16_t kMarkedKind = 2;
 
-constexpr int kNoMemory = 8;
 constexpr int kLeft = 1;
 
 const char kHeading[] =
@@ -190,7 +184,7 @@ bool read_listing(const std::string& directory) {
 // Alt-S: the sort dialog over the listing; the order chosen stays for the directories
 // listed afterwards.
 std::int32_t sort_listing() {
-  if (live_config().sort_enabled == 0 || listing.order.empty()) return keys::kHandled;
+  if (live_config().sort_enabled == 0 || listing.order.empty()) return MKEY_NONE;
   BrowserListing sortable{file_sort_table(), &listing.chain, &listing.file_order, listing.list_id};
   if (run_browser_sort_dialog(sortable) == 0) {
     current_file_sort() = file_sort_chosen_in_table();
@@ -203,7 +197,7 @@ std::int32_t sort_listing() {
   }
   show_key_bar(file_browser_keys);
   on_current(listing.current);
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 void redraw_rows() {
@@ -221,80 +215,80 @@ void toggle_mark() {
 std::int32_t load_directory_messages() {
   ProgramState& state = program_state();
   std::optional<std::string> directory = working_directory();
-  if (!directory) return keys::kHandled;
+  if (!directory) return MKEY_NONE;
   if (directory->back() != '/') *directory += '/';
   int result = load_message_directory(*directory);
   if (result == 0 && collection().message_count > 0) result = run_message_list("");
   reset_file_state();
   state.choose_file_requested = false;
-  if (result == kNoMemory) show_error("Not enough memory.");
-  if (state.quit_requested || directory_view().directory_stale) return keys::kEsc;
+  if (result == BRAMBLE_NO_MEMORY) show_error("Not enough memory.");
+  if (state.quit_requested || directory_view().directory_stale) return MKEY_ESC;
   show_browser_windows();
   on_current(listing.current);
   if (listing.list_id != 0) WPSHOW(listing.list_id, 1, 1, -1, -1);
-  return keys::kHandled;
+  return MKEY_NONE;
 }
 
 std::int32_t choose_drive_key() {
   const int chosen = choose_drive();
   show_key_bar(file_browser_keys);
-  if (chosen <= 0) return keys::kHandled;
+  if (chosen <= 0) return MKEY_NONE;
   DirectoryView& view = directory_view();
   view.depth = 0;
   view.position_reset = true;
-  return keys::kEsc;
+  return MKEY_ESC;
 }
 
 std::int32_t key_filter(std::int32_t key) {
   ProgramState& state = program_state();
   DirectoryView& view = directory_view();
-  switch (keys::low16(static_cast<std::uint32_t>(key))) {
-    case keys::kEnter:
-    case keys::kKeypadEnter:
-      return listing.order.empty() ? keys::kHandled : key;
-    case keys::kF1:
+  switch (MKEY_LOW(static_cast<std::uint32_t>(key))) {
+    case MKEY_ENTER:
+    case MKEY_KEYPAD_ENTER:
+      return listing.order.empty() ? MKEY_NONE : key;
+    case MKEY_F1:
       show_help("TreeView");
       show_key_bar(file_browser_keys);
-      return keys::kHandled;
-    case keys::kF2:
-    case kAltF1:
-    case kAltF2:
+      return MKEY_NONE;
+    case MKEY_F2:
+    case MKEY_ALT_F1:
+    case MKEY_ALT_F2:
       return choose_drive_key();
-    case keys::kF3:
-      return current_is_file() ? keys::kEnter : keys::kHandled;
-    case keys::kSpace:
-    case keys::kIns:
-      if (!current_is_file()) return keys::kHandled;
+    case MKEY_F3:
+      return current_is_file() ? MKEY_ENTER : MKEY_NONE;
+    case MKEY_SPACE:
+    case MKEY_INS:
+      if (!current_is_file()) return MKEY_NONE;
       toggle_mark();
-      return keys::kDown;
-    case keys::kAltL:
+      return MKEY_DOWN;
+    case MKEY_ALT_L:
     case 'l':
     case 'L':
       return load_directory_messages();
-    case kCtrlR:
+    case MKEY_CTRL('R'):
       view.directory_stale = true;
-      return keys::kEsc;
+      return MKEY_ESC;
     case kCtrlBackslash:
-      if (chdir("/") != 0) return keys::kHandled;
+      if (chdir("/") != 0) return MKEY_NONE;
       view.depth = 0;
       view.position_reset = true;
-      return keys::kEsc;
-    case keys::kLeft:
-      return keys::kHome;
-    case keys::kRight:
-      return keys::kEnd;
-    case keys::kShiftF9:
+      return MKEY_ESC;
+    case MKEY_LEFT:
+      return MKEY_HOME;
+    case MKEY_RIGHT:
+      return MKEY_END;
+    case MKEY_SHIFT_F9:
       save_configuration();
-      return keys::kHandled;
-    case keys::kF9:
+      return MKEY_NONE;
+    case MKEY_F9:
       run_setup();
-      if (state.quit_requested) return keys::kEsc;
+      if (state.quit_requested) return MKEY_ESC;
       show_key_bar(file_browser_keys);
-      return keys::kHandled;
-    case keys::kAltX:
+      return MKEY_NONE;
+    case MKEY_ALT_X:
       state.quit_requested = true;
-      return keys::kEsc;
-    case keys::kAltS:
+      return MKEY_ESC;
+    case MKEY_ALT_S:
     case 's':
     case 'S':
       return sort_listing();
@@ -394,7 +388,7 @@ int browse_files(char* path, std::size_t size) {
     show_directory_name(directory);
     if (!read_listing(directory)) {
       free_listing();
-      return kNoMemory;
+      return BRAMBLE_NO_MEMORY;
     }
     listing.list_id = WPDEFINE(window.handle, listing.chain, 1);
     WPSETUTF8(listing.list_id, 1);

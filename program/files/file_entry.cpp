@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "browser/shown_text.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 namespace {

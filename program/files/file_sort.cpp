@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "startup/config.h"
+#include "base/config.h"
 
 namespace satchel {
 namespace {

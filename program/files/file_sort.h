@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "browser/browser_sort.h"
 #include "files/file_entry.h"
+#include "screen/browser_sort.h"
 
 namespace satchel {
 

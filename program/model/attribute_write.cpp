@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "model/le.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message_file.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::size_t kFixedHeaderSize = 32;  // originating node to the end of the date
 constexpr std::size_t kPackedAttributesAt = 8;
-constexpr std::size_t kStoredHeaderSize = 190;
-constexpr std::size_t kStoredAttributesAt = 186;
 
 int refuse(const std::string& head) {
   show_error("%s\nAttributes not written.", head.c_str());
@@ -40,10 +38,10 @@ int write_error(std::FILE* stream, const std::string& path) {
 // Reads `size` bytes at `offset`, puts the word at `at` of them and writes them back.
 int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t at,
                    std::uint16_t attributes, const std::string& path) {
-  unsigned char bytes[kStoredHeaderSize];
+  unsigned char bytes[FIDOMSG_HEADER_SIZE];
   if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fread(bytes, 1, size, stream) != size)
     return read_error(path);
-  put_le16(bytes + at, attributes);
+  bramble::put_le16(bytes + at, attributes);
   if (FIDOMSGGETSTRSEEK(stream, offset, 0) != 0 || std::fwrite(bytes, 1, size, stream) != size ||
       std::fflush(stream) != 0)
     return write_error(stream, path);
@@ -70,8 +68,8 @@ int write_stored(const Message& message) {
   if (c.read_only) {
     result = refuse(read_only_text(path));
   } else {
-    result = rewrite_header(c.stream, 0, kStoredHeaderSize, kStoredAttributesAt, message.attributes,
-                            path);
+    result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES,
+                            message.attributes, path);
   }
   const bool closed = std::fclose(c.stream) == 0;
   c.stream = nullptr;

@@ -3,38 +3,29 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 #include <string_view>
 
+#include "base/program_state.h"
+#include "fido/control_line_addresses.h"
 #include "model/memory_lines.h"
-#include "startup/program_state.h"
 
 namespace satchel {
 
 namespace {
 
-constexpr uint16_t kNoZone = 0xFFFF;
 constexpr size_t kMaxAreaLine = 69;  // "AREA:" and at most 64 characters of tag
 constexpr int kLookAheadSize = 8192;
 
 struct ScannerState {
-  FidoAddress msgid_address{kNoZone, 0, 0, 0, {}};
-  bool msgid_seen = false;
-  FidoAddress origin_address{};
-  bool origin_seen = false;
-  bool intl_seen = false;
+  bramble::ControlLineAddresses addresses;
   int chrs_charset = 0;      // the first known CHRS or CHARSET line
   int codepage_charset = 0;  // the first known CODEPAGE line
 };
 
 ScannerState scanner;
 
-// Compared byte by byte up to the first difference, so a line shorter than the prefix is
-// never read past its NUL.
 bool starts_with(const char* line, const char* prefix) {
-  for (; *prefix != '\0'; ++line, ++prefix)
-    if (*line != *prefix) return false;
-  return true;
+  return bramble::ControlLineAddresses::starts_with(line, prefix);
 }
 
 bool is_blank(char c) {
@@ -42,39 +33,7 @@ bool is_blank(char c) {
 }
 
 const char* skip_blanks(const char* text) {
-  while (is_blank(*text)) ++text;
-  return text;
-}
-
-// Parses an address without defaults; false leaves `address` with the zone kNoZone.
-bool parse_address(const char* text, FidoAddress& address) {
-  FidoAddress parsed{};
-  if (FIDOSTR2ADDR(text, &parsed, nullptr) == 1) {
-    address = parsed;
-    return true;
-  }
-  address = FidoAddress{};
-  address.zone = kNoZone;
-  return false;
-}
-
-uint16_t parse_number(const char* text) {
-  text = skip_blanks(text);
-  unsigned long value = 0;
-  while (*text >= '0' && *text <= '9' && value <= 0xFFFF) value = value * 10 + (*text++ - '0');
-  return static_cast<uint16_t>(value);
-}
-
-void scan_origin_line(const char* line) {
-  const char* open = std::strrchr(line, '(');
-  if (open == nullptr) return;
-  const char* digits = open;
-  while (*digits != '\0' && !(*digits >= '0' && *digits <= '9')) ++digits;
-  if (*digits == '\0') return;
-  const char* close = std::strchr(digits, ')');
-  if (close == nullptr) return;
-  std::string text(digits, close);
-  if (parse_address(text.c_str(), scanner.origin_address)) scanner.origin_seen = true;
+  return bramble::ControlLineAddresses::skip_blanks(text);
 }
 
 // A CHRS, CHARSET or CODEPAGE line naming a known character set.
@@ -97,54 +56,20 @@ void scan_charset(const char* line) {
   slot = last_charset;
 }
 
-void scan_kludge(const char* kludge, Message& message) {
-  if (declares_charset(kludge)) {
-    scan_charset(kludge - 1);
-  } else if (starts_with(kludge, "MSGID:")) {
-    scanner.msgid_seen = true;
-    parse_address(skip_blanks(kludge + 6), scanner.msgid_address);
-  } else if (starts_with(kludge, "FMPT ")) {
-    message.orig.point = parse_number(kludge + 5);
-  } else if (starts_with(kludge, "TOPT ")) {
-    message.dest.point = parse_number(kludge + 5);
-  } else if (starts_with(kludge, "INTL ")) {
-    scanner.intl_seen = true;
-    const char* first = skip_blanks(kludge + 5);
-    const char* second = std::strchr(first, ' ');
-    FidoAddress destination, origin;
-    if (parse_address(first, destination)) message.dest.zone = destination.zone;
-    if (second != nullptr && parse_address(second + 1, origin)) message.orig.zone = origin.zone;
-  }
-}
-
-bool msgid_usable() {
-  return scanner.msgid_seen && scanner.msgid_address.zone != kNoZone;
-}
-
 void finish_message(Message& message) {
   // A CHRS line wins over a CODEPAGE line, wherever either was seen.
   if (scanner.chrs_charset != 0)
     message.charset = scanner.chrs_charset;
   else if (scanner.codepage_charset != 0)
     message.charset = scanner.codepage_charset;
-  if (!scanner.intl_seen) {
-    if (msgid_usable()) {
-      message.orig = scanner.msgid_address;
-      if (!message.area) {
-        message.dest.zone = scanner.msgid_address.zone;
-        std::memcpy(message.dest.domain, scanner.msgid_address.domain, sizeof message.dest.domain);
-      }
-    } else if (scanner.origin_seen) {
-      message.orig = scanner.origin_address;
-    }
-    if (message.area && program_state().current_kind == FileKind::kPacket) {
-      const PacketHeader& header = collection().header;
-      if (message.orig.zone == 0) message.orig.zone = header.word(packet_field::kOrigZone);
-      if (message.dest.zone == 0) message.dest.zone = header.word(packet_field::kDestZone);
-      message.dest.point = header.word(packet_field::kDestPoint);
-    }
-  } else if (msgid_usable()) {
-    message.orig = scanner.msgid_address;
+  const bool intl_seen = scanner.addresses.intl_seen();
+  scanner.addresses.finish(message.orig, message.dest, !message.area);
+  // Echomail in a packet takes what its control lines leave open from the packet header.
+  if (!intl_seen && message.area && program_state().current_kind == FileKind::kPacket) {
+    const PacketHeader& header = collection().header;
+    if (message.orig.zone == 0) message.orig.zone = header.word(packet_field::kOrigZone);
+    if (message.dest.zone == 0) message.dest.zone = header.word(packet_field::kDestZone);
+    message.dest.point = header.word(packet_field::kDestPoint);
   }
   reset_control_line_scan();
 }
@@ -249,7 +174,7 @@ bool control_line_matters(const char* line, std::size_t length, int index) {
 }
 
 bool only_kludges_matter() {
-  return scanner.intl_seen || scanner.msgid_seen;
+  return scanner.addresses.only_kludges_matter();
 }
 
 void scan_control_line(const char* line, int index, Message& message) {
@@ -264,12 +189,10 @@ void scan_control_line(const char* line, int index, Message& message) {
     if (!tag.empty()) message.area = keep_area_tag(tag);
     return;
   }
-  if (line[0] != '\x01') {
-    if (only_kludges_matter()) return;
-    if (starts_with(line, " * Origin:")) scan_origin_line(line);
-    return;
-  }
-  scan_kludge(line + 1, message);
+  if (line[0] == '\x01' && declares_charset(line + 1))
+    scan_charset(line);
+  else
+    scanner.addresses.scan(line, message.orig, message.dest);
 }
 
 int line_kind(int index, const char* line, const LinePlace& place) {

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/file_guard.h"
 #include "model/message.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 
@@ -117,6 +117,18 @@ int offer_header_save(const std::string& path) {
   if (!program_state().header_changed) return 0;
   if (ask_question("PKT header is changed.", "Update?") != kAnswerOk) return 0;
   return write_packet_header(path);
+}
+
+void reset_loaded_file() {
+  MessageCollection& c = collection();
+  ProgramState& state = program_state();
+  c.packet_damaged = false;
+  c.read_only = false;
+  c.held_by_other = false;
+  state.reload_requested = false;
+  state.file_modified = false;
+  state.packet_rewritten = false;
+  free_messages();
 }
 
 }  // namespace satchel

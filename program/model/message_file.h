@@ -19,6 +19,9 @@ std::FILE* open_locked(const std::string& path, const char* mode, short lock_typ
 // "Can't open file '%s'" when it cannot be read at all.
 int open_message_file(const std::string& path);
 void close_message_file();
+// Forgets the loaded file: its messages and the flags of its damage, locks and changes. The
+// screens showing it are the caller's to clear.
+void reset_loaded_file();
 
 // The head of a refusal to write the open file opened for reading only: "File '%s' is
 // read-only.", or "File '%s'\nis in use by another program." when another program holds it.

@@ -14,7 +14,7 @@ namespace {
 bool read_stored_text(const std::string& path, std::string& text) {
   std::FILE* stream = std::fopen(path.c_str(), "rb");
   if (stream == nullptr) return false;
-  bool read = std::fseek(stream, static_cast<long>(kStoredHeaderBytes), SEEK_SET) == 0;
+  bool read = std::fseek(stream, static_cast<long>(FIDOMSG_HEADER_SIZE), SEEK_SET) == 0;
   if (read) {
     char block[4096];
     std::size_t got;

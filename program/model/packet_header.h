@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/le.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -35,8 +35,8 @@ constexpr size_t kPasswordSize = 8;
 struct PacketHeader {
   std::array<unsigned char, kPacketHeaderSize> bytes{};
 
-  uint16_t word(size_t offset) const { return get_le16(bytes.data() + offset); }
-  void set_word(size_t offset, uint16_t value) { put_le16(bytes.data() + offset, value); }
+  uint16_t word(size_t offset) const { return bramble::get_le16(bytes.data() + offset); }
+  void set_word(size_t offset, uint16_t value) { bramble::put_le16(bytes.data() + offset, value); }
 };
 
 // Originating address: the auxiliary net stands in for the net of a point whose net is 0xFFFF.

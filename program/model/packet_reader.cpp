@@ -14,18 +14,18 @@
 #include <new>
 #include <vector>
 
-#include "browser/message_sort.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/control_lines.h"
 #include "model/file_window.h"
-#include "model/le.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_sort.h"
 #include "model/preview_lines.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -78,11 +78,11 @@ void report_structure(const std::string& path, const char* problem) {
 }
 
 void fill_fixed_fields(Message& message, const unsigned char* fixed) {
-  message.orig.net = get_le16(fixed + 4);
-  message.orig.node = get_le16(fixed + 0);
-  message.dest.net = get_le16(fixed + 6);
-  message.dest.node = get_le16(fixed + 2);
-  message.attributes = get_le16(fixed + 8);
+  message.orig.net = bramble::get_le16(fixed + 4);
+  message.orig.node = bramble::get_le16(fixed + 0);
+  message.dest.net = bramble::get_le16(fixed + 6);
+  message.dest.node = bramble::get_le16(fixed + 2);
+  message.attributes = bramble::get_le16(fixed + 8);
   const char* date = reinterpret_cast<const char*>(fixed + kDateAt);
   message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
 }
@@ -209,7 +209,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
       return 0;
     }
     long position = at + 2;
-    uint16_t word = get_le16(reinterpret_cast<const unsigned char*>(window.at(at)));
+    uint16_t word = bramble::get_le16(reinterpret_cast<const unsigned char*>(window.at(at)));
     end = position;
     if (word == 0) {
       if (window.reach(position + 1)) {

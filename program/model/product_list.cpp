@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "model/le.h"
 #include "model/message_file.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -28,7 +28,7 @@ std::string find_product(std::FILE* list, unsigned code) {
     unsigned char record[256];
     const std::size_t rest = static_cast<std::size_t>(length) - 1;
     if (std::fread(record, 1, rest, list) != rest) return kUnknown;
-    if (get_le16(record) != code) continue;
+    if (bramble::get_le16(record) != code) continue;
     const char* name = reinterpret_cast<const char*>(record + 2);
     return std::string(name, strnlen(name, rest - 2));
   }

@@ -14,18 +14,15 @@
 #include <new>
 #include <vector>
 
-#include "browser/list_state.h"
-#include "browser/view_text.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/control_lines.h"
-#include "model/le.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
-#include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -33,16 +30,7 @@ namespace {
 
 constexpr int kLineBufferSize = 8192;
 
-// Header fields the program reads; zones and points come from the control lines.
-constexpr std::size_t kFromAt = 0;
-constexpr std::size_t kToAt = 36;
-constexpr std::size_t kSubjectAt = 72;
-constexpr std::size_t kDateAt = 144;
-constexpr std::size_t kDestNodeAt = 166;
-constexpr std::size_t kOrigNodeAt = 168;
-constexpr std::size_t kOrigNetAt = 172;
-constexpr std::size_t kDestNetAt = 174;
-constexpr std::size_t kAttributesAt = 186;
+// Zones and points of a stored message come from its control lines, not its header.
 
 HeldText header_text(const unsigned char* header, std::size_t at, std::size_t keep) {
   const char* field = reinterpret_cast<const char*>(header + at);
@@ -52,17 +40,17 @@ HeldText header_text(const unsigned char* header, std::size_t at, std::size_t ke
 // Fills the fields a stored message takes from its header.
 void fill_from_header(Message& message, const unsigned char* header) {
   message.mark = ' ';
-  message.from = header_text(header, kFromAt, kMaxNameLength);
-  message.to = header_text(header, kToAt, kMaxNameLength);
-  message.subject = header_text(header, kSubjectAt, kMaxSubjectLength);
-  message.date_time = header_text(header, kDateAt, kMaxDateLength);
+  message.from = header_text(header, FIDOMSG_FROM, kMaxNameLength);
+  message.to = header_text(header, FIDOMSG_TO, kMaxNameLength);
+  message.subject = header_text(header, FIDOMSG_SUBJECT, kMaxSubjectLength);
+  message.date_time = header_text(header, FIDOMSG_DATE, kMaxDateLength);
   message.orig = FidoAddress{};
-  message.orig.net = get_le16(header + kOrigNetAt);
-  message.orig.node = get_le16(header + kOrigNodeAt);
+  message.orig.net = bramble::get_le16(header + FIDOMSG_ORIG_NET);
+  message.orig.node = bramble::get_le16(header + FIDOMSG_ORIG_NODE);
   message.dest = FidoAddress{};
-  message.dest.net = get_le16(header + kDestNetAt);
-  message.dest.node = get_le16(header + kDestNodeAt);
-  message.attributes = get_le16(header + kAttributesAt);
+  message.dest.net = bramble::get_le16(header + FIDOMSG_DEST_NET);
+  message.dest.node = bramble::get_le16(header + FIDOMSG_DEST_NODE);
+  message.attributes = bramble::get_le16(header + FIDOMSG_ATTRIBUTES);
 }
 
 long open_file_size(std::FILE* stream) {
@@ -134,7 +122,7 @@ bool load_directory_entry(const std::string& path, const std::string& name, char
   MessageCollection& c = collection();
   if (open_message_file(path) != 0) return true;  // reported; the file is left out
   if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
-  std::array<unsigned char, kStoredHeaderBytes>& header = last_stored_header();
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = last_stored_header();
   // A file shorter than the header is no stored message: told, and left out like one that
   // cannot be opened.
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
@@ -181,8 +169,8 @@ int scan_directory(const std::string& directory, char* buffer) {
 
 }  // namespace
 
-std::array<unsigned char, kStoredHeaderBytes>& last_stored_header() {
-  static std::array<unsigned char, kStoredHeaderBytes> header{};
+std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header() {
+  static std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
   return header;
 }
 
@@ -207,7 +195,7 @@ int load_stored_message(const std::string& path) {
   program_state().current_kind = FileKind::kStoredMessage;
   int result = open_message_file(path);
   if (result != 0) return result;
-  std::array<unsigned char, kStoredHeaderBytes>& header = last_stored_header();
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = last_stored_header();
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
     close_message_file();
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
@@ -230,11 +218,8 @@ int load_stored_message(const std::string& path) {
   *message = loaded;
   c.message_count = 1;
   c.current = message;
-  ListState& list = list_state();
-  list.current_index = 0;
-  list.current_message = message;
   close_message_file();
-  return load_view_text(true);
+  return 0;
 }
 
 int load_stored_message_entry(const std::string& path) {
@@ -259,7 +244,7 @@ int load_stored_message_entry(const std::string& path) {
 }
 
 int load_message_directory(const std::string& directory) {
-  reset_file_state();
+  reset_loaded_file();
   program_state().current_kind = FileKind::kStoredMessage;
   std::string base = directory.empty() ? "./" : directory;
   if (base.back() != '/') base.push_back('/');

@@ -1,15 +1,15 @@
 // Loading stored messages (*.msg files): one file for the viewer, or a whole directory for
 // the message list.
 #pragma once
+#include <bramble.h>
+
 #include <array>
 #include <string>
 
 namespace satchel {
 
-constexpr std::size_t kStoredHeaderBytes = 190;
-
 // The header of the stored message read last, kept for the commands that write it again.
-std::array<unsigned char, kStoredHeaderBytes>& last_stored_header();
+std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header();
 
 // The number a .msg name stands for: the value of its leading decimal digits, 0 without any.
 long stored_message_number(const std::string& name);
@@ -17,8 +17,8 @@ long stored_message_number(const std::string& name);
 // Whether a file name ends in ".msg", in any case.
 bool has_msg_extension(const char* name);
 
-// Loads the stored message at `path` as the only message and builds its display lines with
-// the control lines scanned. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
+// Loads the stored message at `path` as the only message, current in the collection; its text
+// is read by whoever shows it. 0, 8 out of memory, 30 after "Error read file '%s'" (the header
 // is short), 110 after "Can't open file '%s'".
 int load_stored_message(const std::string& path);
 

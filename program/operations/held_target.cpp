@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 
 namespace satchel {
 

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "browser/list_state.h"
-#include "browser/message_list.h"
-#include "files/directory_view.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/file_guard.h"
 #include "model/message.h"
 #include "model/message_file.h"
@@ -23,10 +23,9 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/directory_view.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

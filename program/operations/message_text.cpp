@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 
@@ -41,7 +41,7 @@ int position_message_text(const Message& message, TextRange* range) {
     return 30;
   }
   FIDOMSGGETSTRSEEK(c.stream, 0, 1);
-  if (range != nullptr) *range = TextRange{static_cast<long>(kStoredHeaderBytes), -1};
+  if (range != nullptr) *range = TextRange{static_cast<long>(FIDOMSG_HEADER_SIZE), -1};
   return 0;
 }
 

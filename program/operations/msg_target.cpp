@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/le.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
@@ -17,35 +18,27 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
 namespace {
 
-// The 190-byte header of a stored message:
-//    0 from-name (36)   36 to-name (36)   72 subject (72)   144 date and time (20)
-//  164 times read   166 dest node   168 orig node   170 cost   172 orig net   174 dest net
-//  176 eight bytes of dates or zones   184 reply to   186 attributes   188 next reply
-constexpr std::size_t kFromAt = 0, kToAt = 36, kSubjectAt = 72, kDateAt = 144, kDestNodeAt = 166,
-                      kOrigNodeAt = 168, kOrigNetAt = 172, kDestNetAt = 174, kAttributesAt = 186;
-
 void put_field(unsigned char* header, std::size_t at, std::size_t size, const std::string& text) {
   std::memcpy(header + at, text.data(), std::min(text.size(), size));  // NUL-padded, not ended
 }
 
-std::array<unsigned char, kStoredHeaderBytes> header_from_record(const Message& m) {
-  std::array<unsigned char, kStoredHeaderBytes> header{};
-  put_field(header.data(), kFromAt, 36, m.from);
-  put_field(header.data(), kToAt, 36, m.to);
-  put_field(header.data(), kSubjectAt, 72, m.subject);
-  put_field(header.data(), kDateAt, 20, m.date_time);
-  put_le16(header.data() + kDestNodeAt, m.dest.node);
-  put_le16(header.data() + kOrigNodeAt, m.orig.node);
-  put_le16(header.data() + kOrigNetAt, m.orig.net);
-  put_le16(header.data() + kDestNetAt, m.dest.net);
-  put_le16(header.data() + kAttributesAt, m.attributes);
+std::array<unsigned char, FIDOMSG_HEADER_SIZE> header_from_record(const Message& m) {
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
+  put_field(header.data(), FIDOMSG_FROM, FIDOMSG_NAME_SIZE, m.from);
+  put_field(header.data(), FIDOMSG_TO, FIDOMSG_NAME_SIZE, m.to);
+  put_field(header.data(), FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, m.subject);
+  put_field(header.data(), FIDOMSG_DATE, FIDOMSG_DATE_SIZE, m.date_time);
+  bramble::put_le16(header.data() + FIDOMSG_DEST_NODE, m.dest.node);
+  bramble::put_le16(header.data() + FIDOMSG_ORIG_NODE, m.orig.node);
+  bramble::put_le16(header.data() + FIDOMSG_ORIG_NET, m.orig.net);
+  bramble::put_le16(header.data() + FIDOMSG_DEST_NET, m.dest.net);
+  bramble::put_le16(header.data() + FIDOMSG_ATTRIBUTES, m.attributes);
   return header;
 }
 

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "model/le.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
+#include "base/version.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "operations/held_target.h"
@@ -21,10 +24,7 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
-#include "startup/version.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -76,12 +76,12 @@ Failure copy_packed_message(const Message& message, std::FILE* out) {
 // line ended by one CR, the last piece as it is, then the NUL.
 Failure convert_stored_message(const Message& message, const TextRange& range, std::FILE* out) {
   unsigned char fixed[kPackedFixedSize] = {};
-  put_le16(fixed + 0, 2);
-  put_le16(fixed + 2, message.orig.node);
-  put_le16(fixed + 4, message.dest.node);
-  put_le16(fixed + 6, message.orig.net);
-  put_le16(fixed + 8, message.dest.net);
-  put_le16(fixed + 10, message.attributes);
+  bramble::put_le16(fixed + 0, 2);
+  bramble::put_le16(fixed + 2, message.orig.node);
+  bramble::put_le16(fixed + 4, message.dest.node);
+  bramble::put_le16(fixed + 6, message.orig.net);
+  bramble::put_le16(fixed + 8, message.dest.net);
+  bramble::put_le16(fixed + 10, message.attributes);
   std::memcpy(fixed + 14, message.date_time.data(), std::min(message.date_time.size(), kDateSize));
   if (!put(out, fixed, sizeof fixed) || !put_text(out, message.to, kPacketNameKeep) ||
       !put_text(out, message.from, kPacketNameKeep) ||
@@ -229,8 +229,8 @@ bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
     end = std::ftell(in);
     unsigned char word[2];
     if (std::fread(word, 1, 2, in) != 2) return true;  // no end word: the messages end here
-    if (get_le16(word) == 0) return true;              // the end word: new messages replace it
-    if (get_le16(word) != 2) return false;  // no reader would find messages put after this
+    if (bramble::get_le16(word) == 0) return true;     // the end word: new messages replace it
+    if (bramble::get_le16(word) != 2) return false;  // no reader would find messages put after this
     unsigned char fixed[kPackedFixedSize - 2];
     if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
     // To-name, from-name and subject, each ended as the reader ends a line (by a NUL, CR, LF,
@@ -326,7 +326,7 @@ int append_packet(const std::string& target) {
     show_error("Error read file '%s'", shorten_path(target, 50).c_str());
     return 30;
   }
-  if (get_le16(header + kPacketType) != 2) {
+  if (bramble::get_le16(header + kPacketType) != 2) {
     show_error("File '%s' is't PKT", shorten_path(target, 50).c_str());
     return 11;
   }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-#include "browser/shown_text.h"
+#include "base/file_names.h"
+#include "base/shorten_path.h"
 #include "operations/target_dialog.h"
-#include "startup/file_names.h"
-#include "startup/main_screen.h"
-#include "startup/shorten_path.h"
+#include "screen/main_screen.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "files/directory_view.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "operations/message_text.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/directory_view.h"
 
 namespace satchel {
 

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_names.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
-#include "startup/file_names.h"
-#include "startup/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace satchel {
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/stored_messages.h"
 #include "operations/save_dialogs.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "model/message_file.h"
 #include "operations/held_target.h"
 #include "operations/message_text.h"
@@ -14,8 +16,6 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

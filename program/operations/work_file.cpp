@@ -11,9 +11,9 @@
 #include <cstring>
 #include <set>
 
-#include "files/directory_view.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
+#include "screen/directory_view.h"
 
 namespace satchel {
 

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "archives/archive_browser.h"
+#include "archives/archive_commands.h"
 #include "archives/outside_viewer.h"
+#include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
@@ -18,20 +22,15 @@
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
-#include "startup/program_state.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 
 namespace {
 
-constexpr int kNoMemory = 8;
-
 // A single stored message, shown in the viewer at once; the viewer's result.
 int open_stored_message(const std::string& file_name) {
   reset_file_state();
-  int result = load_stored_message(file_name);
+  int result = load_stored_message_view(file_name);
   if (result != 0) {
     free_view_text();
     return result;
@@ -39,12 +38,13 @@ int open_stored_message(const std::string& file_name) {
   std::uint32_t key = run_viewer(file_name);
   free_view_text();
   // Load from the viewer asks for another file, as it does from the list.
-  if ((key & 0xFFFF) == 0x3D00) program_state().choose_file_requested = true;
-  return static_cast<int>(key & 0xFFFF);
+  if (MKEY_LOW(key) == MKEY_F3) program_state().choose_file_requested = true;
+  return static_cast<int>(MKEY_LOW(key));
 }
 
 // Every stored message of a directory, shown as a message list.
 int open_message_directory(const std::string& directory) {
+  clear_list_screen();
   int result = load_message_directory(directory);
   if (result != 0) return result;
   if (collection().message_count == 0) {
@@ -52,7 +52,7 @@ int open_message_directory(const std::string& directory) {
     return 0;
   }
   result = run_message_list("");
-  return result == kNoMemory ? kNoMemory : 0;
+  return result == BRAMBLE_NO_MEMORY ? BRAMBLE_NO_MEMORY : 0;
 }
 
 bool is_directory(const std::string& path) {
@@ -65,7 +65,7 @@ int open_packet(const std::string& file_name) {
   int result = read_packet(file_name);
   if (result != 0) return result;
   result = run_message_list(file_name);
-  return result == kNoMemory ? kNoMemory : 0;
+  return result == BRAMBLE_NO_MEMORY ? BRAMBLE_NO_MEMORY : 0;
 }
 
 void out_of_memory() {
@@ -76,19 +76,6 @@ void out_of_memory() {
 }
 
 }  // namespace
-
-void reset_file_state() {
-  MessageCollection& c = collection();
-  ProgramState& state = program_state();
-  c.packet_damaged = false;
-  c.read_only = false;
-  c.held_by_other = false;
-  state.reload_requested = false;
-  state.file_modified = false;
-  state.packet_rewritten = false;
-  free_messages();
-  clear_list_screen();
-}
 
 int open_file(const std::string& file_name) {
   if (is_directory(file_name)) return open_message_directory(file_name);
@@ -114,6 +101,7 @@ int open_file(const std::string& file_name) {
 }
 
 int run_browse_loop(const std::string& file_name) {
+  set_member_opener(open_file);
   ProgramState& state = program_state();
   state.choose_file_requested = false;
   state.reload_requested = false;
@@ -126,7 +114,7 @@ int run_browse_loop(const std::string& file_name) {
       reset_file_state();
       std::vector<char> chosen(kMaxPathLength + 1);
       result = browse_files(chosen.data(), chosen.size());
-      if (result == kNoMemory) {
+      if (result == BRAMBLE_NO_MEMORY) {
         out_of_memory();
         continue;
       }
@@ -138,7 +126,7 @@ int run_browse_loop(const std::string& file_name) {
     state.reload_requested = false;
     state.header_changed = false;
     result = open_file(name);
-    if (result == kNoMemory) out_of_memory();
+    if (result == BRAMBLE_NO_MEMORY) out_of_memory();
     if (!state.reload_requested && !browser_mode && !state.choose_file_requested) break;
   }
   reset_file_state();

@@ -2,13 +2,13 @@
 #pragma once
 #include <string>
 
+#include "browser/message_list.h"  // reset_file_state
+
 namespace satchel {
 
 // Runs until the user leaves; returns the last result code.
 int run_browse_loop(const std::string& file_name);
 // Opens one file by its kind and shows it; a result code.
 int open_file(const std::string& file_name);
-// Forgets the open file: flags, loaded messages and the file-order index.
-void reset_file_state();
 
 }  // namespace satchel

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "startup/version.h"
+#include "base/version.h"
 
 namespace satchel {
 

@@ -10,20 +10,20 @@
 
 #include "archives/extract_directory.h"
 #include "archives/level_directories.h"
+#include "base/config.h"
+#include "base/file_names.h"
+#include "base/program_paths.h"
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "bramble.h"
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
-#include "startup/config.h"
-#include "startup/file_names.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
 #include "startup/open_check.h"
-#include "startup/program_paths.h"
-#include "startup/program_state.h"
 #include "startup/salvage_command.h"
 #include "startup/text_dump.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 

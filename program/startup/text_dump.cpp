@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/view_format.h"
+#include "base/config.h"
+#include "base/program_state.h"
+#include "base/user_prompts.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
@@ -25,10 +27,8 @@
 #include "model/packet_header.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
-#include "startup/config.h"
+#include "model/view_format.h"
 #include "startup/open_check.h"
-#include "startup/program_state.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 
@@ -189,7 +189,7 @@ bool is_directory(const std::string& path) {
 // A single stored message: its header must be whole, as for the viewer.
 int load_single_stored_message(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(kStoredHeaderBytes)) {
+  if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(FIDOMSG_HEADER_SIZE)) {
     show_error("Error read file '%s'", path.c_str());
     return 30;
   }

@@ -2,12 +2,12 @@
 // answer into the message list window, for the terminal tests; any key then ends it.
 #include <cstdio>
 
+#include "base/config.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "bramble.h"
-#include "startup/config.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
-#include "startup/shorten_path.h"
-#include "startup/user_prompts.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 
 using namespace satchel;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/user_prompts.h"
+#include "base/user_prompts.h"
 
 namespace test_prompts {
 
@@ -26,7 +26,7 @@ class RecordingPrompts : public satchel::UserPrompts {
   std::deque<int> answers;             // given in order; Cancel once they run out
   std::vector<unsigned> progress;
   std::vector<unsigned> totals;  // the count given at the end of each scan
-  int scans = 0;  // scan_begin minus scan_end
+  int scans = 0;                 // scan_begin minus scan_end
 
  private:
   satchel::UserPrompts* previous_;

@@ -34,7 +34,7 @@ class StoredMessage : public ::testing::Test {
 
   // A stored message with the given nets/nodes and text (CR-ended lines, closing NUL).
   std::string write_raw(const std::string& name, const std::string& text) {
-    std::string header(bramble::msg_header::size, '\0');
+    std::string header(FIDOMSG_HEADER_SIZE, '\0');
     header.replace(0, 5, "Alice");
     header.replace(36, 3, "Bob");
     header[172] = 33;  // orig net
@@ -109,7 +109,7 @@ TEST_F(StoredMessage, KludgesTearAndOriginAreWritten) {
                          "My station", lines),
             0);
   MLISTFREE(&lines);
-  std::string text = read("1.msg").substr(bramble::msg_header::size);
+  std::string text = read("1.msg").substr(FIDOMSG_HEADER_SIZE);
   EXPECT_EQ(text.find("\x01INTL 2:22/11 3:33/44\r"), 0u) << text;
   EXPECT_NE(text.find("\x01MSGID: 3:33/44.5 "), std::string::npos);
   EXPECT_NE(text.find("\x01"
@@ -124,7 +124,7 @@ TEST_F(StoredMessage, KludgesTearAndOriginAreWritten) {
   ASSERT_EQ(
       FIDOWRITEMSG(dir_.c_str(), "Bob", "Alice", &node, &point, "Re", 0, nullptr, nullptr, nullptr),
       0);
-  std::string second = read("2.msg").substr(bramble::msg_header::size);
+  std::string second = read("2.msg").substr(FIDOMSG_HEADER_SIZE);
   EXPECT_EQ(second.find("FMPT"), std::string::npos);
   EXPECT_NE(second.find("\x01TOPT 5\r"), std::string::npos);
   EXPECT_NE(second.find("\r---\r"), std::string::npos);
@@ -194,6 +194,13 @@ TEST_F(StoredMessage, AddressesFromControlLines) {
        "7:33/44.2", "5:55/66"},
       {"\x01MSGID: garbage\r * Origin: x (3:33/44)\r", "33/44", "55/66"},
       {"Hi\r * Origin: no address\r", "33/44", "55/66"},
+      // The rules the program's packet scanner shares: blanks or a tab between the INTL
+      // addresses, an unreadable INTL address leaves its zone, points after blanks.
+      {"\x01INTL  5:55/66\t7:33/44\r\x01"
+       "FMPT  2\r",
+       "7:33/44.2", "5:55/66"},
+      {"\x01INTL garbage 7:33/44\r", "7:33/44", "55/66"},
+      {"Hi\r * Origin: x (3:33/44)\r * Origin: y (no address)\r", "3:33/44", "55/66"},
   };
   for (const auto& c : cases) {
     std::string path = write_raw("5.msg", c.text);

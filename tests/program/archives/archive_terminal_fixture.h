@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/config.h"
 #include "clean_exit.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
-#include "startup/config.h"
 #include "temp_dir.h"
 #include "test_paths.h"
 

@@ -1,6 +1,6 @@
 // The table-driven sort of a browser listing: a chain of entries sorted by the chosen entry of
 // a sort table and relinked, the read order coming back through an entry without comparison.
-#include "browser/browser_sort.h"
+#include "screen/browser_sort.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>

@@ -26,7 +26,10 @@ MessageFields message(const char* charset, const char* chrs, const std::string& 
   MessageFields m;
   m.from = test_text::encode(from, charset);
   m.subject = subject;
-  std::vector<std::string> text = {"\x01" "CHRS: " + std::string(chrs)};
+  std::vector<std::string> text = {
+      "\x01"
+      "CHRS: " +
+      std::string(chrs)};
   for (const std::string& line : lines) text.push_back(test_text::encode(line, charset));
   m.text = test_packets::text_of(text);
   return m;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_state.h"
 #include "model/message.h"
+#include "screen/list_state.h"
 
 namespace satchel {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../model/packet_fixture.h"
-#include "browser/list_state.h"
 #include "model/control_lines.h"
+#include "screen/list_state.h"
 
 namespace satchel {
 namespace {

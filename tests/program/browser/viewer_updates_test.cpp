@@ -4,19 +4,18 @@
 
 #include <string>
 
-#include "browser/key_codes.h"
-#include "browser/list_state.h"
+#include "base/config.h"
+#include "base/program_state.h"
 #include "browser/message_viewer.h"
 #include "browser/view_text.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "packet_builder.h"
 #include "recording_prompts.h"
+#include "screen/list_state.h"
+#include "screen/main_screen.h"
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/main_screen.h"
-#include "startup/program_state.h"
 #include "temp_dir.h"
 
 namespace satchel {
@@ -80,15 +79,15 @@ TEST_F(ViewerUpdates, OpeningAMessageIsOneUpdate) {
   std::size_t updates = 0;
   std::string shown;
   // Opened and closed: the viewer's windows keep the first message's picture.
-  open(0, keys::kEsc, updates, shown);
+  open(0, MKEY_ESC, updates, shown);
   EXPECT_EQ(shown, "Subj: First subject |Text of First subject ");
   // Opened from the list again: the old picture never shows.
-  open(1, keys::kEsc, updates, shown);
+  open(1, MKEY_ESC, updates, shown);
   EXPECT_EQ(updates, 1u);
   EXPECT_EQ(shown, "Subj: Second subject|Text of Second subject");
   // Stepped on to the next message with the viewer still open.
-  EXPECT_EQ(open(0, keys::kRight, updates, shown), keys::kRight);
-  open(1, keys::kEsc, updates, shown);
+  EXPECT_EQ(open(0, MKEY_RIGHT, updates, shown), MKEY_RIGHT);
+  open(1, MKEY_ESC, updates, shown);
   EXPECT_EQ(updates, 1u);
   EXPECT_EQ(shown, "Subj: Second subject|Text of Second subject");
 }

@@ -11,11 +11,11 @@
 
 #include "files/directory_path.h"
 #include "files/directory_reader.h"
-#include "files/directory_view.h"
 #include "files/file_roots.h"
 #include "files/file_sort.h"
 #include "fixed_time.h"
 #include "operations/work_file.h"
+#include "screen/directory_view.h"
 #include "temp_dir.h"
 
 namespace {

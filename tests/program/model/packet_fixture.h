@@ -6,14 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "base/config.h"
+#include "base/program_state.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "packet_builder.h"
 #include "recording_prompts.h"
 #include "startup/browse_loop.h"
-#include "startup/config.h"
-#include "startup/program_state.h"
 #include "temp_dir.h"
 
 class PacketFixture : public ::testing::Test {

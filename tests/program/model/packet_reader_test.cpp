@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "browser/message_sort.h"
 #include "model/control_lines.h"
+#include "model/message_sort.h"
 #include "packet_fixture.h"
 
 using namespace satchel;

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "browser/list_state.h"
+#include "base/shorten_path.h"
 #include "browser/view_text.h"
 #include "model/control_lines.h"
 #include "packet_fixture.h"
-#include "startup/shorten_path.h"
+#include "screen/list_state.h"
 #include "stored_message_builder.h"
 #include "test_paths.h"
 
@@ -245,7 +245,7 @@ TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
                 "--- tear",
                 " * Origin: Somewhere (2:5020/1042.3)"};
   write("42.msg", plan);
-  ASSERT_EQ(0, load_stored_message(dir.file("42.msg")));
+  ASSERT_EQ(0, load_stored_message_view(dir.file("42.msg")));
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;
   EXPECT_EQ(&m, list_state().current_message);
@@ -267,8 +267,8 @@ TEST_F(StoredMessages, SingleMessageIsReadyForTheViewer) {
 
 TEST_F(StoredMessages, SingleMessageFailures) {
   test_files::write_file(dir.file("1.msg"), std::string(189, 'x'));
-  EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
-  EXPECT_EQ(110, load_stored_message(dir.file("2.msg")));
+  EXPECT_EQ(30, load_stored_message_view(dir.file("1.msg")));
+  EXPECT_EQ(110, load_stored_message_view(dir.file("2.msg")));
   EXPECT_EQ(
       (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'",
                                 "Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
@@ -282,7 +282,7 @@ TEST_F(StoredMessages, OtherLayoutLoadsWithoutHarm) {
   std::string original = test_paths::fixture("opus-layout-1.msg");
   if (original.empty()) GTEST_SKIP() << "shared fixtures absent";
   test_files::write_file(dir.file("1.msg"), test_files::read_file(original));
-  ASSERT_EQ(0, load_stored_message(dir.file("1.msg")));
+  ASSERT_EQ(0, load_stored_message_view(dir.file("1.msg")));
   EXPECT_TRUE(prompts.errors.empty());
   const Message& single = *collection().head;
   EXPECT_EQ("", single.to);
@@ -306,7 +306,7 @@ TEST_F(StoredMessages, PackedMessageUnderAMsgNameIsReported) {
   std::string original = test_paths::fixture("packed-message-not-stored.msg");
   if (original.empty()) GTEST_SKIP() << "shared fixtures absent";
   test_files::write_file(dir.file("1.msg"), test_files::read_file(original));
-  EXPECT_EQ(30, load_stored_message(dir.file("1.msg")));
+  EXPECT_EQ(30, load_stored_message_view(dir.file("1.msg")));
   EXPECT_EQ(
       (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
       prompts.errors);

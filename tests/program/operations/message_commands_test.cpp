@@ -10,11 +10,11 @@
 
 #include "../model/packet_fixture.h"
 #include "../model/stored_message_builder.h"
-#include "browser/list_state.h"
 #include "model/stored_messages.h"
 #include "operations/message_commands.h"
 #include "operations/save_dialogs.h"
 #include "other_process.h"
+#include "screen/list_state.h"
 
 using namespace satchel;
 using test_files::read_file;

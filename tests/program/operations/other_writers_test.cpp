@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "../model/packet_fixture.h"
-#include "browser/message_sort.h"
+#include "model/message_sort.h"
 #include "operations/message_commands.h"
 #include "operations/msg_target.h"
 #include "operations/packet_writer.h"

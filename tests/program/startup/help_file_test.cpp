@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "screen/help_file.h"
 #include "test_paths.h"
-#include "startup/help_file.h"
 
 namespace satchel {
 namespace {

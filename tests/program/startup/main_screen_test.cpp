@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "bramble.h"
+#include "screen/key_bar_layout.h"
+#include "screen/main_screen.h"
 #include "screen_fixture.h"
-#include "startup/config.h"
-#include "startup/key_bar_layout.h"
-#include "startup/main_screen.h"
 #include "window/screen_state.h"
 
 namespace satchel {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/user_prompts.h"
 #include "bramble.h"
+#include "screen/help_viewer.h"
+#include "screen/main_screen.h"
+#include "screen/message_boxes.h"
 #include "screen_fixture.h"
-#include "startup/config.h"
-#include "startup/help_viewer.h"
-#include "startup/main_screen.h"
-#include "startup/message_boxes.h"
-#include "startup/user_prompts.h"
 
 namespace satchel {
 namespace {

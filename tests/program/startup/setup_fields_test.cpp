@@ -1,5 +1,5 @@
 // The setup dialog's buffers: loading, storing edits, and the sort names.
-#include "startup/setup_fields.h"
+#include "screen/setup_fields.h"
 
 #include <gtest/gtest.h>
 

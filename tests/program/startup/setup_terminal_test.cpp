@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "base/config.h"
 #include "clean_exit.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
-#include "startup/config.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Shortened paths and grouped numbers.
 #include <gtest/gtest.h>
 
-#include "startup/format_number.h"
-#include "startup/shorten_path.h"
+#include "base/shorten_path.h"
+#include "screen/format_number.h"
 
 namespace satchel {
 namespace {

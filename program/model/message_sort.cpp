@@ -1,0 +1,102 @@
+// Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
+#include "model/message_sort.h"
+
+#include <new>
+
+#include "model/calendar_time.h"
+#include "model/mapped_storage.h"
+
+namespace satchel {
+
+namespace {
+
+unsigned char fold(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+int compare_numbers(std::int64_t a, std::int64_t b) {
+  return (a > b) - (a < b);
+}
+
+// The text a choice compares by; nullptr for netmail under Area and for the number choices.
+const HeldText* sort_text(SortChoice choice, const Message& message) {
+  switch (choice) {
+    case SortChoice::kFrom:
+      return &message.from;
+    case SortChoice::kTo:
+      return &message.to;
+    case SortChoice::kArea:
+      return message.area ? &*message.area : nullptr;
+    case SortChoice::kSubject:
+      return &message.subject;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+SortChoice& current_sort_choice() {
+  static SortChoice choice = SortChoice::kUnsorted;
+  return choice;
+}
+
+void set_initial_sort_choice(uint16_t message_sort) {
+  current_sort_choice() = (message_sort >= 1 && message_sort <= 6)
+                              ? static_cast<SortChoice>(message_sort)
+                              : SortChoice::kUnsorted;
+}
+
+int compare_folded(const char* a, const char* b) {
+  return compare_folded(std::string_view(a), std::string_view(b));
+}
+
+int compare_folded(std::string_view a, std::string_view b) {
+  // Past its end a text reads as NUL, as a C string does.
+  for (std::size_t i = 0;; ++i) {
+    const int x = i < a.size() ? fold(static_cast<unsigned char>(a[i])) : 0;
+    const int y = i < b.size() ? fold(static_cast<unsigned char>(b[i])) : 0;
+    if (x != y || x == 0) return x - y;
+  }
+}
+
+int compare_messages(SortChoice choice, const Message& a, const Message& b) {
+  switch (choice) {
+    case SortChoice::kFrom:
+    case SortChoice::kTo:
+    case SortChoice::kSubject:
+      return compare_folded(*sort_text(choice, a), *sort_text(choice, b));
+    case SortChoice::kArea:
+      if (!a.area || !b.area) return a.area.has_value() - b.area.has_value();
+      return compare_folded(*a.area, *b.area);
+    case SortChoice::kDateTime:
+      return compare_numbers(message_calendar_time(a.date_time),
+                             message_calendar_time(b.date_time));
+    case SortChoice::kSize:
+      return compare_numbers(a.text_length, b.text_length);
+    case SortChoice::kUnsorted:
+      break;
+  }
+  return 0;
+}
+
+int sort_messages(SortChoice choice) {
+  MessageCollection& c = collection();
+  std::vector<Message*> order;
+  try {
+    if (c.file_order.empty()) {
+      order = message_order();
+    } else {
+      reserve_mapped(order, c.file_order.size());
+      order.assign(c.file_order.begin(), c.file_order.end());
+    }
+  } catch (const std::bad_alloc&) {
+    return 8;
+  }
+  int result = sort_message_order(choice, order);
+  if (result != 0) return result;
+  relink_messages(order);
+  return 0;
+}
+
+}  // namespace satchel

@@ -1,0 +1,42 @@
+// The state of the message list while it runs, shared with the viewer and the commands.
+#pragma once
+#include <bramble.h>
+
+#include <string>
+#include <vector>
+
+#include "model/large_blocks.h"
+#include "model/message.h"
+
+namespace satchel {
+
+struct ListState {
+  std::string list_path;           // the open packet or message directory
+  int list_id = 0;                 // the pick list, 0 when none is defined
+  ListNode* list_chain = nullptr;  // one node per message, no text
+  int current_index = 0;
+  Message* current_message = nullptr;
+  unsigned marked_count = 0;   // messages whose mark is '*'
+  int name_width = 25;         // the from and to columns
+  int third_width = 21;        // the area (or date) column
+  std::vector<Message*> rows;  // the messages in list order, for the row texts
+
+  // list_chain's nodes, by index, chained in order.
+  LargeBlock<ListNode> nodes;
+  std::size_t node_count = 0;
+};
+
+ListState& list_state();
+
+// Takes the list order of the loaded messages again (after loading or sorting).
+void refresh_list_rows();
+
+// The marked count on the subject window's top frame.
+void show_marked_count();
+// The message at `index` in list order, or nullptr.
+Message* message_at(int index);
+
+// Toggles the mark of `message` between ' ' and '*' and keeps the marked count.
+void toggle_mark(Message& message);
+
+}  // namespace satchel

@@ -1,0 +1,47 @@
+// Message texts decoded for the screen.
+#include "screen/shown_text.h"
+
+#include <bramble.h>
+
+#include "base/file_names.h"
+
+namespace satchel {
+
+int shown_charset(const Message& message) {
+  return message.charset != 0 ? message.charset : WGETCODEPAGE();
+}
+
+std::string shown_text(const Message& message, std::string_view bytes) {
+  return shown_text(shown_charset(message), bytes);
+}
+
+void put_shown_text(int window, int x, int y, int colour, std::string_view utf8) {
+  int width = 0, height = 0;
+  if (WGETSIZE(window, &width, &height) != 0 || x < 0 || x >= width) return;
+  const std::string part(first_chars(utf8, static_cast<std::size_t>(width - x)));
+  if (part.empty()) return;
+  WSETCURCOLOR(window, colour);
+  WSETXY(window, x, y);
+  WPUTSTRU8(window, part.c_str());
+}
+
+void put_shown_centred(int window, int y, std::string_view utf8) {
+  int width = 0, height = 0;
+  if (WGETSIZE(window, &width, &height) != 0) return;
+  const std::string part(first_chars(utf8, static_cast<std::size_t>(width)));
+  const int length = static_cast<int>(char_count(part));
+  WSETXY(window, 0, y);
+  WCLEARLINE(window);
+  WSETXY(window, length < width - 1 ? (width - 1 - length) / 2 : 0, y);
+  WPUTSTRU8(window, part.c_str());
+}
+
+std::string fit_shown_name(std::string_view name, int width) {
+  return fit_chars(shown_name(name), width);
+}
+
+void put_shown_name(int window, int x, int y, int colour, std::string_view name, int width) {
+  put_shown_text(window, x, y, colour, fit_shown_name(name, width));
+}
+
+}  // namespace satchel
