@@ -77,7 +77,7 @@ void check_reads_back(const std::string& path, const std::vector<Kept>& expected
   satchel::reset_file_state();
 }
 
-// A small packet of one message, appended to the input.
+// A small packet of one message.
 const std::string kWork = [] {
   std::string bytes(58, '\0');
   bytes[18] = 2;
@@ -114,10 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   satchel::close_message_file();
   satchel::reset_file_state();
 
+  // The one message of a small packet, appended to the input.
   write(path, data, size);
   const std::string work = scratch_directory() + "/work.pkt";
   write(work, reinterpret_cast<const uint8_t*>(kWork.data()), kWork.size());
-  if (satchel::append_packet(work, path) == 0) {
+  check(satchel::read_packet(work) == 0 && satchel::collection().head != nullptr);
+  satchel::collection().head->mark = '*';
+  satchel::program_state().current_kind = satchel::FileKind::kPacket;
+  if (satchel::append_packet(path) == 0) {
+    satchel::close_message_file();
+    satchel::reset_file_state();
     check(satchel::read_packet(path) == 0);
     check(!satchel::collection().packet_damaged);
     bool found = false;
