@@ -75,8 +75,11 @@ void show_damaged_ranges() {
     return;
   }
   std::vector<std::string> rows;
-  for (const DamagedRange& range : c.damaged_ranges)
-    rows.push_back(" " + damaged_range_text(range));
+  for (const DamagedRange& range : c.damaged_ranges) {
+    std::string row = " ";  // appended: GCC 12 at -O3 warns falsely on `" " + std::string`
+    row += damaged_range_text(range);
+    rows.push_back(row);
+  }
   if (rows.empty()) return;
   std::vector<ListNode> nodes(rows.size());
   for (std::size_t i = 0; i < nodes.size(); ++i)
