@@ -81,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   result = satchel::load_message_directory(directory);
   check(result == 0 || result == 8);
-  if (result == 0) {
-    check(satchel::collection().message_count == 1);
+  // A file shorter than a stored message's header is told and left out of the directory.
+  const bool listed = size >= FIDOMSG_HEADER_SIZE;
+  if (result == 0) check(satchel::collection().message_count == (listed ? 1u : 0u));
+  if (result == 0 && listed) {
     satchel::Message& m = *satchel::collection().head;
     check_message(m, total);
     check(m.text_offset == 17);
