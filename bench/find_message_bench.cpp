@@ -22,7 +22,7 @@ constexpr unsigned kMessages = 200000;
 
 struct LoadedPacket {
   BenchPacket packet{kMessages};
-  std::vector<satchel::Message*> order;
+  satchel::MessageOrder order;
   std::u32string word;  // the last message's MSGID serial, in capitals
 
   LoadedPacket() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/message_keys.h"
 #include "model/message.h"
+#include "model/message_keys.h"
 #include "model/message_sort.h"
 
 namespace {
@@ -51,17 +51,17 @@ std::vector<Message>& bench_messages() {
   return messages;
 }
 
-std::vector<Message*> file_order() {
-  std::vector<Message*> order;
+satchel::MessageOrder file_order() {
+  satchel::MessageOrder order;
   for (Message& m : bench_messages()) order.push_back(&m);
   return order;
 }
 
 void key_sort(benchmark::State& state, SortChoice choice) {
-  const std::vector<Message*> order = file_order();
+  const satchel::MessageOrder order = file_order();
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Message*> work = order;
+    satchel::MessageOrder work = order;
     state.ResumeTiming();
     if (satchel::sort_message_order(choice, work) != 0) state.SkipWithError("out of memory");
     benchmark::DoNotOptimize(work.data());

@@ -15,7 +15,7 @@
 namespace satchel {
 
 long find_next_message(int current, const TextMatcher& matcher, SearchPlace place, bool& wrapped) {
-  const std::vector<Message*>& rows = list_state().rows;
+  const MessageOrder& rows = list_state().rows;
   const std::size_t count = rows.size();
   const std::size_t after = std::min(count, static_cast<std::size_t>(current) + 1);
   const int charset = WGETCODEPAGE();

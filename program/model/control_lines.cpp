@@ -28,6 +28,13 @@ bool starts_with(const char* line, const char* prefix) {
   return bramble::ControlLineAddresses::starts_with(line, prefix);
 }
 
+// The `length` bytes at `text` begin with `prefix`; its size is known here, so the comparison
+// is a few instructions rather than a call, which counts once per line of a large packet.
+template <std::size_t N>
+bool begins_with(const char* text, std::size_t length, const char (&prefix)[N]) {
+  return length >= N - 1 && std::memcmp(text, prefix, N - 1) == 0;
+}
+
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -165,12 +172,29 @@ void reset_control_line_scan() {
 }
 
 bool control_line_matters(const char* line, std::size_t length, int index) {
-  auto begins = [&](std::string_view prefix) {
-    return length >= prefix.size() && std::memcmp(line, prefix.data(), prefix.size()) == 0;
-  };
-  if (length > 0 && line[0] == '\x01') return true;
-  if (index == 0 && begins("AREA:")) return true;
-  return begins(" * Origin:");
+  if (length > 0 && line[0] == '\x01') return kludge_matters(line + 1, length - 1);
+  if (index == 0 && begins_with(line, length, "AREA:")) return true;
+  return begins_with(line, length, " * Origin:");
+}
+
+bool kludge_matters(const char* kludge, std::size_t length) {
+  // The kludges the charset and address scanners read; no other kludge changes a message.
+  if (length == 0) return false;
+  switch (kludge[0]) {
+    case 'M':
+      return begins_with(kludge, length, "MSGID:");
+    case 'I':
+      return begins_with(kludge, length, "INTL ");
+    case 'F':
+      return begins_with(kludge, length, "FMPT ");
+    case 'T':
+      return begins_with(kludge, length, "TOPT ");
+    case 'C':
+      return begins_with(kludge, length, "CHRS") || begins_with(kludge, length, "CHARSET") ||
+             begins_with(kludge, length, "CODEPAGE");
+    default:
+      return false;
+  }
 }
 
 bool only_kludges_matter() {

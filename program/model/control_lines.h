@@ -25,6 +25,10 @@ void scan_control_line(const char* line, int index, Message& message);
 // NUL-terminated) without a look: a caller holding the text in memory need not make it a
 // C string for the scanner.
 bool control_line_matters(const char* line, std::size_t length, int index);
+// The same for a line after the first that begins with ^A: false when the scanner passes over
+// it, told by its first bytes (the `length` bytes at `kludge`, after the ^A, which may run on
+// past the end of the line).
+bool kludge_matters(const char* kludge, std::size_t length);
 // True when scan_control_line passes over every line after the first that does not begin
 // with ^A, for the rest of the message: a caller may then look for those lines alone.
 bool only_kludges_matter();

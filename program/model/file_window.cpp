@@ -1,10 +1,11 @@
-// The file window: one buffer, compacted or doubled when a read finds it full. The reads start
-// small and double up to kBlockSize, so a small file costs little and a large one is read in
-// large blocks.
+// The file window: one buffer, compacted or grown when a read finds it full. The reads start
+// small and double up to kBlockSize, and the buffer grows as the message stores do
+// (large_blocks.h), so a small file costs little and a large one is read in large blocks.
 #include "model/file_window.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace satchel {
 namespace {
@@ -28,8 +29,9 @@ bool FileWindow::read_more() {
     }
     if (capacity_ - length_ < block_ / 2) {
       // A record longer than the buffer, or reads grown larger: the buffer grows.
-      const std::size_t bigger = std::max(block_, capacity_ * 2);
-      std::unique_ptr<char[]> grown(new char[bigger]);
+      const std::size_t bigger = std::max(block_, next_block_size(capacity_));
+      LargeBlock<char> grown = allocate_large_block<char>(bigger);
+      if (!grown) throw std::bad_alloc();
       if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);
       buffer_ = std::move(grown);
       capacity_ = bigger;

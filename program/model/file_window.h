@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/large_blocks.h"
+
 namespace satchel {
 
 class FileWindow {
@@ -32,7 +34,7 @@ class FileWindow {
   bool read_more();
 
   std::FILE* stream_;
-  std::unique_ptr<char[]> buffer_;
+  LargeBlock<char> buffer_;
   std::size_t capacity_ = 0;
   std::size_t block_;  // the least room a read asks for, doubled by each read up to a limit
   std::size_t length_ = 0;

@@ -15,7 +15,7 @@ std::size_t whole_blocks(std::size_t size) {
 }
 
 bool mapped(std::size_t size) {
-  return size >= kLargeBlockSize;
+  return size >= kMappedBlockSize;
 }
 
 }  // namespace

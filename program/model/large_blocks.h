@@ -1,23 +1,30 @@
-// Memory for the blocks that hold the loaded messages (their texts and records) and the list
-// nodes. A store of them starts with a small block and doubles each next one up to
-// kLargeBlockSize, so a small file costs about what it holds. Blocks of kLargeBlockSize or
-// more are mapped on 2 MB boundaries and offered to the kernel for transparent huge pages:
-// loading a large packet then takes a page fault per 2 MB rather than per 4 KB, which on a
-// 100 MB packet saves more time than the whole rest of the scan. Smaller blocks come from the
-// heap, where a huge page would cost far more than they hold.
+// Memory for the blocks that hold the loaded messages (their texts and records), the list
+// nodes and the file window. A store of them starts with a small block and doubles each next
+// one up to kSmallBlockLimit, then takes blocks of kLargeBlockSize: a small file costs about
+// what it holds, and a store that outgrows the small blocks goes straight to huge pages.
+// Blocks of kMappedBlockSize or more are mapped as whole 2 MB blocks on 2 MB boundaries and
+// offered to the kernel for transparent huge pages: loading a large packet then takes a page
+// fault per 2 MB rather than per 4 KB. On a virtual machine a 4 KB fault can cost 10-15 us,
+// so the megabyte of blocks between 64 KB and 2 MB alone would cost several milliseconds.
+// Smaller blocks come from the heap, where a huge page would cost far more than they hold.
 #pragma once
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace satchel {
 
 constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 constexpr std::size_t kFirstBlockSize = std::size_t{4} << 10;
+constexpr std::size_t kSmallBlockLimit = std::size_t{64} << 10;
+constexpr std::size_t kMappedBlockSize = std::size_t{1} << 20;
 
 // The size of a growing store's next block after one of `last` bytes (0: none yet).
 constexpr std::size_t next_block_size(std::size_t last) {
-  return last == 0 ? kFirstBlockSize : std::min(last * 2, kLargeBlockSize);
+  if (last == 0) return kFirstBlockSize;
+  return last < kSmallBlockLimit ? last * 2 : kLargeBlockSize;
 }
 
 // At least `size` bytes (size > 0), not cleared; nullptr when memory ran out.
@@ -37,5 +44,35 @@ template <typename T>
 LargeBlock<T> allocate_large_block(std::size_t size) {
   return LargeBlock<T>(static_cast<T*>(take_block_memory(size)), LargeBlockFree{size});
 }
+
+// For vectors that may grow large (the orders of the messages, sort keys): their storage
+// comes in blocks as above, so a large one takes huge pages rather than a fault per 4 KB.
+template <typename T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <typename U>
+  BlockAllocator(const BlockAllocator<U>&) {}  // NOLINT: allocators convert implicitly
+
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* block = take_block_memory(count == 0 ? sizeof(T) : count * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, std::size_t count) {
+    free_block_memory(block, count == 0 ? sizeof(T) : count * sizeof(T));
+  }
+  template <typename U>
+  bool operator==(const BlockAllocator<U>&) const {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const BlockAllocator<U>&) const {
+    return false;
+  }
+};
+template <typename T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 }  // namespace satchel

@@ -1,8 +1,6 @@
 // The collection of loaded messages: adding, relinking and freeing.
 #include "model/message.h"
 
-#include "model/mapped_storage.h"
-
 namespace satchel {
 
 namespace {
@@ -19,8 +17,17 @@ MessageCollection& collection() {
 
 Message* add_message() {
   MessageCollection& c = collection();
+  try {
+    c.file_order.push_back(nullptr);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   Message* message = c.records.allocate();
-  if (message == nullptr) return nullptr;
+  if (message == nullptr) {
+    c.file_order.pop_back();
+    return nullptr;
+  }
+  c.file_order.back() = message;
   if (c.tail != nullptr)
     c.tail->next = message;
   else
@@ -35,24 +42,29 @@ HeldText keep_text(std::string_view text) {
 
 HeldText keep_area_tag(std::string_view tag) {
   MessageCollection& c = collection();
+  if (!c.last_area_tag.empty() && tag == c.last_area_tag) return c.last_area_tag;
   auto found = c.area_tags.find(tag);
-  if (found != c.area_tags.end()) return *found;
+  if (found != c.area_tags.end()) return c.last_area_tag = *found;
   HeldText kept = keep_text(tag);
   if (c.area_tags.size() < kMostSharedTags) c.area_tags.insert(kept);
-  return kept;
+  return c.last_area_tag = kept;
 }
 
-void relink_messages(const std::vector<Message*>& order) {
+void relink_messages(const MessageOrder& order) {
   MessageCollection& c = collection();
+  c.listed_in_file_order = false;
   c.head = order.empty() ? nullptr : order.front();
   c.tail = order.empty() ? nullptr : order.back();
   for (size_t i = 0; i < order.size(); ++i)
     order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
 }
 
-std::vector<Message*> message_order() {
-  std::vector<Message*> order;
-  reserve_mapped(order, collection().message_count);
+MessageOrder message_order() {
+  const MessageCollection& c = collection();
+  // The copy of an array takes far less than a walk over records spread across the memory.
+  if (c.listed_in_file_order && c.file_order.size() == c.message_count) return c.file_order;
+  MessageOrder order;
+  order.reserve(collection().message_count);
   for (Message* m = collection().head; m != nullptr; m = m->next) order.push_back(m);
   return order;
 }
@@ -64,8 +76,10 @@ void free_messages() {
   c.message_count = 0;
   c.file_order.clear();
   c.file_order.shrink_to_fit();
+  c.listed_in_file_order = true;
   c.records.clear();
   std::unordered_set<std::string_view>().swap(c.area_tags);
+  c.last_area_tag = {};
   c.texts.clear();
   c.salvaged = false;
   c.damaged_ranges.clear();

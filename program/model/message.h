@@ -13,6 +13,7 @@
 
 #include "model/damaged_range.h"
 #include "model/file_guard.h"
+#include "model/large_blocks.h"
 #include "model/packed_lines.h"
 #include "model/packet_header.h"
 #include "model/record_blocks.h"
@@ -25,6 +26,10 @@ constexpr int kPreviewLines = 5;
 constexpr size_t kMaxNameLength = 36;
 constexpr size_t kMaxSubjectLength = 72;
 constexpr size_t kMaxDateLength = 20;
+
+struct Message;
+// Messages in an order; large ones take huge pages (large_blocks.h).
+using MessageOrder = BlockVector<Message*>;
 
 // One message. Its text stays in the file and is read again by offset when needed. Its short
 // texts are views of the collection's arena, set through keep_text(): a field is given a new
@@ -57,7 +62,8 @@ struct MessageCollection {
   Message* head = nullptr;
   Message* tail = nullptr;
   unsigned message_count = 0;
-  std::vector<Message*> file_order;  // the messages in file order; empty when there is none
+  MessageOrder file_order;           // the messages in file order, as add_message() adds them
+  bool listed_in_file_order = true;  // the list's links follow file_order
   std::FILE* stream = nullptr;       // the open message file
   std::string path;                  // its path
   bool packet_damaged = false;       // a structure error stopped the scan
@@ -66,31 +72,34 @@ struct MessageCollection {
   // The last message of a damaged packet when the file ended before its text began (inside
   // its names or subject); nullptr when there is none.
   const Message* cut_before_text = nullptr;
-  bool read_only = false;            // the file could only be opened for reading
-  bool held_by_other = false;        // ... because another program holds it
-  FileIdentity identity;             // of the open file as read (and as written in place since)
+  bool read_only = false;      // the file could only be opened for reading
+  bool held_by_other = false;  // ... because another program holds it
+  FileIdentity identity;       // of the open file as read (and as written in place since)
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
   std::vector<char> stream_buffer;
   TextArena texts;  // the short texts and preview lines of every message
   RecordBlocks<Message> records;
   std::unordered_set<std::string_view> area_tags;  // in `texts`, each once
+  HeldText last_area_tag;  // the one kept last: messages of an area mostly come together
 };
 
 MessageCollection& collection();
 
-// A new, empty message at the end of the list, its record owned by the collection; nullptr
-// when memory ran out. The caller counts it in `message_count` once it is filled.
+// A new, empty message at the end of the list and of the file order, its record owned by the
+// collection; nullptr when memory ran out. The caller counts it in `message_count` once it is
+// filled.
 Message* add_message();
 // A lasting copy of `text` for a message's field, valid until free_messages(); throws
 // std::bad_alloc when memory runs out.
 HeldText keep_text(std::string_view text);
 // The same for an area tag: one copy serves every message of the area.
 HeldText keep_area_tag(std::string_view tag);
-// Relinks the list in the order given; `order` holds every message once.
-void relink_messages(const std::vector<Message*>& order);
-// The list in its current order.
-std::vector<Message*> message_order();
+// Relinks the list in the order given; `order` holds every message once. The caller sets
+// `listed_in_file_order` where the order is the file order.
+void relink_messages(const MessageOrder& order);
+// The list in its current order (a copy of the file order while the list follows it).
+MessageOrder message_order();
 
 // Frees every message, their texts and the file-order index; the list is empty afterwards.
 void free_messages();

@@ -43,7 +43,7 @@ void add_message_key(SortKeys& keys, SortChoice choice, const Message& message) 
   }
 }
 
-int sort_message_order(SortChoice choice, std::vector<Message*>& order) {
+int sort_message_order(SortChoice choice, MessageOrder& order) {
   if (choice == SortChoice::kUnsorted) return 0;
   try {
     sort_by_keys(order, kTypicalKeyBytes, [choice](SortKeys& keys, const Message* message) {

@@ -18,6 +18,6 @@ void add_message_key(SortKeys& keys, SortChoice choice, const Message& message);
 
 // Sorts `order` by `choice`, stably: messages that compare equal keep their order in `order`.
 // 0, or 8 when memory ran out (`order` is then unchanged).
-int sort_message_order(SortChoice choice, std::vector<Message*>& order);
+int sort_message_order(SortChoice choice, MessageOrder& order);
 
 }  // namespace satchel

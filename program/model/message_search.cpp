@@ -67,7 +67,7 @@ bool message_holds(const Message& message, const TextMatcher& matcher, SearchPla
   return place != SearchPlace::kHeader && field_holds(matcher, charset, text);
 }
 
-long find_message(const std::vector<Message*>& order, std::size_t first, std::size_t last,
+long find_message(const MessageOrder& order, std::size_t first, std::size_t last,
                   const TextMatcher& matcher, SearchPlace place, int fallback_charset,
                   const SearchProgress& progress) {
   if (last > order.size()) last = order.size();

@@ -17,9 +17,9 @@ namespace satchel {
 bool read_message_text(const Message& message, std::string& text);
 
 enum class SearchPlace {
-  kHeader,          // From, To, Subj and the area tag
-  kHeaderAndText,   // ... and the text
-  kText,            // the text alone
+  kHeader,         // From, To, Subj and the area tag
+  kHeaderAndText,  // ... and the text
+  kText,           // the text alone
 };
 
 // Whether the message holds a match. Header fields and text are decoded by the message's
@@ -36,7 +36,7 @@ constexpr long kSearchStopped = -2;
 
 // The first of `order[first]`, `order[first + 1]` ... `order[last - 1]` (first <= last) that
 // holds a match: its index, kNotFound, or kSearchStopped when `progress` stopped it.
-long find_message(const std::vector<Message*>& order, std::size_t first, std::size_t last,
+long find_message(const MessageOrder& order, std::size_t first, std::size_t last,
                   const TextMatcher& matcher, SearchPlace place, int fallback_charset,
                   const SearchProgress& progress = nullptr);
 

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "model/calendar_time.h"
-#include "model/mapped_storage.h"
 
 namespace satchel {
 
@@ -82,13 +81,12 @@ int compare_messages(SortChoice choice, const Message& a, const Message& b) {
 
 int sort_messages(SortChoice choice) {
   MessageCollection& c = collection();
-  std::vector<Message*> order;
+  MessageOrder order;
   try {
     if (c.file_order.empty()) {
       order = message_order();
     } else {
-      reserve_mapped(order, c.file_order.size());
-      order.assign(c.file_order.begin(), c.file_order.end());
+      order = c.file_order;
     }
   } catch (const std::bad_alloc&) {
     return 8;
@@ -96,6 +94,7 @@ int sort_messages(SortChoice choice) {
   int result = sort_message_order(choice, order);
   if (result != 0) return result;
   relink_messages(order);
+  c.listed_in_file_order = choice == SortChoice::kUnsorted && !c.file_order.empty();
   return 0;
 }
 

@@ -99,6 +99,7 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
     if (at == nullptr) break;
     // Every byte after a CR or LF starts a line, whether the break was one byte or two.
     if (at != text && at[-1] != '\r' && at[-1] != '\n') continue;
+    if (!kludge_matters(at + 1, static_cast<std::size_t>(end - at - 1))) continue;
     std::size_t pos = static_cast<std::size_t>(at - held.data);
     TextLine line;
     read_memory_line(held.data, held.size, held.more_after, pos, line);
@@ -173,8 +174,7 @@ int read_one_message(FileWindow& window, long position, char* buffer, long& next
   Message* message = add_message();
   if (message == nullptr) return 8;
   message->location = position;
-  if (c.message_count % 5 == 0)
-    user_prompts().scan_progress(c.message_count ? c.message_count : 1);
+  if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
   fill_fixed_fields(*message, fixed);
 
   const long names = position + static_cast<long>(kFixedSize);
@@ -236,15 +236,10 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
   }
 }
 
-// Keeps the file order and applies the configured default order.
+// Applies the configured default order.
 void sort_at_load() {
   MessageCollection& c = collection();
   if (live_config().sort_enabled == 0 || c.message_count == 0) return;
-  try {
-    c.file_order = message_order();
-  } catch (const std::bad_alloc&) {
-    c.file_order.clear();  // go on without the file-order index
-  }
   if (live_config().message_sort != 0) sort_messages(current_sort_choice());
 }
 

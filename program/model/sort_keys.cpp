@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/mapped_storage.h"
-
 namespace satchel {
 
 namespace {
@@ -34,8 +32,8 @@ unsigned char fold(unsigned char c) {
 }  // namespace
 
 void SortKeys::reserve(std::size_t items, std::size_t bytes_per_key) {
-  reserve_mapped(starts_, items);
-  reserve_mapped(bytes_, items * bytes_per_key);
+  starts_.reserve(items);
+  bytes_.reserve(items * bytes_per_key);
 }
 
 void SortKeys::next_item() {
@@ -66,10 +64,8 @@ void SortKeys::add_text(std::string_view text) {
   bytes_.push_back(0);
 }
 
-std::vector<std::uint32_t> SortKeys::sorted_items() const {
-  std::vector<SortRecord> records;
-  reserve_mapped(records, starts_.size());
-  records.resize(starts_.size());
+BlockVector<std::uint32_t> SortKeys::sorted_items() const {
+  BlockVector<SortRecord> records(starts_.size());
   for (std::size_t i = 0; i < starts_.size(); ++i) {
     SortRecord& r = records[i];
     r.start = starts_[i];
@@ -79,21 +75,23 @@ std::vector<std::uint32_t> SortKeys::sorted_items() const {
     r.item = static_cast<std::uint32_t>(i);
   }
   const unsigned char* bytes = bytes_.data();
-  std::stable_sort(
-      records.begin(), records.end(), [bytes](const SortRecord& a, const SortRecord& b) {
-        if (a.head != b.head) return a.head < b.head;
-        // The first bytes agree (a key of up to 8 bytes then begins the other): the rest decides,
-        // then the length.
-        const std::size_t common = std::min(a.length, b.length);
-        if (common > kHeadBytes) {
-          const int order = std::memcmp(bytes + a.start + kHeadBytes, bytes + b.start + kHeadBytes,
-                                        common - kHeadBytes);
-          if (order != 0) return order < 0;
-        }
-        return a.length < b.length;
-      });
-  std::vector<std::uint32_t> items;
-  reserve_mapped(items, records.size());
+  // Equal keys fall back on the item number, which makes the in-place sort stable without the
+  // buffer a merging sort would take.
+  std::sort(records.begin(), records.end(), [bytes](const SortRecord& a, const SortRecord& b) {
+    if (a.head != b.head) return a.head < b.head;
+    // The first bytes agree (a key of up to 8 bytes then begins the other): the rest decides,
+    // then the length, then the item number.
+    const std::size_t common = std::min(a.length, b.length);
+    if (common > kHeadBytes) {
+      const int order = std::memcmp(bytes + a.start + kHeadBytes, bytes + b.start + kHeadBytes,
+                                    common - kHeadBytes);
+      if (order != 0) return order < 0;
+    }
+    if (a.length != b.length) return a.length < b.length;
+    return a.item < b.item;
+  });
+  BlockVector<std::uint32_t> items;
+  items.reserve(records.size());
   for (const SortRecord& r : records) items.push_back(r.item);
   return items;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mapped_storage.h"
+#include "model/large_blocks.h"
 
 namespace satchel {
 
@@ -34,27 +34,27 @@ class SortKeys {
   std::size_t items() const { return starts_.size(); }
   // The item numbers in the order of their keys, equal keys in item order; throws
   // std::bad_alloc.
-  std::vector<std::uint32_t> sorted_items() const;
+  BlockVector<std::uint32_t> sorted_items() const;
 
  private:
-  std::vector<unsigned char> bytes_;  // every key, one after the other
-  std::vector<std::size_t> starts_;   // where each item's key begins in bytes_
+  BlockVector<unsigned char> bytes_;  // every key, one after the other
+  BlockVector<std::size_t> starts_;   // where each item's key begins in bytes_
 };
 
 // Sorts `items` stably by the keys `add_key(keys, item)` adds for each of them. Throws
 // std::bad_alloc, leaving `items` as it was.
-template <typename T, typename AddKey>
-void sort_by_keys(std::vector<T>& items, std::size_t bytes_per_key, AddKey add_key) {
+template <typename Items, typename AddKey>
+void sort_by_keys(Items& items, std::size_t bytes_per_key, AddKey add_key) {
   if (items.size() < 2) return;
   SortKeys keys;
   keys.reserve(items.size(), bytes_per_key);
-  for (const T& item : items) {
+  for (const auto& item : items) {
     keys.next_item();
     add_key(keys, item);
   }
-  const std::vector<std::uint32_t> sorted = keys.sorted_items();
-  std::vector<T> reordered;
-  reserve_mapped(reordered, items.size());
+  const BlockVector<std::uint32_t> sorted = keys.sorted_items();
+  Items reordered(items.get_allocator());
+  reordered.reserve(items.size());
   for (std::uint32_t i : sorted) reordered.push_back(items[i]);
   items.swap(reordered);
 }

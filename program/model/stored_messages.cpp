@@ -154,10 +154,11 @@ int compare_numbers(const void* a, const void* b) {
 // Orders the list by message number and keeps that order as the file order.
 void sort_by_number() {
   MessageCollection& c = collection();
-  std::vector<Message*> order = message_order();
+  MessageOrder order = message_order();
   if (order.size() > 1) MSHELLSORT(order.data(), order.size(), sizeof(Message*), compare_numbers);
   relink_messages(order);
   c.file_order = order;
+  c.listed_in_file_order = true;
 }
 
 int scan_directory(const std::string& directory, char* buffer) {

@@ -18,7 +18,7 @@ void refresh_list_rows() {
 }
 
 Message* message_at(int index) {
-  const std::vector<Message*>& rows = list_state().rows;
+  const MessageOrder& rows = list_state().rows;
   if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return nullptr;
   return rows[static_cast<std::size_t>(index)];
 }

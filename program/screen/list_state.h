@@ -19,7 +19,7 @@ struct ListState {
   unsigned marked_count = 0;   // messages whose mark is '*'
   int name_width = 25;         // the from and to columns
   int third_width = 21;        // the area (or date) column
-  std::vector<Message*> rows;  // the messages in list order, for the row texts
+  MessageOrder rows;  // the messages in list order, for the row texts
 
   // list_chain's nodes, by index, chained in order.
   LargeBlock<ListNode> nodes;

@@ -257,7 +257,7 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
     exit_code = kExitCannotRead;
   } else {
     if (packet && style == DumpStyle::kFull) print_packet_header(path);
-    std::vector<Message*> order = c.file_order.empty() ? message_order() : c.file_order;
+    MessageOrder order = c.file_order.empty() ? message_order() : c.file_order;
     // As F7 finds by default: case ignored, the header fields and the text.
     const TextMatcher matcher = find_text != nullptr
                                     ? TextMatcher(typed_characters(*find_text, run_charset()), true)

@@ -76,7 +76,6 @@ class SortFixture : public ::testing::Test {
     m->date_time = keep_text(date);
     m->text_length = size;
     ++collection().message_count;
-    collection().file_order.push_back(m);
     return m;
   }
   std::vector<std::string> froms() const {
@@ -124,10 +123,10 @@ TEST_F(SortFixture, EachChoice) {
 
 TEST_F(SortFixture, CompareMessagesAgreesWithTheSort) {
   load_five();
-  std::vector<Message*> order = message_order();
+  MessageOrder order = message_order();
   for (SortChoice choice :
        {SortChoice::kFrom, SortChoice::kArea, SortChoice::kDateTime, SortChoice::kSize}) {
-    std::vector<Message*> sorted = order;
+    MessageOrder sorted = order;
     ASSERT_EQ(0, sort_message_order(choice, sorted));
     for (std::size_t i = 1; i < sorted.size(); ++i)
       EXPECT_LE(sign(compare_messages(choice, *sorted[i - 1], *sorted[i])), 0);
@@ -156,10 +155,10 @@ TEST_F(SortFixture, AgreesWithAStableSortByTheComparisons) {
     m->to = keep_text(text.substr(0, text.size() / 2));
     m->subject = keep_text("Re: " + text);
   }
-  const std::vector<Message*> file = message_order();
+  const MessageOrder file = message_order();
   for (SortChoice choice : {SortChoice::kFrom, SortChoice::kTo, SortChoice::kArea,
                             SortChoice::kSubject, SortChoice::kDateTime, SortChoice::kSize}) {
-    std::vector<Message*> expected = file;
+    MessageOrder expected = file;
     std::stable_sort(expected.begin(), expected.end(), [choice](Message* a, Message* b) {
       return compare_messages(choice, *a, *b) < 0;
     });

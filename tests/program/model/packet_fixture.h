@@ -39,7 +39,10 @@ class PacketFixture : public ::testing::Test {
   int load(const test_packets::PacketPlan& plan) { return load(test_packets::build_packet(plan)); }
 
   // The loaded messages in list order.
-  std::vector<satchel::Message*> messages() const { return satchel::message_order(); }
+  std::vector<satchel::Message*> messages() const {
+    const satchel::MessageOrder order = satchel::message_order();
+    return {order.begin(), order.end()};
+  }
   std::string structure_error(const std::string& problem) const {
     return "Error structure in '" + path + "'\n" + problem +
            " Rest of packet ignored.\nAlt-R in the list reads past the damage.";

@@ -288,8 +288,8 @@ TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
 }
 
 // Once the preview is full and an INTL or MSGID line was seen, only ^A lines can change the
-// record: they must be found at the start of any line, whatever breaks the lines, and the
-// next message must follow where it did.
+// record: they must be found at the start of any line, whatever breaks the lines, other kludges
+// change nothing, and the next message must follow where it did.
 TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
   const std::vector<std::string> lines = {"\x01INTL 3:5030/2 4:5020/1",
                                           "one",
@@ -304,6 +304,10 @@ TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
                                           "seven",
                                           "\x01TOPT 9",
                                           "eight \x01TOPT 8",
+                                          // Kludges the scanner passes over, one cut short.
+                                          "\x01REPLY: 1:2/3 FMPT 6",
+                                          "\x01TOP",
+                                          "T 8",
                                           "\x01"};
   for (const char* line_end : {"\r", "\n", "\r\n", "\n\r"}) {
     for (bool quick_view : {true, false}) {
@@ -441,9 +445,14 @@ TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
   EXPECT_EQ(0, prompts.scans);
 }
 
-TEST_F(PacketFixture, FileOrderIndexOnlyWhenSortingIsOn) {
+// The file-order index is kept as the messages are read, whatever the sort settings.
+TEST_F(PacketFixture, FileOrderIndexFollowsTheLoad) {
+  auto file_order = [] {
+    const MessageOrder& order = collection().file_order;
+    return std::vector<Message*>(order.begin(), order.end());
+  };
   ASSERT_EQ(0, load(two_messages()));
-  EXPECT_EQ(messages(), collection().file_order);
+  EXPECT_EQ(messages(), file_order());
   close_message_file();
   reset_file_state();
   EXPECT_TRUE(collection().file_order.empty());
@@ -451,8 +460,8 @@ TEST_F(PacketFixture, FileOrderIndexOnlyWhenSortingIsOn) {
   live_config().sort_enabled = 0;
   live_config().message_sort = 1;
   ASSERT_EQ(0, load(two_messages()));
-  EXPECT_TRUE(collection().file_order.empty());
   EXPECT_EQ(2u, messages().size());
+  EXPECT_EQ(messages(), file_order());
 }
 
 TEST(SortChoice, InitialChoiceFromTheConfiguredOrder) {

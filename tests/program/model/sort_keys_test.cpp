@@ -21,7 +21,8 @@ std::vector<std::uint32_t> order_of(int count, const std::function<void(SortKeys
     keys.next_item();
     add(keys, i);
   }
-  return keys.sorted_items();
+  const auto sorted = keys.sorted_items();
+  return {sorted.begin(), sorted.end()};
 }
 
 using Order = std::vector<std::uint32_t>;

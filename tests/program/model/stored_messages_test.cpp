@@ -83,12 +83,14 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   EXPECT_FALSE(m.area.has_value());
 }
 
-TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrderWithoutFileOrder) {
+// Without sorting the list and its file order are the order the directory was read in.
+TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrder) {
   live_config().sort_enabled = 0;
   for (const char* name : {"1.msg", "10.msg", "2.msg"}) write(name);
   ASSERT_EQ(0, load_message_directory(dir.path() + "/"));
   EXPECT_EQ(3u, collection().message_count);
-  EXPECT_TRUE(collection().file_order.empty());
+  ASSERT_EQ(3u, collection().file_order.size());
+  EXPECT_EQ(collection().head, collection().file_order[0]);
   std::vector<long> sorted = numbers();
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ((std::vector<long>{1, 2, 10}), sorted);

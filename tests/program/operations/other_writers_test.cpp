@@ -236,7 +236,8 @@ TEST_F(OtherWritersTest, DeleteInASortedListKeepsTheFileOrder) {
   live_config().sort_enabled = 1;
   ASSERT_EQ(0, load(plan));
   ASSERT_EQ(0, sort_messages(SortChoice::kArea));
-  ASSERT_NE(collection().file_order, messages());
+  ASSERT_NE(std::vector<Message*>(collection().file_order.begin(), collection().file_order.end()),
+            messages());
   for (Message* m : messages())
     if (std::string(m->subject) == "S0") m->mark = '*';
   ASSERT_EQ(0, remove_chosen(path));
