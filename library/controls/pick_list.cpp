@@ -169,12 +169,17 @@ void redraw_pick_list(PickList& list, bool highlight) {
   const int window = list.window;
   // Inside a freeze already made (the key loop's, a caller's) the rows join that update.
   const bool froze = list.freeze && WFREEZE() == 0;
-  const ListNode* node = list.items;
+  const ListNode* node = list.chainless ? nullptr : list.items;
   for (int i = 0; node != nullptr && i < list.top; ++i) node = node->next;
+  // A row is drawn while there is a node for it, or an index for it in a list without a chain.
+  auto has_row = [&](int i) {
+    return list.chainless ? list.top + i < list.count : node != nullptr;
+  };
   std::string text;
   int i = 0;
-  for (; node != nullptr && i < list.rows; ++i, node = node->next) {
-    const char* source = list.item_text ? list.item_text(list.top + i) : node->text;
+  for (; i < list.rows && has_row(i); ++i, node = node ? node->next : nullptr) {
+    const char* source =
+        list.item_text ? list.item_text(list.top + i) : (node ? node->text : nullptr);
     text.assign(source ? source : "");
     std::size_t shown = list.width > 0 ? static_cast<std::size_t>(list.width) : 0;
     if (list.utf8) {
@@ -187,7 +192,12 @@ void redraw_pick_list(PickList& list, bool highlight) {
     // Read after the supplier ran: it may have chosen the row's kind.
     int normal = 0;
     int highlighted = 0;
-    row_colours(node->kind, normal, highlighted);
+    int kind = 0;
+    if (node != nullptr)
+      kind = node->kind;
+    else if (list.item_kind != nullptr)
+      kind = list.item_kind(list.top + i);
+    row_colours(kind, normal, highlighted);
     WSETCURCOLOR(window, highlight && i == list.row ? highlighted : normal);
     WSETXY(window, 0, i);
     text.resize(shown, ' ');  // a shorter text clears the rest of its row
@@ -223,17 +233,40 @@ int define_pick_list(int window, ListNode* items, int freeze) {
   return list.id;
 }
 
+namespace {
+
+// After the items changed: the position goes back to the first item when the current one is
+// gone, and the rows are drawn again.
+void follow_new_items(PickList& list) {
+  if (list.top + list.row >= list.count) {
+    list.top = 0;
+    list.row = 0;
+  }
+  redraw_pick_list(list, true);
+}
+
+}  // namespace
+
 int redefine_pick_list(int id, ListNode* items) {
   PickList* list = find_pick_list(id);
   if (!list) return W_INVALID_HANDLE;
+  list->chainless = false;
+  list->item_kind = nullptr;
   list->items = items;
   list->count = count_items(items);
-  if (list->top + list->row >= list->count) {
-    list->top = 0;
-    list->row = 0;
-  }
-  redraw_pick_list(*list, true);
+  follow_new_items(*list);
   return id;
+}
+
+int set_pick_list_rows(int id, int count, WPITEMKIND item_kind) {
+  PickList* list = find_pick_list(id);
+  if (!list) return W_INVALID_HANDLE;
+  list->chainless = true;
+  list->items = nullptr;
+  list->item_kind = item_kind;
+  list->count = std::max(count, 0);
+  follow_new_items(*list);
+  return 0;
 }
 
 int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
@@ -318,6 +351,9 @@ BRAMBLE_API int WPDEFINE(int window, ListNode* items, int freeze) {
 }
 BRAMBLE_API int WPREDEFINE(int list, ListNode* items) {
   return redefine_pick_list(list, items);
+}
+BRAMBLE_API int WPSETROWS(int list, int32_t count, WPITEMKIND item_kind) {
+  return set_pick_list_rows(list, count, item_kind);
 }
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text) {

@@ -17,6 +17,8 @@ struct PickList {
   WPLEAVEFUNC on_leave = nullptr;
   WPKEYFILTER key_filter = nullptr;
   WPITEMTEXT item_text = nullptr;
+  bool chainless = false;          // rows without a chain (set_pick_list_rows)
+  WPITEMKIND item_kind = nullptr;  // their kinds
   int count = 0;
   int top = 0;
   int row = 0;
@@ -33,6 +35,7 @@ PickList* find_pick_list(int id);
 
 int define_pick_list(int window, ListNode* items, int freeze);
 int redefine_pick_list(int id, ListNode* items);
+int set_pick_list_rows(int id, int count, WPITEMKIND item_kind);
 int set_pick_list_callbacks(int id, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                             WPKEYFILTER key_filter, WPITEMTEXT item_text);
 int set_pick_list_utf8(int id, bool utf8);

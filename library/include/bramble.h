@@ -654,6 +654,8 @@ typedef void (*WPCURRENTFUNC)(int index);
 typedef void (*WPLEAVEFUNC)(int index);
 typedef int32_t (*WPKEYFILTER)(int32_t key);
 typedef const char* (*WPITEMTEXT)(int index);
+/* The kind of a row of a list without a chain (WPSETROWS), read after its text. */
+typedef int16_t (*WPITEMKIND)(int index);
 
 /* New list over `window` and the chain from `items` (may be NULL); `freeze` brackets each
  * redraw with WFREEZE/WUNFREEZE. Nothing is drawn. Returns the new list id (1, 2, 3 ...). */
@@ -661,6 +663,12 @@ BRAMBLE_API int WPDEFINE(int window, struct ListNode* items, int freeze);
 /* Gives the list a new (or changed) chain and redraws it; the position goes back to the first
  * item when the current index is no longer in the chain. Returns the list id, or 436. */
 BRAMBLE_API int WPREDEFINE(int list, struct ListNode* items);
+/* Makes the list one of `count` rows (0 or more) without a chain, which it drops: a row's text
+ * comes from item_text (WPSETFUNC; none: an empty row) and its kind, which chooses the colour
+ * as a node's kind does, from `item_kind` (NULL: 0). A list of a great many rows then costs
+ * no memory per row. Redraws like WPREDEFINE; WPREDEFINE makes it a chain's list again.
+ * 0 / 436. */
+BRAMBLE_API int WPSETROWS(int list, int32_t count, WPITEMKIND item_kind);
 /* Stores all four callbacks (each may be NULL). 0 / 436. */
 BRAMBLE_API int WPSETFUNC(int list, WPCURRENTFUNC on_current, WPLEAVEFUNC on_leave,
                           WPKEYFILTER key_filter, WPITEMTEXT item_text);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 #include "base/program_state.h"
 #include "base/user_prompts.h"
@@ -159,27 +158,16 @@ void repaint_message_list() {
   show_current_message();
 }
 
-void free_chain() {
-  ListState& list = list_state();
-  list.list_chain = nullptr;
-  list.nodes.reset();
-  list.node_count = 0;
+// A marked message's row takes the colour of kind 1.
+std::int16_t list_row_kind(int index) {
+  const Message* message = message_at(index);
+  return message != nullptr && message->mark == '*' ? 1 : 0;
 }
 
-// One node per message (no kind, text or data), all in one block rather than an
-// allocation each; false when memory ran out.
-bool build_chain(unsigned count) {
+// The list has a row per message in list order, with no node of its own for any.
+void set_list_rows() {
   ListState& list = list_state();
-  free_chain();
-  if (count == 0) return true;
-  list.nodes = allocate_large_block<ListNode>(count * sizeof(ListNode));
-  if (!list.nodes) return false;
-  list.node_count = count;
-  for (std::size_t i = 0; i < count; ++i)
-    new (&list.nodes[i])
-        ListNode{0, nullptr, nullptr, i + 1 < count ? &list.nodes[i + 1] : nullptr};
-  list.list_chain = list.nodes.get();
-  return true;
+  WPSETROWS(list.list_id, static_cast<std::int32_t>(list.rows.size()), list_row_kind);
 }
 
 }  // namespace
@@ -208,11 +196,6 @@ std::string list_row(int index, int name_width, int third_width) {
 const char* list_row_text(int index) {
   ListState& list = list_state();
   row_buffer = list_row(index, list.name_width, list.third_width);
-  ListNode* node = index >= 0 && static_cast<std::size_t>(index) < list.node_count
-                       ? &list.nodes[static_cast<std::size_t>(index)]
-                       : nullptr;
-  const Message* message = message_at(index);
-  if (node != nullptr) node->kind = message != nullptr && message->mark == '*' ? 1 : 0;
   return row_buffer.c_str();
 }
 
@@ -331,8 +314,7 @@ void rebuild_message_list() {
   ListState& list = list_state();
   refresh_list_rows();
   if (list.list_id == 0) return;
-  if (!build_chain(collection().message_count)) free_chain();
-  WPREDEFINE(list.list_id, list.list_chain);
+  set_list_rows();
 }
 
 void reset_file_state() {
@@ -377,14 +359,10 @@ int run_message_list(const std::string& path) {
   show_header_changed();
 
   refresh_list_rows();
-  if (!build_chain(collection().message_count)) {
-    free_chain();
-    close_message_file();
-    return 8;
-  }
-  list.list_id = WPDEFINE(screen.message_list.handle, list.list_chain, 1);
+  list.list_id = WPDEFINE(screen.message_list.handle, nullptr, 1);
   WPSETUTF8(list.list_id, 1);
   WPSETFUNC(list.list_id, list_on_current, nullptr, list_key_filter, list_row_text);
+  set_list_rows();
   if (state.auto_view) MPUTKEY(MKEY_ENTER);
 
   // The key filter turns Enter into the viewer, so the list returns only when it is closed.
@@ -394,7 +372,6 @@ int run_message_list(const std::string& path) {
   }
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
-  free_chain();
   offer_header_save(path);
   close_message_file();
   return 27;

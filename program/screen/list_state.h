@@ -5,25 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "model/large_blocks.h"
 #include "model/message.h"
 
 namespace satchel {
 
 struct ListState {
-  std::string list_path;           // the open packet or message directory
-  int list_id = 0;                 // the pick list, 0 when none is defined
-  ListNode* list_chain = nullptr;  // one node per message, no text
+  std::string list_path;  // the open packet or message directory
+  int list_id = 0;        // the pick list (a row per message, no chain), 0 when none is defined
   int current_index = 0;
   Message* current_message = nullptr;
-  unsigned marked_count = 0;   // messages whose mark is '*'
-  int name_width = 25;         // the from and to columns
-  int third_width = 21;        // the area (or date) column
-  MessageOrder rows;  // the messages in list order, for the row texts
-
-  // list_chain's nodes, by index, chained in order.
-  LargeBlock<ListNode> nodes;
-  std::size_t node_count = 0;
+  unsigned marked_count = 0;  // messages whose mark is '*'
+  int name_width = 25;        // the from and to columns
+  int third_width = 21;       // the area (or date) column
+  MessageOrder rows;          // the messages in list order, for the row texts and kinds
 };
 
 ListState& list_state();

@@ -183,6 +183,11 @@ const char* supply(int index) {
   return supplied.c_str();
 }
 
+const char* supply_plain(int index) {
+  supplied = "row " + std::to_string(index);
+  return supplied.c_str();
+}
+
 TEST_F(PickListTest, TextSupplierSetsTextAndKind) {
   asked.clear();
   make_items(15);
@@ -258,6 +263,50 @@ TEST_F(PickListTest, RedefineWithShorterChains) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(shown(0), "fewer 0             ");
   EXPECT_TRUE(events.empty());  // no callback from a refill
+}
+
+// A list without a chain: rows, texts and kinds come from the count and the callbacks; it
+// moves, pages and shrinks as a chain's list does, and a chain can be given back.
+std::int16_t kind_of(int index) {
+  return index % 3 == 0 ? 2 : 0;
+}
+
+TEST_F(PickListTest, RowsWithoutAChainComeFromTheCallbacks) {
+  asked.clear();
+  list_id = WPDEFINE(window, nullptr, 1);
+  WPSETFUNC(list_id, record_current, record_leave, nullptr, supply_plain);
+  EXPECT_EQ(0, WPSETROWS(list_id, 200000, kind_of));
+  WPSHOW(list_id, 1, 1, -1, -1);
+  EXPECT_EQ(shown(0), "row 0               ");
+  EXPECT_EQ(attr(0), 0x10 + 10);  // kind 2, highlighted
+  EXPECT_EQ(attr(1), 0x10 + 4);   // kind 0
+  EXPECT_EQ(attr(3), 0x10 + 9);   // kind 2
+  press({kEnd, kUp, kEnter});
+  EXPECT_EQ(WPACTIVE(list_id), 199998);
+  EXPECT_EQ(shown(9), "row 199999          ");
+  std::int32_t top = 0, row = 0;
+  WPGETINFO32(list_id, &top, &row);
+  EXPECT_EQ(top, 199990);
+  EXPECT_EQ(row, 8);
+
+  // Fewer rows than the current index: back to the first; fewer than the window: blank rows.
+  EXPECT_EQ(0, WPSETROWS(list_id, 4, nullptr));
+  WPGETINFO32(list_id, &top, &row);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(shown(3), "row 3               ");
+  EXPECT_EQ(attr(3), 0x10 + 4);  // no kind callback: kind 0
+  EXPECT_EQ(shown(4), std::string(20, ' '));
+  EXPECT_EQ(0, WPSETROWS(list_id, -5, nullptr));  // no rows at all
+  EXPECT_EQ(shown(0), std::string(20, ' '));
+  EXPECT_EQ(WPSETROWS(9999, 1, nullptr), 436);
+
+  // A chain again.
+  make_items(3, "node ");
+  WPSETFUNC(list_id, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(WPREDEFINE(list_id, nodes.data()), list_id);
+  EXPECT_EQ(shown(2), "node 2              ");
+  EXPECT_EQ(shown(3), std::string(20, ' '));
 }
 
 TEST_F(PickListTest, ListWithoutRowsStillReturnsIndicesInRange) {
