@@ -42,12 +42,17 @@ HeldText keep_text(std::string_view text) {
 
 HeldText keep_area_tag(std::string_view tag) {
   MessageCollection& c = collection();
-  if (!c.last_area_tag.empty() && tag == c.last_area_tag) return c.last_area_tag;
+  if (tag.empty()) return {};
+  const auto byte = [&tag](std::size_t at) { return static_cast<unsigned char>(tag[at]); };
+  HeldText& recent = c.recent_area_tags[(tag.size() * 31 + byte(tag.size() / 2) * 7 +
+                                         byte(tag.size() - 1)) %
+                                        c.recent_area_tags.size()];
+  if (recent == tag) return recent;
   auto found = c.area_tags.find(tag);
-  if (found != c.area_tags.end()) return c.last_area_tag = *found;
+  if (found != c.area_tags.end()) return recent = *found;
   HeldText kept = keep_text(tag);
   if (c.area_tags.size() < kMostSharedTags) c.area_tags.insert(kept);
-  return c.last_area_tag = kept;
+  return recent = kept;
 }
 
 void relink_messages(const MessageOrder& order) {
@@ -79,7 +84,7 @@ void free_messages() {
   c.listed_in_file_order = true;
   c.records.clear();
   std::unordered_set<std::string_view>().swap(c.area_tags);
-  c.last_area_tag = {};
+  c.recent_area_tags.fill({});
   c.texts.clear();
   c.salvaged = false;
   c.damaged_ranges.clear();

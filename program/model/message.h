@@ -81,7 +81,9 @@ struct MessageCollection {
   TextArena texts;  // the short texts and preview lines of every message
   RecordBlocks<Message> records;
   std::unordered_set<std::string_view> area_tags;  // in `texts`, each once
-  HeldText last_area_tag;  // the one kept last: messages of an area mostly come together
+  // Tags met lately, each in a slot chosen by a few of its bytes: a packet's messages name few
+  // areas, and finding the tag here is cheaper than hashing it for area_tags.
+  std::array<HeldText, 64> recent_area_tags{};
 };
 
 MessageCollection& collection();
