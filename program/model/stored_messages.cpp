@@ -22,6 +22,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
+#include "model/sort_keys.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -29,6 +30,7 @@ namespace satchel {
 namespace {
 
 constexpr int kLineBufferSize = 8192;
+constexpr std::size_t kNumberKeyBytes = 8;  // a number key (sort_keys.h)
 
 // Zones and points of a stored message come from its control lines, not its header.
 
@@ -145,17 +147,13 @@ bool load_directory_entry(const std::string& path, const std::string& name, char
   return true;
 }
 
-int compare_numbers(const void* a, const void* b) {
-  const long x = (*static_cast<Message* const*>(a))->text_offset;
-  const long y = (*static_cast<Message* const*>(b))->text_offset;
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-// Orders the list by message number and keeps that order as the file order.
+// Orders the list by message number and keeps that order as the file order; files with the
+// same number ("1.msg", "01.msg") keep the order the directory gave. Throws std::bad_alloc.
 void sort_by_number() {
   MessageCollection& c = collection();
   MessageOrder order = message_order();
-  if (order.size() > 1) MSHELLSORT(order.data(), order.size(), sizeof(Message*), compare_numbers);
+  sort_by_keys(order, kNumberKeyBytes,
+               [](SortKeys& keys, const Message* m) { keys.add_number(m->text_offset); });
   relink_messages(order);
   c.file_order = order;
   c.listed_in_file_order = true;
