@@ -29,7 +29,8 @@ bool FileWindow::read_more() {
     }
     if (capacity_ - length_ < block_ / 2) {
       // A record longer than the buffer, or reads grown larger: the buffer grows.
-      const std::size_t bigger = std::max(block_, next_block_size(capacity_));
+      // At least doubled: a message longer than a large block needs a larger one.
+      const std::size_t bigger = std::max({block_, next_block_size(capacity_), capacity_ * 2});
       LargeBlock<char> grown = allocate_large_block<char>(bigger);
       if (!grown) throw std::bad_alloc();
       if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);

@@ -1,5 +1,5 @@
-// Memory for the blocks that hold the loaded messages (their texts and records), the list
-// nodes and the file window. A store of them starts with a small block and doubles each next
+// Memory for the blocks that hold the loaded messages (their texts and records), the file
+// window and large vectors. A store of them starts with a small block and doubles each next
 // one up to kSmallBlockLimit, then takes blocks of kLargeBlockSize: a small file costs about
 // what it holds, and a store that outgrows the small blocks goes straight to huge pages.
 // Blocks of kMappedBlockSize or more are mapped as whole 2 MB blocks on 2 MB boundaries and

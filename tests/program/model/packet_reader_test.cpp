@@ -405,6 +405,25 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
 
 // Many messages with every kind of ending: each record must match what was built, whatever
 // falls on the reader's block boundaries.
+// A text larger than the scan's buffer and its large blocks, between ordinary messages.
+TEST_F(PacketFixture, TextOfSeveralMegabytesIsReadWhole) {
+  PacketPlan plan;
+  MessageFields small;
+  small.text = "AREA:A\rHello\r";
+  MessageFields large;
+  large.to = "Large";
+  large.text = "AREA:B\r\x01MSGID: 2:5020/7 1\r" + std::string(5u << 20, 'x') + "\r";
+  plan.messages = {small, large, small};
+  ASSERT_EQ(0, load(plan));
+  EXPECT_TRUE(prompts.errors.empty());
+  const std::vector<Message*> list = messages();
+  ASSERT_EQ(3u, list.size());
+  EXPECT_EQ("Large", list[1]->to);
+  EXPECT_EQ(static_cast<long>(large.text.size()), list[1]->text_length);
+  EXPECT_EQ("2:5020/7", address_text(list[1]->orig));
+  EXPECT_EQ("A", list[2]->area.value_or(""));
+}
+
 TEST_F(PacketFixture, ManyMessagesAcrossBlockBoundaries) {
   PacketPlan plan;
   const std::string line_ends[] = {"\r", "\n", "\r\n", "\n\r"};
