@@ -4,6 +4,7 @@
 // program, which sees only the library's C exports, shares the one copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,28 @@ class ControlLineAddresses {
     return text;
   }
 
+  // Whether scan() reads the kludge whose text after the ^A is the `length` bytes at `kludge`
+  // (not NUL-terminated; they may run on past the end of its line): a caller holding a text
+  // in memory can pass over the other kludges without making them C strings.
+  static bool reads_kludge(const char* kludge, std::size_t length) {
+    auto is = [&](const char* name, std::size_t size) {
+      return length >= size && std::memcmp(kludge, name, size) == 0;
+    };
+    if (length == 0) return false;
+    switch (kludge[0]) {
+      case 'M':
+        return is(kMsgid, sizeof kMsgid - 1);
+      case 'F':
+        return is(kFmpt, sizeof kFmpt - 1);
+      case 'T':
+        return is(kTopt, sizeof kTopt - 1);
+      case 'I':
+        return is(kIntl, sizeof kIntl - 1);
+      default:
+        return false;
+    }
+  }
+
   // Once a ^AMSGID: or ^AINTL line was met, lines other than kludges tell nothing more.
   bool only_kludges_matter() const { return intl_seen_ || msgid_seen_; }
   bool intl_seen() const { return intl_seen_; }
@@ -39,17 +62,17 @@ class ControlLineAddresses {
       return;
     }
     const char* kludge = line + 1;
-    if (starts_with(kludge, "MSGID:")) {
+    if (starts_with(kludge, kMsgid)) {
       msgid_seen_ = true;
-      parse(skip_blanks(kludge + 6), msgid_);
-    } else if (starts_with(kludge, "FMPT ")) {
-      orig.point = parse_number(kludge + 5);
-    } else if (starts_with(kludge, "TOPT ")) {
-      dest.point = parse_number(kludge + 5);
-    } else if (starts_with(kludge, "INTL ")) {
+      parse(skip_blanks(kludge + sizeof kMsgid - 1), msgid_);
+    } else if (starts_with(kludge, kFmpt)) {
+      orig.point = parse_number(kludge + sizeof kFmpt - 1);
+    } else if (starts_with(kludge, kTopt)) {
+      dest.point = parse_number(kludge + sizeof kTopt - 1);
+    } else if (starts_with(kludge, kIntl)) {
       intl_seen_ = true;
       // Only the zones of the two addresses count; an unreadable one leaves its zone alone.
-      const char* first = skip_blanks(kludge + 5);
+      const char* first = skip_blanks(kludge + sizeof kIntl - 1);
       const char* second = std::strpbrk(first, " \t");
       FidoAddress to{}, from{};
       if (parse(first, to)) dest.zone = to.zone;
@@ -76,6 +99,11 @@ class ControlLineAddresses {
 
  private:
   static constexpr std::uint16_t kNoZone = 0xFFFF;
+  // The kludges scan() reads, as they follow the ^A.
+  static constexpr char kMsgid[] = "MSGID:";
+  static constexpr char kFmpt[] = "FMPT ";
+  static constexpr char kTopt[] = "TOPT ";
+  static constexpr char kIntl[] = "INTL ";
 
   // Without defaults; false leaves `address` with the zone kNoZone.
   static bool parse(const char* text, FidoAddress& address) {

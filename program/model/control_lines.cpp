@@ -43,10 +43,15 @@ const char* skip_blanks(const char* text) {
   return bramble::ControlLineAddresses::skip_blanks(text);
 }
 
-// A CHRS, CHARSET or CODEPAGE line naming a known character set.
+// A CHRS, CHARSET or CODEPAGE kludge: the `length` bytes at `kludge`, after the ^A, begin
+// with one of the names.
+bool declares_charset(const char* kludge, std::size_t length) {
+  return begins_with(kludge, length, "CHRS") || begins_with(kludge, length, "CHARSET") ||
+         begins_with(kludge, length, "CODEPAGE");
+}
+// The same for a kludge as a C string.
 bool declares_charset(const char* kludge) {
-  return starts_with(kludge, "CHRS") || starts_with(kludge, "CHARSET") ||
-         starts_with(kludge, "CODEPAGE");
+  return declares_charset(kludge, strnlen(kludge, sizeof "CODEPAGE"));
 }
 
 // A CHRS, CHARSET or CODEPAGE line (with its ^A) naming a known character set.
@@ -179,22 +184,8 @@ bool control_line_matters(const char* line, std::size_t length, int index) {
 
 bool kludge_matters(const char* kludge, std::size_t length) {
   // The kludges the charset and address scanners read; no other kludge changes a message.
-  if (length == 0) return false;
-  switch (kludge[0]) {
-    case 'M':
-      return begins_with(kludge, length, "MSGID:");
-    case 'I':
-      return begins_with(kludge, length, "INTL ");
-    case 'F':
-      return begins_with(kludge, length, "FMPT ");
-    case 'T':
-      return begins_with(kludge, length, "TOPT ");
-    case 'C':
-      return begins_with(kludge, length, "CHRS") || begins_with(kludge, length, "CHARSET") ||
-             begins_with(kludge, length, "CODEPAGE");
-    default:
-      return false;
-  }
+  return bramble::ControlLineAddresses::reads_kludge(kludge, length) ||
+         declares_charset(kludge, length);
 }
 
 bool only_kludges_matter() {
