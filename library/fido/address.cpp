@@ -131,6 +131,25 @@ bool read_form(const char* p, unsigned parts, FidoAddress& a) {
   return true;
 }
 
+// The full form zone:net/node[.point][@domain] that most texts take, read in one pass; false
+// for any other text, which scan_parts() and read_form() then judge as they judge every form
+// (for a text this accepts, they would read the same address).
+bool read_full_form(const char* p, FidoAddress& a) {
+  if (!(read_number(p, a.zone) && expect(p, ':') && read_number(p, a.net) && expect(p, '/') &&
+        read_number(p, a.node)))
+    return false;
+  if (*p == '.' && !(expect(p, '.') && read_number(p, a.point))) return false;
+  if (*p != '@') return *p == '\0' || is_blank(*p) || *p == '\n';
+  ++p;
+  std::size_t n = 0;
+  while (p[n] && !is_white(p[n])) ++n;
+  if (n == 0) return false;
+  const std::size_t kept = n < kDomainChars ? n : kDomainChars;
+  std::memcpy(a.domain, p, kept);
+  a.domain[kept] = '\0';
+  return true;
+}
+
 std::uint16_t from_defaults(const FidoAddress* defaults, std::uint16_t FidoAddress::*field) {
   if (defaults && defaults->*field != kNotGiven) return defaults->*field;
   return 0;
@@ -148,6 +167,11 @@ int parse_address(const char* text, FidoAddress* address, const FidoAddress* def
   FidoAddress result = empty_address();
   const char* start = text;
   while (start && is_blank(*start)) ++start;
+  if (start && read_full_form(start, result)) {
+    *address = result;
+    return 1;
+  }
+  result = empty_address();
   unsigned parts = start && *start && *start != '\n' ? scan_parts(start) : 0;
   if (parts == 0 || !read_form(start, parts, result)) {
     *address = empty_address();

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 65535 given by the text is a number, not a missing part.
         ParseCase{"65535:65535/65535.65535", kDefaults, 1, make(65535, 65535, 65535, 65535),
                   "65535:65535/65535.65535"},
-        ParseCase{"00002:5020/0001", {}, 1, make(2, 5020, 1), "2:5020/1"}));
+        ParseCase{"00002:5020/0001", {}, 1, make(2, 5020, 1), "2:5020/1"},
+        ParseCase{"2:5020/1.3@fidonet.org 1a2b", {}, 1, make(2, 5020, 1, 3, "fidonet.org"),
+                  "2:5020/1.3@fidonet.org"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, AddressParse,
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"3:33/44.", {}, -1, kNothing, ""}, ParseCase{"3:33/44@", {}, -1, kNothing, ""},
         ParseCase{"3:33/@dom", {}, -1, kNothing, ""}, ParseCase{".5.6", {}, -1, kNothing, ""},
         ParseCase{"2:-1/3", {}, -1, kNothing, ""}, ParseCase{"2:50x0/3", {}, -1, kNothing, ""},
-        ParseCase{"Sysop", {}, -1, kNothing, ""},
+        ParseCase{"Sysop", {}, -1, kNothing, ""}, ParseCase{"2:5020/1\r", {}, -1, kNothing, ""},
+        ParseCase{"2:5020/1.3x", {}, -1, kNothing, ""},
         // Numbers above 65535 never wrap round to a different address.
         ParseCase{"65536", kDefaults, -1, kNothing, ""},
         ParseCase{"2:70000/1", {}, -1, kNothing, ""},
