@@ -179,7 +179,7 @@ std::string list_row(int index, int name_width, int third_width) {
   const bool packet = is_packet();
   unsigned number =
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
-  std::string third = packet ? message->area.value_or("<Netmail>") : message->date_time;
+  const std::string third(packet ? message->area.value_or("<Netmail>") : message->date_time.view());
   // A message read past the damage of its packet has an 'r' before its mark.
   std::snprintf(text, sizeof text, "%5u%c%c ", number, message->recovered ? 'r' : ' ',
                 message->mark);

@@ -58,7 +58,7 @@ std::string field_value(CriteriaField field, const Message& m) {
     case CriteriaField::kSubject:
       return m.subject;
     case CriteriaField::kArea:
-      return m.area.value_or(kNetmail);
+      return std::string(m.area.value_or(kNetmail));
   }
   return {};
 }
@@ -74,7 +74,7 @@ bool message_qualifies(const SelectionCriteria& c, const Message& message) {
   const bool match_case = c.case_flag != 0;
   return text_matches(c.from_text, message.from, match_case) &&
          text_matches(c.to_text, message.to, match_case) &&
-         text_matches(c.area_text, message.area.value_or(kNetmail), match_case) &&
+         text_matches(c.area_text, std::string(message.area.value_or(kNetmail)), match_case) &&
          text_matches(c.subject_text, message.subject, match_case) &&
          address_matches(c.from_address, message.orig) &&
          address_matches(c.to_address, message.dest);

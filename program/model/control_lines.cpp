@@ -18,6 +18,11 @@ constexpr int kLookAheadSize = 8192;
 
 struct ScannerState {
   bramble::ControlLineAddresses addresses;
+  // The addresses of the message being scanned in the form the library's scanner works on;
+  // its record takes them back when the scan is finished.
+  const Message* message = nullptr;
+  FidoAddress orig{};
+  FidoAddress dest{};
   int chrs_charset = 0;      // the first known CHRS or CHARSET line
   int codepage_charset = 0;  // the first known CODEPAGE line
 };
@@ -68,6 +73,13 @@ void scan_charset(const char* line) {
   slot = last_charset;
 }
 
+void start_addresses(const Message& message) {
+  if (scanner.message == &message) return;
+  scanner.message = &message;
+  scanner.orig = message.orig;
+  scanner.dest = message.dest;
+}
+
 void finish_message(Message& message) {
   // A CHRS line wins over a CODEPAGE line, wherever either was seen.
   if (scanner.chrs_charset != 0)
@@ -75,7 +87,10 @@ void finish_message(Message& message) {
   else if (scanner.codepage_charset != 0)
     message.charset = scanner.codepage_charset;
   const bool intl_seen = scanner.addresses.intl_seen();
-  scanner.addresses.finish(message.orig, message.dest, !message.area);
+  start_addresses(message);
+  scanner.addresses.finish(scanner.orig, scanner.dest, !message.area);
+  message.orig = scanner.orig;
+  message.dest = scanner.dest;
   // Echomail in a packet takes what its control lines leave open from the packet header.
   if (!intl_seen && message.area && program_state().current_kind == FileKind::kPacket) {
     const PacketHeader& header = collection().header;
@@ -201,13 +216,15 @@ void scan_control_line(const char* line, int index, Message& message) {
     std::string_view tag(line + 5, strnlen(line, kMaxAreaLine) - 5);
     while (!tag.empty() && is_blank(tag.front())) tag.remove_prefix(1);
     // A tag of nothing but blanks names no area.
-    if (!tag.empty()) message.area = keep_area_tag(tag);
+    if (!tag.empty()) message.area = keep_shared_text(tag);
     return;
   }
   if (line[0] == '\x01' && declares_charset(line + 1))
     scan_charset(line);
-  else
-    scanner.addresses.scan(line, message.orig, message.dest);
+  else {
+    start_addresses(message);
+    scanner.addresses.scan(line, scanner.orig, scanner.dest);
+  }
 }
 
 int line_kind(int index, const char* line, const LinePlace& place) {

@@ -40,18 +40,20 @@ HeldText keep_text(std::string_view text) {
   return collection().texts.keep(text.data(), text.size());
 }
 
-HeldText keep_area_tag(std::string_view tag) {
+HeldText keep_shared_text(std::string_view text) {
   MessageCollection& c = collection();
-  if (tag.empty()) return {};
-  const auto byte = [&tag](std::size_t at) { return static_cast<unsigned char>(tag[at]); };
-  HeldText& recent = c.recent_area_tags[(tag.size() * 31 + byte(tag.size() / 2) * 7 +
-                                         byte(tag.size() - 1)) %
-                                        c.recent_area_tags.size()];
-  if (recent == tag) return recent;
-  auto found = c.area_tags.find(tag);
-  if (found != c.area_tags.end()) return recent = *found;
-  HeldText kept = keep_text(tag);
-  if (c.area_tags.size() < kMostSharedTags) c.area_tags.insert(kept);
+  if (text.empty()) return {};
+  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  HeldText& recent =
+      c.recent_shared_texts[(text.size() * 31 + byte(text.size() / 2) * 7 +
+                             byte(text.size() - 1)) %
+                            c.recent_shared_texts.size()];
+  if (recent == text) return recent;
+  auto found = c.shared_texts.find(text);
+  // The set holds views of kept texts.
+  if (found != c.shared_texts.end()) return recent = HeldText::at(found->data());
+  HeldText kept = keep_text(text);
+  if (c.shared_texts.size() < kMostSharedTags) c.shared_texts.insert(kept);
   return recent = kept;
 }
 
@@ -83,8 +85,8 @@ void free_messages() {
   c.file_order.shrink_to_fit();
   c.listed_in_file_order = true;
   c.records.clear();
-  std::unordered_set<std::string_view>().swap(c.area_tags);
-  c.recent_area_tags.fill({});
+  std::unordered_set<std::string_view>().swap(c.shared_texts);
+  c.recent_shared_texts.fill({});
   c.texts.clear();
   c.salvaged = false;
   c.damaged_ranges.clear();

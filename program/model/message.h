@@ -14,6 +14,7 @@
 #include "model/damaged_range.h"
 #include "model/file_guard.h"
 #include "model/large_blocks.h"
+#include "model/message_address.h"
 #include "model/packed_lines.h"
 #include "model/packet_header.h"
 #include "model/record_blocks.h"
@@ -44,9 +45,9 @@ struct Message {
   HeldText to;
   HeldText subject;
   HeldText date_time;            // as stored
-  std::optional<HeldText> area;  // none for netmail
-  FidoAddress orig{};
-  FidoAddress dest{};
+  OptionalHeldText area;         // none for netmail
+  MessageAddress orig;
+  MessageAddress dest;
   long location = 0;       // packet: offset of the originating-node field
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
@@ -80,10 +81,10 @@ struct MessageCollection {
   std::vector<char> stream_buffer;
   TextArena texts;  // the short texts and preview lines of every message
   RecordBlocks<Message> records;
-  std::unordered_set<std::string_view> area_tags;  // in `texts`, each once
-  // Tags met lately, each in a slot chosen by a few of its bytes: a packet's messages name few
-  // areas, and finding the tag here is cheaper than hashing it for area_tags.
-  std::array<HeldText, 64> recent_area_tags{};
+  std::unordered_set<std::string_view> shared_texts;  // in `texts`, each once
+  // Shared texts met lately, each in a slot chosen by a few of its bytes: a packet's messages
+  // name few areas and domains, and finding one here is cheaper than hashing it.
+  std::array<HeldText, 64> recent_shared_texts{};
 };
 
 MessageCollection& collection();
@@ -95,8 +96,9 @@ Message* add_message();
 // A lasting copy of `text` for a message's field, valid until free_messages(); throws
 // std::bad_alloc when memory runs out.
 HeldText keep_text(std::string_view text);
-// The same for an area tag: one copy serves every message of the area.
-HeldText keep_area_tag(std::string_view tag);
+// The same for a text many messages share, such as an area tag or a domain: one copy serves
+// them all.
+HeldText keep_shared_text(std::string_view text);
 // Relinks the list in the order given; `order` holds every message once. The caller sets
 // `listed_in_file_order` where the order is the file order.
 void relink_messages(const MessageOrder& order);

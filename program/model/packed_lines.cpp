@@ -13,7 +13,7 @@ std::size_t length_at(const char* at) {
 
 }  // namespace
 
-HeldText PackedLines::operator[](int index) const {
+std::string_view PackedLines::operator[](int index) const {
   const char* at = block_;
   for (int i = 0; i < index; ++i) at += 2 + length_at(at);
   return std::string_view(at + 2, length_at(at));

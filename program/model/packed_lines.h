@@ -14,7 +14,7 @@ class PackedLines {
   explicit PackedLines(const char* block) : block_(block) {}
 
   // Line `index`; the caller knows how many lines there are.
-  HeldText operator[](int index) const;
+  std::string_view operator[](int index) const;
 
   // Adds `line` (at most 65535 bytes) to the packed form being built in `out`.
   static void append(std::string& out, std::string_view line);

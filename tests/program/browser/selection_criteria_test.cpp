@@ -35,8 +35,11 @@ class Criteria : public ::testing::Test {
     m->to = keep_text(to);
     m->subject = keep_text(subject);
     if (*area != '\0') m->area = keep_text(area);
-    FIDOSTR2ADDR(orig, &m->orig, nullptr);
-    FIDOSTR2ADDR(dest, &m->dest, nullptr);
+    FidoAddress address{};
+    FIDOSTR2ADDR(orig, &address, nullptr);
+    m->orig = address;
+    FIDOSTR2ADDR(dest, &address, nullptr);
+    m->dest = address;
     ++collection().message_count;
   }
   std::string marks() const {

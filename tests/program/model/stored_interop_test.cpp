@@ -20,7 +20,7 @@ struct Seen {
 
 Seen seen(const Message& m) {
   Seen s{m.from, m.to, m.date_time, address_text(m.orig), {}};
-  for (int i = 0; i < m.preview_count; ++i) s.preview.push_back(m.preview_lines[i]);
+  for (int i = 0; i < m.preview_count; ++i) s.preview.emplace_back(m.preview_lines[i]);
   return s;
 }
 

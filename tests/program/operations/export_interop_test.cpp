@@ -98,7 +98,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   EXPECT_EQ("21:1/1", address_text(out.orig));
   EXPECT_EQ("21:1/2", address_text(out.dest));
   std::vector<std::string> lines;
-  for (int i = 0; i < out.preview_count; ++i) lines.push_back(out.preview_lines[i]);
+  for (int i = 0; i < out.preview_count; ++i) lines.emplace_back(out.preview_lines[i]);
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "First line"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Second line"));
 }

@@ -1,0 +1,28 @@
+// A message's originating or destination address as its record holds it: the four numbers
+// and the domain as a shared kept text. Most messages name no domain, and a FidoAddress
+// would carry sixteen bytes for one in every record.
+#pragma once
+#include <bramble.h>
+
+#include <cstdint>
+
+#include "model/text_arena.h"
+
+namespace satchel {
+
+struct MessageAddress {
+  std::uint16_t zone = 0;
+  std::uint16_t net = 0;
+  std::uint16_t node = 0;
+  std::uint16_t point = 0;
+  HeldText domain;  // empty when none
+
+  MessageAddress() = default;
+  // Keeps a domain among the loaded messages' texts (message.h).
+  MessageAddress(const FidoAddress& address) { *this = address; }  // NOLINT: as assigned
+  MessageAddress& operator=(const FidoAddress& address);
+  // The address for the library's calls; a domain is cut to what FidoAddress holds.
+  operator FidoAddress() const;  // NOLINT: reads as the address
+};
+
+}  // namespace satchel
