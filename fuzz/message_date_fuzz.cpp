@@ -6,6 +6,7 @@
 
 #include "model/calendar_time.h"
 #include "model/message_sort.h"
+#include "model/text_arena.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t time = satchel::message_calendar_time(text);
   check(satchel::message_calendar_time(text) == time);
 
+  satchel::TextArena arena;
+  const std::string other = "16 Dec 26  13:45:12";
   satchel::Message a;
   satchel::Message b;
-  a.date_time = std::string_view(text);
-  b.date_time = "16 Dec 26  13:45:12";
+  a.date_time = arena.keep(text.data(), text.size());
+  b.date_time = arena.keep(other.data(), other.size());
   const int ab = satchel::compare_messages(satchel::SortChoice::kDateTime, a, b);
   const int ba = satchel::compare_messages(satchel::SortChoice::kDateTime, b, a);
   check((ab > 0) == (ba < 0) && (ab == 0) == (ba == 0));
