@@ -16,8 +16,7 @@ MessageAddress& MessageAddress::operator=(const FidoAddress& address) {
   point = address.point;
   if (address.domain[0] == '\0' && !domain.kept()) return *this;  // most messages
   const std::string_view given(address.domain, strnlen(address.domain, sizeof address.domain));
-  // Addresses are assigned again while a message's control lines are scanned; the domain is
-  // kept again only when it changed.
+  // A message scanned again (when it is viewed) keeps the copy of its domain it has.
   if (given != domain.view()) domain = given.empty() ? HeldText() : keep_shared_text(given);
   return *this;
 }

@@ -39,9 +39,6 @@ class HeldText {
   // Whether this was kept at all (an empty kept text is still kept).
   bool kept() const { return text_ != nullptr; }
 
-  const char* begin() const { return data(); }
-  const char* end() const { return data() + size(); }
-  char operator[](std::size_t index) const { return text_[index]; }
   std::string_view substr(std::size_t from, std::size_t count = std::string_view::npos) const {
     return view().substr(from, count);
   }
@@ -78,7 +75,6 @@ class OptionalHeldText {
     text_ = text;
     return *this;
   }
-  void reset() { text_ = HeldText(); }
 
   bool has_value() const { return text_.kept(); }
   explicit operator bool() const { return has_value(); }
