@@ -2,6 +2,7 @@
 #include "model/control_lines.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -27,7 +28,8 @@ struct ScannerState {
   int codepage_charset = 0;  // the first known CODEPAGE line
 };
 
-ScannerState scanner;
+// Each thread that reads messages scans them with a state of its own.
+thread_local ScannerState scanner;
 
 bool starts_with(const char* line, const char* prefix) {
   return bramble::ControlLineAddresses::starts_with(line, prefix);
@@ -64,8 +66,8 @@ bool declares_charset(const char* kludge) {
 void scan_charset(const char* line) {
   int& slot = starts_with(line + 1, "CODEPAGE") ? scanner.codepage_charset : scanner.chrs_charset;
   if (slot != 0) return;
-  static std::string last_line;
-  static int last_charset = 0;
+  thread_local std::string last_line;
+  thread_local int last_charset = 0;
   if (last_line != line) {
     last_line = line;
     last_charset = CHRSOFTEXT(line, std::strlen(line), 0);
@@ -145,10 +147,11 @@ bool closes(bool tear, NextLine& next_line) {
   return tear ? tear_closes(next_line) : origin_closes(next_line);
 }
 
-// Allocated at the first look-ahead and kept: every tear and origin line of a packet needs it.
+// Allocated at a thread's first look-ahead and kept: every tear and origin line of a packet
+// needs it.
 char* look_ahead_buffer() {
-  static char* buffer = new (std::nothrow) char[kLookAheadSize];
-  return buffer;
+  thread_local std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLookAheadSize]);
+  return buffer.get();
 }
 
 bool closes_message(bool tear, const LinePlace& place) {

@@ -3,7 +3,10 @@
 // (large_blocks.h), so a small file costs little and a large one is read in large blocks.
 #include "model/file_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -17,6 +20,19 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 FileWindow::FileWindow(std::FILE* stream, long start)
     : stream_(stream), block_(kFirstReadSize), base_(start), keep_from_(start) {}
+
+FileWindow::FileWindow(int fd, long start)
+    : fd_(fd), block_(kFirstReadSize), base_(start), keep_from_(start) {}
+
+std::size_t FileWindow::read_into(char* to, std::size_t size) {
+  if (stream_ != nullptr) return std::fread(to, 1, size, stream_);
+  for (;;) {
+    const ssize_t got = pread(fd_, to, size, end());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // A read error ends the file, as it does for a stream.
+    if (errno != EINTR) return 0;
+  }
+}
 
 bool FileWindow::read_more() {
   if (ended_) return false;
@@ -38,7 +54,7 @@ bool FileWindow::read_more() {
       capacity_ = bigger;
     }
   }
-  const std::size_t got = std::fread(buffer_.get() + length_, 1, capacity_ - length_, stream_);
+  const std::size_t got = read_into(buffer_.get() + length_, capacity_ - length_);
   length_ += got;
   block_ = std::min(block_ * 2, kBlockSize);
   if (got == 0) ended_ = true;

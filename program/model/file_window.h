@@ -13,6 +13,9 @@ class FileWindow {
  public:
   // Reads `stream` from its present position, which is file offset `start`.
   FileWindow(std::FILE* stream, long start);
+  // Reads the file open as `fd` from offset `start` on, leaving the descriptor's own offset
+  // alone: another thread may read the same file meanwhile.
+  FileWindow(int fd, long start);
 
   // Makes the bytes before offset `end` available as far as the file has them; false when
   // the file ends first.
@@ -32,8 +35,11 @@ class FileWindow {
  private:
   // Reads the next block (moving or growing the buffer when it is full); false at the end.
   bool read_more();
+  // Reads up to `size` bytes at end() into `to`; how many, 0 at the end of the file.
+  std::size_t read_into(char* to, std::size_t size);
 
-  std::FILE* stream_;
+  std::FILE* stream_ = nullptr;
+  int fd_ = -1;  // read instead of stream_ when that is nullptr
   LargeBlock<char> buffer_;
   std::size_t capacity_ = 0;
   std::size_t block_;  // the least room a read asks for, doubled by each read up to a limit

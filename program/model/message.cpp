@@ -1,6 +1,8 @@
 // The collection of loaded messages: adding, relinking and freeing.
 #include "model/message.h"
 
+#include <new>
+
 namespace satchel {
 
 namespace {
@@ -10,9 +12,45 @@ constexpr std::size_t kMostSharedTags = 4096;
 
 }  // namespace
 
+namespace {
+thread_local MessageCollection* collection_on_this_thread = nullptr;
+}  // namespace
+
 MessageCollection& collection() {
   static MessageCollection instance;
-  return instance;
+  return collection_on_this_thread != nullptr ? *collection_on_this_thread : instance;
+}
+
+CollectionOnThisThread::CollectionOnThisThread(MessageCollection& target)
+    : previous_(collection_on_this_thread) {
+  collection_on_this_thread = &target;
+}
+
+CollectionOnThisThread::~CollectionOnThisThread() {
+  collection_on_this_thread = previous_;
+}
+
+bool append_messages(MessageCollection& into, MessageCollection& from) {
+  if (from.message_count == 0) return true;
+  try {
+    into.file_order.reserve(into.file_order.size() + from.file_order.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Each takes what it needs first and moves nothing when that fails; the records moved
+  // before the texts failed are only memory held until the collection is freed.
+  if (!into.records.adopt(from.records) || !into.texts.adopt(from.texts)) return false;
+  into.file_order.insert(into.file_order.end(), from.file_order.begin(), from.file_order.end());
+  if (into.tail != nullptr)
+    into.tail->next = from.head;
+  else
+    into.head = from.head;
+  into.tail = from.tail;
+  into.message_count += from.message_count;
+  from.head = from.tail = nullptr;
+  from.message_count = 0;
+  from.file_order.clear();
+  return true;
 }
 
 Message* add_message() {

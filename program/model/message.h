@@ -87,7 +87,26 @@ struct MessageCollection {
   std::array<HeldText, 64> recent_shared_texts{};
 };
 
+// The program's collection, or on a thread that holds a CollectionOnThisThread its target.
 MessageCollection& collection();
+
+// While one lives, collection() on the thread that made it is `target`: a second thread reads
+// part of a packet into a collection of its own with the same code that fills the program's.
+class CollectionOnThisThread {
+ public:
+  explicit CollectionOnThisThread(MessageCollection& target);
+  ~CollectionOnThisThread();
+  CollectionOnThisThread(const CollectionOnThisThread&) = delete;
+  CollectionOnThisThread& operator=(const CollectionOnThisThread&) = delete;
+
+ private:
+  MessageCollection* previous_;
+};
+
+// Moves the messages of `from`, which follow those of `into` in the file, to the end of
+// `into`'s list and file order, with the records and texts that hold them; `from` keeps its
+// header and file. False, with nothing moved, when memory ran out.
+bool append_messages(MessageCollection& into, MessageCollection& from);
 
 // A new, empty message at the end of the list and of the file order, its record owned by the
 // collection; nullptr when memory ran out. The caller counts it in `message_count` once it is

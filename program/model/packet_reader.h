@@ -17,4 +17,8 @@ int read_packet(const std::string& path);
 // list as read_packet does. 0, 8 out of memory, 30 when the file does not hold them.
 int read_packed_messages(const std::vector<long>& positions);
 
+// Packets of at least `bytes` are read by two threads, the later half beside the first; 0
+// puts back the size the program uses. For tests, which read small packets both ways.
+void set_split_scan_size(long bytes);
+
 }  // namespace satchel

@@ -14,9 +14,9 @@ bool has_visible_character(const char* line) {
   return false;
 }
 
-// The packed lines of the message being read.
+// The packed lines of the message being read on this thread.
 std::string& gathered() {
-  static std::string lines;
+  thread_local std::string lines;
   return lines;
 }
 

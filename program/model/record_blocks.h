@@ -2,6 +2,7 @@
 // only, and all of them go at once. The blocks grow from small to large (large_blocks.h).
 #pragma once
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -33,6 +34,25 @@ class RecordBlocks {
       block_size_ = size;
     }
     return new (&blocks_.back()[used_++]) Record();
+  }
+  // Takes over the records of `other`, which is left empty; they stay where they are. False,
+  // with nothing taken, when memory ran out.
+  bool adopt(RecordBlocks& other) {
+    if (other.blocks_.empty()) return true;
+    try {
+      blocks_.reserve(blocks_.size() + other.blocks_.size());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (blocks_.empty()) {
+      std::swap(*this, other);
+      return true;
+    }
+    // The last block stays last: new records go on filling it.
+    blocks_.insert(blocks_.end() - 1, std::make_move_iterator(other.blocks_.begin()),
+                   std::make_move_iterator(other.blocks_.end()));
+    other.clear();
+    return true;
   }
   // Frees every record.
   void clear() {

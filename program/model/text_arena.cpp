@@ -3,6 +3,7 @@
 #include "model/text_arena.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -43,6 +44,24 @@ void TextArena::add_chunk(std::size_t needed) {
   chunks_.push_back(std::move(chunk));
   used_ = 0;
   room_ = size;
+}
+
+bool TextArena::adopt(TextArena& other) {
+  if (other.chunks_.empty()) return true;
+  try {
+    chunks_.reserve(chunks_.size() + other.chunks_.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (chunks_.empty()) {
+    std::swap(*this, other);
+    return true;
+  }
+  // The last chunk stays last: new texts go on filling it.
+  chunks_.insert(chunks_.end() - 1, std::make_move_iterator(other.chunks_.begin()),
+                 std::make_move_iterator(other.chunks_.end()));
+  other.clear();
+  return true;
 }
 
 void TextArena::clear() {

@@ -95,6 +95,9 @@ class TextArena {
   HeldText keep(const char* text, std::size_t length);
   // Frees every text.
   void clear();
+  // Takes over the texts of `other`, which is left empty; they stay where they are. False,
+  // with nothing taken, when memory ran out.
+  bool adopt(TextArena& other);
 
  private:
   // Starts a chunk with room for at least `needed` bytes.
