@@ -1,6 +1,7 @@
 // Fuzz target: read_packet over a file written from the input, then every record checked
-// against the file's size; the file read again by two threads (the later half beside the
-// first) must give the same list.
+// against the file's size; the file read again by two threads (the second reading parts of it
+// from the end), as the program does and with every part taken from the second, must give the
+// same list.
 // Seeds in corpus/read_packet_fuzz were made with crashmail's tool, e.g.
 //   crashwrite DIR out TEXT body.txt FROMADDR 2:201/329.7 TOADDR 2:201/330 AREA TEST.AREA
 
@@ -38,12 +39,12 @@ std::string loaded_list() {
   out << c.message_count << ' ' << c.packet_damaged << ' ' << std::ftell(c.stream) << '\n';
   for (const satchel::Message* m = c.head; m != nullptr; m = m->next) {
     const FidoAddress orig = m->orig, dest = m->dest;
-    out << (m == c.cut_before_text) << m->location << ' ' << m->text_offset << ' '
-        << m->text_length << ' ' << m->attributes << ' ' << m->charset << ' ' << m->to << '|'
-        << m->from << '|' << m->subject << '|' << m->date_time << '|'
-        << m->area.value_or("-") << '|' << orig.zone << ':' << orig.net << '/' << orig.node
-        << '.' << orig.point << '@' << orig.domain << ' ' << dest.zone << ':' << dest.net << '/'
-        << dest.node << '.' << dest.point << '@' << dest.domain << '\n';
+    out << (m == c.cut_before_text) << m->location << ' ' << m->text_offset << ' ' << m->text_length
+        << ' ' << m->attributes << ' ' << m->charset << ' ' << m->to << '|' << m->from << '|'
+        << m->subject << '|' << m->date_time << '|' << m->area.value_or("-") << '|' << orig.zone
+        << ':' << orig.net << '/' << orig.node << '.' << orig.point << '@' << orig.domain << ' '
+        << dest.zone << ':' << dest.net << '/' << dest.node << '.' << dest.point << '@'
+        << dest.domain << '\n';
     for (int line = 0; line < m->preview_count; ++line)
       out << int(m->preview_kinds[line]) << m->preview_lines[line] << '\n';
   }
@@ -52,9 +53,9 @@ std::string loaded_list() {
 
 // Reads the packet at `path` with two threads from `split_size` bytes on; its list, or
 // nothing when it was not read.
-std::string read_with(const std::string& path, long split_size) {
+std::string read_with(const std::string& path, long split_size, bool taking_turns = false) {
   satchel::reset_loaded_file();
-  satchel::set_split_scan_size(split_size);
+  satchel::set_split_scan_size(split_size, taking_turns);
   std::string list;
   if (satchel::read_packet(path) == 0) list = loaded_list();
   satchel::close_message_file();
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   satchel::close_message_file();
-  if (read_with(path, 1L << 40) != read_with(path, 1)) std::abort();
+  const std::string one_thread = read_with(path, 1L << 40);
+  if (one_thread != read_with(path, 1) || one_thread != read_with(path, 1, true)) std::abort();
   satchel::set_split_scan_size(0);
   satchel::reset_loaded_file();
   unlink(path.c_str());

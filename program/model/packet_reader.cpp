@@ -14,7 +14,7 @@
 #include "base/user_prompts.h"
 #include "model/control_lines.h"
 #include "model/file_window.h"
-#include "model/later_half_reader.h"
+#include "model/later_parts_reader.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/message_sort.h"
@@ -26,10 +26,12 @@ namespace satchel {
 namespace {
 
 constexpr char kReadPastDamageHint[] = "Alt-R in the list reads past the damage.";
-// Packets of this size and more are read by two threads, each taking a half.
+// Packets of this size and more are read by two threads, one from the start and one from the
+// end (later_parts_reader.h).
 constexpr long kSplitScanSize = 4L << 20;
 
 long split_scan_size = kSplitScanSize;
+bool split_scan_waits = false;
 
 void report_structure(const std::string& path, const char* problem) {
   show_error("Error structure in '%s'\n%s Rest of packet ignored.\n%s",
@@ -52,13 +54,13 @@ int read_one_message(FileWindow& window, long position, char* buffer, long& next
 int scan_messages(const std::string& path, char* buffer, long& end) {
   MessageCollection& c = collection();
   FileWindow window(c.stream, static_cast<long>(kPacketHeaderSize));
-  LaterHalfReader later_half(c.stream, split_scan_size);
+  LaterPartsReader later_parts(c.stream, split_scan_size, split_scan_waits);
   long at = static_cast<long>(kPacketHeaderSize);
   while (true) {
-    // Where the second thread started, its messages join the list and the reading goes on
-    // from where it stopped.
-    if (later_half.waiting_at(at)) {
-      const long after = later_half.meet(at);
+    // Where a part read by the second thread starts, its messages join the list and the
+    // reading goes on from where they end.
+    if (later_parts.waiting_at(at)) {
+      const long after = later_parts.meet(at);
       if (after > at) {
         at = after;
         window = FileWindow(fileno(c.stream), at);
@@ -133,8 +135,9 @@ int scan_with(const Scan& scan) {
 
 }  // namespace
 
-void set_split_scan_size(long bytes) {
+void set_split_scan_size(long bytes, bool wait_for_second_thread) {
   split_scan_size = bytes > 0 ? bytes : kSplitScanSize;
+  split_scan_waits = wait_for_second_thread;
 }
 
 int read_packet(const std::string& path) {

@@ -17,8 +17,10 @@ int read_packet(const std::string& path);
 // list as read_packet does. 0, 8 out of memory, 30 when the file does not hold them.
 int read_packed_messages(const std::vector<long>& positions);
 
-// Packets of at least `bytes` are read by two threads, the later half beside the first; 0
-// puts back the size the program uses. For tests, which read small packets both ways.
-void set_split_scan_size(long bytes);
+// Packets of at least `bytes` are read by two threads, the second one reading parts of the file
+// from its end; 0 puts back the size the program uses. With `wait_for_second_thread` the
+// reading from the start takes over no part: it waits for the second thread to read them all.
+// For tests, which read small packets both ways.
+void set_split_scan_size(long bytes, bool wait_for_second_thread = false);
 
 }  // namespace satchel

@@ -1,6 +1,6 @@
 // A packet read by two threads gives the very list one thread gives: every field of every
 // message, the errors shown, the damage flags and where the stream is left, for packets whose
-// middle holds what a second thread must not trust.
+// cuts between parts fall on what the second thread must not trust.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,10 +132,10 @@ std::vector<SplitCase> split_cases() {
   for (MessageFields& m : long_dates.messages) m.date = "16 Dec 2026  07:30:5";
   cases.push_back({"dates without NUL", build_packet(long_dates), Split::kNotTaken});
 
-  // One text from before the middle to far past it.
+  // One text across most of the cuts between the parts.
   PacketPlan huge = plain;
   huge.messages[30].text = std::string(3 << 20, 'x') + "\r";
-  cases.push_back({"a text across the middle", build_packet(huge), Split::kNotTaken});
+  cases.push_back({"a text across the cuts", build_packet(huge), Split::kEither});
 
   PacketPlan one;
   one.messages = mixed_messages(1);
@@ -144,21 +144,26 @@ std::vector<SplitCase> split_cases() {
   return cases;
 }
 
-class LaterHalfReaderTest : public PacketFixture {
+class LaterPartsReaderTest : public PacketFixture {
  protected:
   void TearDown() override {
     set_split_scan_size(0);
     PacketFixture::TearDown();
   }
 
-  // Reads the packet with the given least size for two threads; its state and the most
-  // messages the progress told of.
-  std::pair<std::string, unsigned> read_with(const std::string& bytes, long split_size) {
+  enum class Threads { kOne, kTwoTakingTurns, kTwoRacing };
+
+  // Reads the packet: by one thread, by two where the first takes every part the second has
+  // read, or by two as the program does; its state and the most messages the progress told of.
+  std::pair<std::string, unsigned> read_with(const std::string& bytes, Threads threads) {
     close_message_file();
     reset_file_state();
     prompts.errors.clear();
     prompts.progress.clear();
-    set_split_scan_size(split_size);
+    if (threads == Threads::kOne)
+      set_split_scan_size(1L << 40);
+    else
+      set_split_scan_size(1, threads == Threads::kTwoTakingTurns);
     EXPECT_EQ(0, load(bytes));
     const unsigned most = prompts.progress.empty()
                               ? 0
@@ -167,15 +172,16 @@ class LaterHalfReaderTest : public PacketFixture {
   }
 };
 
-TEST_F(LaterHalfReaderTest, TwoThreadsGiveTheListOneThreadGives) {
+TEST_F(LaterPartsReaderTest, TwoThreadsGiveTheListOneThreadGives) {
   for (const bool quick_view : {true, false}) {
     for (const SplitCase& test : split_cases()) {
       SCOPED_TRACE(std::string(test.name) + (quick_view ? ", quick view" : ", no quick view"));
       program_state().quick_view = quick_view;
-      const auto one_thread = read_with(test.bytes, 1L << 40);
-      const auto two_threads = read_with(test.bytes, 1);
+      const auto one_thread = read_with(test.bytes, Threads::kOne);
+      const auto two_threads = read_with(test.bytes, Threads::kTwoTakingTurns);
       EXPECT_EQ(one_thread.first, two_threads.first);
-      // The first thread tells of its own messages only: with the later half taken from the
+      EXPECT_EQ(one_thread.first, read_with(test.bytes, Threads::kTwoRacing).first);
+      // The first thread tells of its own messages only: with the later parts taken from the
       // second, the count it shows stops short of the end.
       if (test.split == Split::kTaken) {
         EXPECT_LT(two_threads.second, one_thread.second);
@@ -187,32 +193,35 @@ TEST_F(LaterHalfReaderTest, TwoThreadsGiveTheListOneThreadGives) {
 }
 
 // Node numbers of 2 make NUL, 2, 0 inside the fixed fields, with date-like bytes after: the
-// second thread starts there when the middle of the file falls just after a separator, and the
+// second thread starts a part there when the part's cut falls just after a separator, and the
 // first thread's reading passes that start by.
-TEST_F(LaterHalfReaderTest, AStartInsideAMessageIsNeverTaken) {
+TEST_F(LaterPartsReaderTest, AStartInsideAMessageIsNeverTaken) {
   PacketPlan plan;
   plan.messages.resize(20);
   for (MessageFields& m : plan.messages) {
     m.orig_node = m.dest_node = 2;
     m.text = "Hi.\r";
   }
-  // The middle moves by half a byte a step, over the length of two messages.
-  for (int shift = 0; shift < 4 * 60; ++shift) {
+  // The cuts move by a sixteenth of a byte a step, over the length of two messages and more.
+  for (int shift = 0; shift < 600; shift += 3) {
     SCOPED_TRACE("text longer by " + std::to_string(shift));
     plan.messages[0].text = "Hi.\r" + std::string(shift, 'x');
     const std::string bytes = test_packets::build_packet(plan);
-    EXPECT_EQ(read_with(bytes, 1L << 40).first, read_with(bytes, 1).first);
+    const std::string one_thread = read_with(bytes, Threads::kOne).first;
+    EXPECT_EQ(one_thread, read_with(bytes, Threads::kTwoTakingTurns).first);
+    EXPECT_EQ(one_thread, read_with(bytes, Threads::kTwoRacing).first);
   }
 }
 
-TEST_F(LaterHalfReaderTest, ThePacketSortedAtLoadSortsBothHalves) {
+TEST_F(LaterPartsReaderTest, ThePacketSortedAtLoadSortsEveryPart) {
   live_config().sort_enabled = 1;
   live_config().message_sort = 4;
   PacketPlan plan;
   plan.messages = mixed_messages(40);
   std::reverse(plan.messages.begin(), plan.messages.end());
   const std::string bytes = test_packets::build_packet(plan);
-  EXPECT_EQ(read_with(bytes, 1L << 40).first, read_with(bytes, 1).first);
+  EXPECT_EQ(read_with(bytes, Threads::kOne).first,
+            read_with(bytes, Threads::kTwoTakingTurns).first);
 }
 
 }  // namespace
