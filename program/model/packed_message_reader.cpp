@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/program_state.h"
 #include "model/control_lines.h"
 #include "model/memory_lines.h"
@@ -126,13 +130,41 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
   return closed;
 }
 
+// How far the NULs that end the names and the subject are first looked for without memchr.
+constexpr std::size_t kShortFieldsReach = 160;
+
+// The offsets of the first NULs among the `size` bytes at `data`, at most `most` of them, into
+// `offsets`; how many were found. Sixteen bytes are looked at a time where SSE2 is there.
+int find_short_nuls(const char* data, std::size_t size, std::size_t* offsets, int most) {
+  int found = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i nul = _mm_setzero_si128();
+  for (; size - at >= 16 && found < most; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+    for (; mask != 0 && found < most; mask &= mask - 1)
+      offsets[found++] = at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  if (found == most) return found;
+#endif
+  for (; at < size && found < most; ++at)
+    if (data[at] == '\0') offsets[found++] = at;
+  return found;
+}
+
 // Holds the message whose names start at `names`: it ends at the latest with the fourth NUL
 // (one each for the to-name, from-name, subject and text), and one byte more tells whether
 // an empty last line counts.
 HeldMessage hold_message(FileWindow& window, long names) {
   std::array<std::size_t, 4> nuls{};
-  long last_nul = names - 1;
-  for (std::size_t& nul : nuls) {
+  // The names and the subject are short, too short for a memchr call each to pay.
+  const std::size_t short_held =
+      window.end() > names ? std::min<std::size_t>(window.end() - names, kShortFieldsReach) : 0;
+  const int found = find_short_nuls(window.at(names), short_held, nuls.data(), 3);
+  long last_nul = found > 0 ? names + static_cast<long>(nuls[found - 1]) : names - 1;
+  for (std::size_t i = static_cast<std::size_t>(found); i < nuls.size(); ++i) {
+    std::size_t& nul = nuls[i];
     last_nul = window.find('\0', last_nul + 1);
     if (last_nul < 0) break;
     nul = static_cast<std::size_t>(last_nul - names);
