@@ -61,6 +61,55 @@ TEST(CalendarTime, MessageDates) {
     EXPECT_EQ(-1, message_calendar_time(bad)) << bad;
 }
 
+// The system's own conversion of the fields, for comparing with.
+std::int64_t system_time(int day, int month, int year, int hour, int minute, int second) {
+  std::tm record{};
+  record.tm_mday = day;
+  record.tm_mon = month;
+  record.tm_year = year - 1900;
+  record.tm_hour = hour;
+  record.tm_min = minute;
+  record.tm_sec = second;
+  record.tm_isdst = -1;
+  return std::mktime(&record);
+}
+
+// Times converted again and again within one hour come from the hour's start; the result is
+// the system's wherever daylight saving time begins or ends, also in a zone that moves its
+// clock by half an hour, and for fields out of their range.
+TEST(CalendarTime, EveryMinuteOfTheDaysTheClockMovesIsTheSystemsTime) {
+  const char* const saved = std::getenv("TZ");
+  const std::string saved_zone = saved != nullptr ? saved : "";
+  struct Day {
+    const char* zone;
+    int day, month, two_digit_year;
+  } days[] = {
+      {"Europe/Berlin", 29, 2, 26},      {"Europe/Berlin", 25, 9, 26},
+      {"America/New_York", 8, 2, 26},    {"America/New_York", 1, 10, 26},
+      {"Australia/Lord_Howe", 5, 3, 26}, {"Australia/Lord_Howe", 4, 9, 26},
+  };
+  for (const Day& d : days) {
+    setenv("TZ", d.zone, 1);
+    tzset();
+    for (int hour = 0; hour < 24; ++hour)
+      for (int minute = 0; minute < 60; ++minute)
+        for (int second : {0, 59}) {
+          // Hours met out of order, as messages of a packet are.
+          const int h = (hour * 7) % 24;
+          ASSERT_EQ(system_time(d.day, d.month, 2000 + d.two_digit_year, h, minute, second),
+                    local_calendar_time(d.day, d.month, d.two_digit_year, h, minute, second))
+              << d.zone << " " << d.day << "." << d.month + 1 << ". " << h << ":" << minute << ":"
+              << second;
+        }
+    EXPECT_EQ(system_time(31, 2, 2026, 25, 61, 0), local_calendar_time(31, 2, 26, 25, 61, 0));
+  }
+  if (saved != nullptr)
+    setenv("TZ", saved_zone.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
 // Messages built in memory and loaded as a list in file order.
 class SortFixture : public ::testing::Test {
  protected:
