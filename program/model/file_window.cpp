@@ -24,6 +24,14 @@ FileWindow::FileWindow(std::FILE* stream, long start)
 FileWindow::FileWindow(int fd, long start)
     : fd_(fd), block_(kFirstReadSize), base_(start), keep_from_(start) {}
 
+void FileWindow::restart_at(int fd, long start) {
+  stream_ = nullptr;
+  fd_ = fd;
+  base_ = keep_from_ = start;
+  length_ = 0;
+  ended_ = false;
+}
+
 std::size_t FileWindow::read_into(char* to, std::size_t size) {
   if (stream_ != nullptr) return std::fread(to, 1, size, stream_);
   for (;;) {

@@ -23,6 +23,9 @@ class FileWindow {
   // Offset of the first `byte` at or after `from` (which must be held or next to read),
   // reading on as needed; -1 when the file ends first.
   long find(char byte, long from);
+  // Drops every held byte and reads the file open as `fd` from offset `start` on (as the
+  // second constructor does), keeping the buffer: the jump takes no fresh memory.
+  void restart_at(int fd, long start);
   // The bytes from here on stay held; earlier ones may be dropped by the next read.
   void keep_from(long offset) { keep_from_ = offset; }
 

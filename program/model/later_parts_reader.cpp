@@ -21,8 +21,9 @@ namespace satchel {
 namespace {
 
 // Parts of the file after the first: small enough that the caller, arriving at a part the
-// second thread is still reading, takes over little of it.
-constexpr int kParts = 15;
+// second thread is still reading, takes over little of it; few enough that the partly filled
+// blocks each part's records and texts start (huge pages, cleared whole) cost little.
+constexpr int kParts = 7;
 constexpr long kDateAt = 12;
 constexpr long kDateSize = 20;
 // How far past its cut a part's start is looked for.
@@ -137,6 +138,8 @@ void LaterPartsReader::find_starts() {
 void LaterPartsReader::read_parts() {
   find_starts();
   changed_.notify_all();
+  // One window for every part: its buffer is taken once.
+  FileWindow window(fd_, 0);
   for (;;) {
     Part* part = nullptr;
     {
@@ -150,7 +153,7 @@ void LaterPartsReader::read_parts() {
       }
       part->state = PartState::kReading;
     }
-    const bool read = read_part(*part);
+    const bool read = read_part(*part, window);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       part->state = read ? PartState::kRead : PartState::kFailed;
@@ -160,10 +163,10 @@ void LaterPartsReader::read_parts() {
   changed_.notify_all();
 }
 
-bool LaterPartsReader::read_part(Part& part) {
+bool LaterPartsReader::read_part(Part& part, FileWindow& window) {
   CollectionOnThisThread into(part.messages);
   try {
-    FileWindow window(fd_, part.start);
+    window.restart_at(fd_, part.start);
     std::unique_ptr<char[]> buffer(new char[kPackedLineBufferSize]);
     long at = part.start;
     while (at < part.limit && !part.stop) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/file_window.h"
 #include "model/message.h"
 
 namespace satchel {
@@ -51,8 +52,8 @@ class LaterPartsReader {
 
   void read_parts();
   void find_starts();
-  // Reads `part` on the second thread; false when memory ran out.
-  bool read_part(Part& part);
+  // Reads `part` on the second thread through `window`; false when memory ran out.
+  bool read_part(Part& part, FileWindow& window);
   void stop();
 
   int fd_ = -1;

@@ -63,7 +63,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
       const long after = later_parts.meet(at);
       if (after > at) {
         at = after;
-        window = FileWindow(fileno(c.stream), at);
+        window.restart_at(fileno(c.stream), at);
       }
     }
     end = at;
