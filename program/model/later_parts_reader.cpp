@@ -136,7 +136,13 @@ void LaterPartsReader::find_starts() {
 }
 
 void LaterPartsReader::read_parts() {
-  find_starts();
+  try {
+    find_starts();
+  } catch (const std::bad_alloc&) {
+    // No part has a start: the caller reads the whole file.
+    std::lock_guard<std::mutex> lock(mutex_);
+    starts_known_ = true;
+  }
   changed_.notify_all();
   // One window for every part: its buffer is taken once.
   FileWindow window(fd_, 0);
