@@ -10,6 +10,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -43,6 +44,21 @@ using LargeBlock = std::unique_ptr<T[], LargeBlockFree>;
 template <typename T>
 LargeBlock<T> allocate_large_block(std::size_t size) {
   return LargeBlock<T>(static_cast<T*>(take_block_memory(size)), LargeBlockFree{size});
+}
+
+// Moves the blocks of `from` into `into` before its last block, which a store goes on
+// filling; `from` is left with none. False, with nothing moved, when memory ran out.
+template <typename T>
+bool take_blocks_before_last(std::vector<LargeBlock<T>>& into, std::vector<LargeBlock<T>>& from) {
+  try {
+    into.reserve(into.size() + from.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  into.insert(into.empty() ? into.end() : into.end() - 1, std::make_move_iterator(from.begin()),
+              std::make_move_iterator(from.end()));
+  from.clear();
+  return true;
 }
 
 // For vectors that may grow large (the orders of the messages, sort keys): their storage

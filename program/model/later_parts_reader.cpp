@@ -24,14 +24,12 @@ namespace {
 // second thread is still reading, takes over little of it; few enough that the partly filled
 // blocks each part's records and texts start (huge pages, cleared whole) cost little.
 constexpr int kParts = 7;
-constexpr long kDateAt = 12;
-constexpr long kDateSize = 20;
 // How far past its cut a part's start is looked for.
 constexpr long kSearchReach = 1 << 20;
 
-// The 20 bytes of a date field as a writer leaves them: printable characters ended by a NUL.
+// The bytes of a date field as a writer leaves them: printable characters ended by a NUL.
 bool looks_like_date(const unsigned char* date) {
-  for (long i = 0; i < kDateSize; ++i) {
+  for (std::size_t i = 0; i < kMaxDateLength; ++i) {
     if (date[i] == 0) return true;
     if (date[i] < 0x20 || date[i] > 0x7E) return false;
   }
@@ -47,7 +45,8 @@ long find_message_start(FileWindow& window, long from) {
     const long separator = nul + 1;
     if (!window.reach(separator + 2 + static_cast<long>(kPackedFixedSize))) return -1;
     const auto* bytes = reinterpret_cast<const unsigned char*>(window.at(separator));
-    if (bramble::get_le16(bytes) == 2 && looks_like_date(bytes + 2 + kDateAt)) return separator;
+    if (bramble::get_le16(bytes) == 2 && looks_like_date(bytes + 2 + kPackedDateAt))
+      return separator;
   }
   return -1;
 }

@@ -10,10 +10,8 @@ namespace {
 // Packets carry few areas; past this many distinct tags each message keeps its own copy.
 constexpr std::size_t kMostSharedTags = 4096;
 
-}  // namespace
-
-namespace {
 thread_local MessageCollection* collection_on_this_thread = nullptr;
+
 }  // namespace
 
 MessageCollection& collection() {

@@ -24,8 +24,6 @@ namespace satchel {
 
 namespace {
 
-constexpr size_t kDateAt = 12;
-
 // One packed message's names and text, held in memory from the end of its fixed fields:
 // `size` bytes reach past the NUL that ends its text, or to the end of the file.
 struct HeldMessage {
@@ -67,7 +65,7 @@ void fill_fixed_fields(Message& message, const unsigned char* fixed) {
   message.dest.net = bramble::get_le16(fixed + 6);
   message.dest.node = bramble::get_le16(fixed + 2);
   message.attributes = bramble::get_le16(fixed + 8);
-  const char* date = reinterpret_cast<const char*>(fixed + kDateAt);
+  const char* date = reinterpret_cast<const char*>(fixed + kPackedDateAt);
   message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
 }
 

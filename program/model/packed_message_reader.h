@@ -8,6 +8,8 @@ namespace satchel {
 
 // A packed message's fixed fields after its separator, up to the names.
 constexpr std::size_t kPackedFixedSize = 32;
+// Where the date field (kMaxDateLength bytes, NUL-padded) lies in the fixed fields.
+constexpr std::size_t kPackedDateAt = 12;
 // The size of the line buffer read_packed_message() works in.
 constexpr int kPackedLineBufferSize = 8192;
 

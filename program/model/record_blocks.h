@@ -2,7 +2,6 @@
 // only, and all of them go at once. The blocks grow from small to large (large_blocks.h).
 #pragma once
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -38,19 +37,11 @@ class RecordBlocks {
   // Takes over the records of `other`, which is left empty; they stay where they are. False,
   // with nothing taken, when memory ran out.
   bool adopt(RecordBlocks& other) {
-    if (other.blocks_.empty()) return true;
-    try {
-      blocks_.reserve(blocks_.size() + other.blocks_.size());
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
     if (blocks_.empty()) {
       std::swap(*this, other);
       return true;
     }
-    // The last block stays last: new records go on filling it.
-    blocks_.insert(blocks_.end() - 1, std::make_move_iterator(other.blocks_.begin()),
-                   std::make_move_iterator(other.blocks_.end()));
+    if (!take_blocks_before_last(blocks_, other.blocks_)) return false;
     other.clear();
     return true;
   }

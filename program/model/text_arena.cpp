@@ -3,7 +3,6 @@
 #include "model/text_arena.h"
 
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <utility>
 
@@ -47,19 +46,11 @@ void TextArena::add_chunk(std::size_t needed) {
 }
 
 bool TextArena::adopt(TextArena& other) {
-  if (other.chunks_.empty()) return true;
-  try {
-    chunks_.reserve(chunks_.size() + other.chunks_.size());
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
   if (chunks_.empty()) {
     std::swap(*this, other);
     return true;
   }
-  // The last chunk stays last: new texts go on filling it.
-  chunks_.insert(chunks_.end() - 1, std::make_move_iterator(other.chunks_.begin()),
-                 std::make_move_iterator(other.chunks_.end()));
+  if (!take_blocks_before_last(chunks_, other.chunks_)) return false;
   other.clear();
   return true;
 }
