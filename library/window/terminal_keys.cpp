@@ -508,8 +508,10 @@ void KeyDecoder::emit_char(char32_t c, std::uint8_t mods) {
   }
   if (c < 0x20) return emit_byte(static_cast<std::uint8_t>(c), alt);
   if (c >= 0x80) {
+    // A glyph that stands for a control byte in the code page (• for BEL, ← for Esc) is no
+    // control typed: it comes as a character like one the code page lacks.
     int byte = codepage_byte(options_.codepage, c);
-    if (byte >= 0) return push(static_cast<std::uint8_t>(byte), 0, false, mods);
+    if (byte >= 0x80) return push(static_cast<std::uint8_t>(byte), 0, false, mods);
     // A character the display's code page lacks still reaches the fields that take any
     // (a C1 control is none).
     if (c >= 0xA0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {

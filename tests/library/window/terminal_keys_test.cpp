@@ -308,6 +308,9 @@ TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytesOrUnicodeKeys) {
       {"\xE2\x96\x88", CodePage::cp866, {0x000000DB}},  // █ in both
       {"\xC3\xA9", CodePage::cp866, {0x0000FFE9}},      // é has no byte in 866
       {"\xC2\x85", CodePage::cp437, {}},                // a C1 control is no character
+      {"\xE2\x80\xA2", CodePage::cp437, {0x0020FF22}},  // •, BEL's glyph, is no Ctrl-G
+      {"\xE2\x86\x90", CodePage::cp866, {0x0021FF90}},  // ←, Esc's glyph, is no Esc
+      {"\xE2\x8C\x82", CodePage::cp437, {0x0023FF02}},  // ⌂, 0x7F's glyph
       {"\xF0\x9F\x98\x80"
        "a",
        CodePage::cp437,
