@@ -137,6 +137,14 @@ TEST_F(MixedSetsTerminal, CyrillicTypedIntoTheCriteria) {
   EXPECT_TRUE(term.wait_until([&] { return marks() == " *  "; }, kDeadline)) << term.dump();
 }
 
+// A character typed in the list is no command: क (U+0915) carries 0x09, the scan code of '*',
+// in its upper bits, yet only the '*' after it inverts the marks.
+TEST_F(MixedSetsTerminal, TypedCharacterIsNoCommandInTheList) {
+  open();
+  term.type("\u0915*");
+  EXPECT_TRUE(term.wait_until([&] { return marks() == "****"; }, kDeadline)) << term.dump();
+}
+
 // Sort by From orders the characters, capitals and small letters alike, ties in file order.
 TEST_F(MixedSetsTerminal, SortByFromComparesCharacters) {
   open();
