@@ -157,4 +157,34 @@ TEST_F(MixedSetsTerminal, SortByFromComparesCharacters) {
   EXPECT_TRUE(term.wait_until([&] { return senders() == sorted; }, kDeadline)) << term.dump();
 }
 
+// The viewer's frame shows the area in the message's own characters too: a KOI8-R tag at code
+// page 866 reads as its letters, at 437 (which has no Cyrillic) as '?' rather than as other
+// letters.
+TEST(MixedSetsViewer, AreaOnTheFrameInTheMessagesCharacters) {
+  PacketPlan plan;
+  MessageFields m;
+  m.from = "Anna";
+  m.to = "All";
+  m.subject = "Hi";
+  m.text = test_packets::echomail_text(test_text::encode("ЭХО.ТЕСТ", "KOI8-R"), "2:5020/1 1",
+                                       {"\x01" "CHRS: KOI8-R 2", "Hi"}, "2:5020/1");
+  plan.messages.push_back(m);
+  test_files::TempDir dir;
+  const std::string path = dir.file("mail.pkt");
+  test_files::write_file(path, test_packets::build_packet(plan));
+  const struct {
+    const char* page;
+    const char* shown;
+  } pages[] = {{"SATCHEL_CODEPAGE=866", " ЭХО.ТЕСТ "}, {"SATCHEL_CODEPAGE=437", " ???.???? "}};
+  for (const auto& page : pages) {
+    PtyTerminal term;
+    ASSERT_TRUE(term.start("satchel", {path, "-c"}, {page.page}));
+    ASSERT_TRUE(term.wait_for_text("Packet from:", kDeadline)) << term.dump();
+    term.key(VTERM_KEY_ENTER);
+    EXPECT_TRUE(term.wait_until(
+        [&] { return term.row_text(0).find(page.shown) != std::string::npos; }, kDeadline))
+        << page.page << "\n" << term.dump();
+  }
+}
+
 }  // namespace
