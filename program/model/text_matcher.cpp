@@ -63,12 +63,29 @@ char32_t shown_char(char32_t c) {
   return CHRSVISIBLE(c);
 }
 
+// ASCII as it is matched, shown and folded (most of any text): one look-up a character.
+struct AsciiTables {
+  char32_t shown[128];
+  char32_t folded[128];
+  AsciiTables() {
+    for (char32_t c = 0; c < 128; ++c) {
+      shown[c] = shown_char(c);
+      folded[c] = fold_case(shown[c]);
+    }
+  }
+};
+
 // The text as it is matched: characters as shown, folded when case is ignored.
 void prepare(std::u32string& text, bool ignore_case) {
-  if (ignore_case) {
-    for (char32_t& c : text) c = fold_case(shown_char(c));
-  } else {
-    for (char32_t& c : text) c = shown_char(c);
+  static const AsciiTables ascii;
+  const char32_t* table = ignore_case ? ascii.folded : ascii.shown;
+  for (char32_t& c : text) {
+    if (c < 0x80) {
+      c = table[c];
+    } else {
+      c = shown_char(c);
+      if (ignore_case) c = fold_case(c);
+    }
   }
 }
 
