@@ -1,16 +1,28 @@
 // Sorting 200,000 messages by Subj and by Date & Time as the list sorts them: each message's
 // key worked out once, then a stable merge sort. sort_and_start_bench times the Subj sort in
-// the running program beside coreutils.
+// the running program beside coreutils. The From sort runs on Cyrillic names in CP866, KOI8-R
+// and UTF-8 (every key decoded and folded), beside `sort -f` of the same names as UTF-8.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/message.h"
 #include "model/message_keys.h"
 #include "model/message_sort.h"
+
+extern char** environ;
 
 namespace {
 
@@ -24,7 +36,40 @@ uint32_t next_random(uint32_t& state) {
   return state >> 8;
 }
 
-// Messages with echomail-like subjects (many replies) and dates from 1995 to 2026.
+// UTF-8 text in `charset` (an iconv name).
+std::string encode(const std::string& utf8, const char* charset) {
+  iconv_t cd = iconv_open(charset, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  std::string out(utf8.size() * 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  char* to = out.data();
+  std::size_t out_left = out.size();
+  iconv(cd, &in, &in_left, &to, &out_left);
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+const char* const kFirstNames[] = {"Сергей", "Мария",  "Алексей", "ОЛЬГА",  "Иван",
+                                   "Борис",  "наталья", "Юрий",    "Елена",  "Дмитрий",
+                                   "Jürgen", "Anna",    "Пётр",    "ВАСИЛИЙ", "Татьяна"};
+const char* const kLastNames[] = {"Иванов", "Петров", "Сидоров", "Кузнецов", "Смирнов",
+                                  "попов",  "Волков", "Соколов", "Mueller",  "Лебедев"};
+struct Set {
+  const char* iconv_name;
+  int charset;
+};
+const Set kSets[] = {{"CP866", 866}, {"KOI8-R", 20866}, {"UTF-8", 65001}};
+
+// The senders as UTF-8, one a line, for sort -f.
+std::string& names_file() {
+  static std::string path;
+  return path;
+}
+
+// Messages with echomail-like subjects (many replies), dates from 1995 to 2026 and Cyrillic
+// senders in three character sets.
 std::vector<Message>& bench_messages() {
   static std::vector<Message> messages = [] {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -34,8 +79,18 @@ std::vector<Message>& bench_messages() {
                                           "Hello All",      "Zone 2 routing"};
     std::vector<Message> list(kMessages);
     uint32_t state = 12345;
+    char dir[] = "/tmp/satchel-sort-bench-XXXXXX";
+    names_file() = mkdtemp(dir) ? std::string(dir) + "/names.txt" : std::string();
+    std::ofstream names(names_file());
     for (Message& m : list) {
       char text[80];
+      const std::string name = std::string(kFirstNames[next_random(state) % 15]) + " " +
+                               kLastNames[next_random(state) % 10] + " " +
+                               std::to_string(next_random(state) % 100);
+      const Set& set = kSets[next_random(state) % 3];
+      m.from = satchel::keep_text(encode(name, set.iconv_name));
+      m.charset = set.charset;
+      names << name << '\n';
       const uint32_t topic = next_random(state) % 8;
       std::snprintf(text, sizeof text, "%s%s #%u", next_random(state) % 3 ? "Re: " : "",
                     kTopics[topic], next_random(state) % 5000);
@@ -72,11 +127,40 @@ void key_sort(benchmark::State& state, SortChoice choice) {
 void BM_KeySortSubj(benchmark::State& state) {
   key_sort(state, SortChoice::kSubject);
 }
+void BM_KeySortFromMixedSets(benchmark::State& state) {
+  key_sort(state, SortChoice::kFrom);
+}
+
+// `sort -f --parallel=1` of the same senders (LC_ALL=C: bytes, ASCII folded), output discarded.
+void BM_SortFOfTheSameNames(benchmark::State& state) {
+  setenv("LC_ALL", "C", 1);
+  for (auto _ : state) {
+    const char* argv[] = {"sort", "-f", "--parallel=1", names_file().c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "sort", &actions, nullptr, const_cast<char**>(argv), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      state.SkipWithError("sort failed");
+      break;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["messages"] = kMessages;
+}
 void BM_KeySortDateTime(benchmark::State& state) {
   key_sort(state, SortChoice::kDateTime);
 }
 BENCHMARK(BM_KeySortSubj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeySortDateTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeySortFromMixedSets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortFOfTheSameNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 
@@ -85,5 +169,9 @@ int main(int argc, char** argv) {
   bench_messages();  // built before the clock runs
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!names_file().empty()) {
+    std::remove(names_file().c_str());
+    rmdir(names_file().substr(0, names_file().rfind('/')).c_str());
+  }
   return 0;
 }

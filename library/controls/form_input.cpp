@@ -239,6 +239,7 @@ FormKey read_form_key(FormRun& run, int index, int column) {
     key.reload = reload == 1;
   }
   key.code = static_cast<std::uint16_t>(code & 0xFFFF);
+  key.whole = static_cast<std::uint32_t>(code);
   if (key.code != 0) key.target = navigation_target(run.form, index, key.code, column, run.result);
   return key;
 }

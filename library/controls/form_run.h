@@ -16,6 +16,7 @@ struct FormRun {
 // A key read for a field: passed through the form's key filter, then the navigation step.
 struct FormKey {
   std::uint16_t code = 0;  // 0: the filter handled it
+  std::uint32_t whole = 0;  // the whole key code (a Unicode key's character lies above code)
   int target = -1;         // the field the key moves to, -1 none
   bool reload = false;     // the filter changed the text: show it again from its start
   // The handler ends: a move or an acceptance or cancellation.

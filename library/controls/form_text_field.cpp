@@ -10,19 +10,35 @@
 namespace bramble {
 namespace {
 
-// A byte the editor stores: printable ASCII and the printable letters of code page 866. A key
-// of the keypad (0xE0 above its character, as keypad '/') types its character.
-int typed_character(std::uint16_t code) {
+// A typed character: a byte of the display code page, or a Unicode character the code page
+// does not hold.
+struct Typed {
+  int byte = -1;         // the byte, or -1
+  char32_t unicode = 0;  // the character of a Unicode key, or 0
+};
+
+// What a key types. A key of the keypad (0xE0 above its character, as keypad '/') types its
+// character; control codes and other keys type nothing.
+Typed typed_character(std::uint32_t key) {
+  if (MKEY_IS_UNICODE(key)) return {-1, MKEY_UNICODE_CHAR(key)};
+  std::uint16_t code = MKEY_LOW(key);
   if ((code >> 8) == 0xE0) code &= 0xFF;
-  if (code >= 0x20 && code <= 0x7E) return code;
-  if (code >= 0x80 && code <= 0xAF) return code;
-  if (code >= 0xE0 && code <= 0xF9) return code;
-  return -1;
+  if (code >= 0x20 && code <= 0xFF && code != 0x7F) return {code, 0};
+  return {};
+}
+
+// A byte a field in the display code page stores: printable ASCII and the printable letters
+// of code page 866.
+bool code_page_field_takes(int byte) {
+  return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xAF) ||
+         (byte >= 0xE0 && byte <= 0xF9);
 }
 
 // The line editor counts positions in characters: bytes of the display code page, or in a
 // WFORM_UTF8 field the characters of its UTF-8 text (a byte that begins none is one character,
-// kept as it is). max_length always counts bytes.
+// kept as it is). max_length always counts bytes. A UTF-8 field takes every character typed;
+// a field in the display code page takes its printable letters, and for a character the code
+// page does not hold it shows "Not in code page 437: Ж" below the field until the next key.
 class LineEditor {
  public:
   LineEditor(FormRun& run, int index)
@@ -78,8 +94,15 @@ class LineEditor {
     fresh_ = false;
     show();
   }
-  void act(std::uint16_t code);
-  void store(unsigned char ch);
+  void act(std::uint32_t key);
+  // Stores a typed character: bytes of `typed` (UTF-8 in a UTF-8 field).
+  void store(std::string_view typed);
+  void refuse(char32_t c);
+  void close_notice() {
+    if (notice_ == 0) return;
+    WRELEASE(notice_);
+    notice_ = 0;
+  }
 
   FormRun& run_;
   const Form& form_;
@@ -95,6 +118,7 @@ class LineEditor {
   int column_in_field_ = 0;
   bool insert_ = true;
   bool fresh_ = true;
+  int notice_ = 0;  // the window saying a typed character cannot be held, or 0
 };
 
 bool LineEditor::splice(int at, int count, std::string_view with) {
@@ -129,15 +153,7 @@ void LineEditor::show() {
   show_cursor_at(window, column_ + column_in_field_, field_.y);
 }
 
-void LineEditor::store(unsigned char ch) {
-  // A typed byte of the display code page goes into a UTF-8 field as its character's UTF-8.
-  std::string typed(1, static_cast<char>(ch));
-  if (utf8_ && ch >= 0x80) {
-    char32_t c = 0;
-    decode_char(WGETCODEPAGE(), &ch, 1, c);
-    typed.clear();
-    append_utf8(typed, c);
-  }
+void LineEditor::store(std::string_view typed) {
   const int at = offset(position_);
   const int replaced = insert_ ? 0 : offset(position_ + 1) - at;
   if (!splice(at, replaced, typed)) return;
@@ -146,8 +162,33 @@ void LineEditor::store(unsigned char ch) {
   if (this->length() == 1) redraw_dependents(form_, index_);
 }
 
-void LineEditor::act(std::uint16_t code) {
-  const int character = typed_character(code);
+// A one-row window over the row below the field (above it on the form's last row), in the
+// fresh text's colour, naming the character; it goes with the next key.
+void LineEditor::refuse(char32_t c) {
+  close_notice();
+  std::string text = "Not in code page " + std::to_string(WGETCODEPAGE()) + ": ";
+  append_utf8(text, c);
+  const int length = static_cast<int>(utf8_length(text));
+  int width = 0, height = 0;
+  if (WGETSIZE(form_.window, &width, &height) != 0 || width <= 0) return;
+  const int shown = std::min(length, width);
+  const int x = std::clamp(column_, 0, width - shown);
+  const int y = field_.y + 1 < height ? field_.y + 1 : field_.y - 1;
+  if (y < 0) return;
+  notice_ = WDEFINE(x, y, x + shown - 1, y, 0, 0x43, nullptr, nullptr, form_.window);
+  if (notice_ == 0) return;
+  WSETSCHCOLOR(notice_, 0, WGETSCHCOLOR(form_.window, kFormHighlightColour));
+  WSETCURCOLOR(notice_, 0);
+  WCLEAR(notice_);
+  WSETXY(notice_, 0, 0);
+  WPUTSTRU8(notice_, std::string(utf8_prefix(text, shown)).c_str());
+  WSHOW(notice_);
+  show_cursor_at(form_.window, column_ + column_in_field_, field_.y);
+}
+
+void LineEditor::act(std::uint32_t key) {
+  const std::uint16_t code = MKEY_LOW(key);
+  const Typed typed = typed_character(key);
   switch (code) {
     case MKEY_INS:
       insert_ = !insert_;
@@ -199,11 +240,28 @@ void LineEditor::act(std::uint16_t code) {
       }
       if (length() == 0) redraw_dependents(form_, index_);
       break;
-    default:
-      if (character < 0) return;
+    default: {
+      std::string bytes;
+      if (utf8_ && typed.unicode != 0) {
+        append_utf8(bytes, typed.unicode);
+      } else if (utf8_ && typed.byte >= 0x80) {
+        // A byte of the display code page goes in as its character's UTF-8.
+        const unsigned char byte = static_cast<unsigned char>(typed.byte);
+        char32_t c = 0;
+        decode_char(WGETCODEPAGE(), &byte, 1, c);
+        append_utf8(bytes, c);
+      } else if (typed.byte >= 0 && (utf8_ || code_page_field_takes(typed.byte))) {
+        bytes.assign(1, static_cast<char>(typed.byte));
+      } else if (typed.unicode != 0) {
+        refuse(typed.unicode);
+        return;
+      } else {
+        return;
+      }
       erase_fresh();
-      store(static_cast<unsigned char>(character));
+      store(bytes);
       break;
+    }
   }
   show();
 }
@@ -220,6 +278,7 @@ int LineEditor::run() {
   int target = -1;
   for (;;) {
     FormKey key = read_form_key(run_, index_, column_in_field_);
+    close_notice();
     if (key.reload) {
       position_ = 0;
       column_in_field_ = 0;
@@ -236,7 +295,7 @@ int LineEditor::run() {
       reject(verdict);
       continue;
     }
-    act(key.code);
+    act(key.whole);
   }
   position_ = 0;
   column_in_field_ = 0;

@@ -245,7 +245,9 @@ int run_menu(int number, int start) {
         if (vertical) move_highlight(*menu, current, current == last ? 0 : current + 1);
         break;
       default: {
-        std::uint8_t pressed = fold_hot_key(static_cast<std::uint8_t>(key & 0xFF));
+        // A Unicode key's low byte is part of its character, never a hot key.
+        std::uint8_t pressed =
+            MKEY_IS_UNICODE(key) ? 0 : fold_hot_key(static_cast<std::uint8_t>(key & 0xFF));
         if (pressed == 0) break;
         for (int i = 0; i <= last; ++i) {
           const std::uint8_t hot = menu->items[i].hot_key;

@@ -305,7 +305,9 @@ class Editor {
         key_paste();
         break;
       default:
-        if ((code & 0xFF) >= 0x20) type_character(static_cast<char>(code & 0xFF));
+        // The text is bytes of the display code page: a Unicode key has none.
+        if (!MKEY_IS_UNICODE(code) && (code & 0xFF) >= 0x20)
+          type_character(static_cast<char>(code & 0xFF));
         break;
     }
   }

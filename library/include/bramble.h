@@ -538,6 +538,16 @@ BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom)
 #define MKEY_LOW(key) ((uint16_t)((key) & 0xFFFF))
 #define MKEY_SCAN(key) ((uint8_t)(((key) >> 16) & 0xFF))
 
+/* A typed character the display code page does not hold (Cyrillic at code page 437, say) is a
+ * Unicode key: 0xFF in bits 8-15 (an extended code no other key has), the character's low 8
+ * bits in bits 0-7 and its bits 8-20 in bits 16-28; it carries no scan code or shift state.
+ * Text fields that hold UTF-8 (WFORM_UTF8) store it; the others say they cannot hold it. A
+ * character the code page holds comes as its byte, as always. */
+#define MKEY_IS_UNICODE(key) (((key) & 0xFF00) == 0xFF00)
+#define MKEY_UNICODE_CHAR(key) ((uint32_t)(((key) & 0xFF) | (((key) >> 8) & 0x1FFF00)))
+#define MKEY_OF_UNICODE(c) \
+  ((uint32_t)(((uint32_t)(c) & 0xFF) | 0xFF00 | (((uint32_t)(c) & 0x1FFF00) << 8)))
+
 /* Key codes, as the low 16 bits of MGETKEY's result. */
 #define MKEY_NONE 0x0000
 #define MKEY_CTRL(letter) ((letter) - 'A' + 1) /* Ctrl+A ... Ctrl+Z: 1-26 */

@@ -128,6 +128,12 @@ void MemoryKeyboard::push_char(std::uint8_t ch, std::uint8_t scan) {
   push(e);
 }
 
+void MemoryKeyboard::push_unicode(char32_t c) {
+  KeyEvent e;
+  e.unicode = c;
+  push(e);
+}
+
 void MemoryKeyboard::push_extended(std::uint8_t scan) {
   KeyEvent e;
   e.scan = scan;

@@ -106,6 +106,8 @@ class MemoryKeyboard : public Keyboard {
   void push(const KeyEvent& event) { queue.push_back(event); }
   void push_char(std::uint8_t ch, std::uint8_t scan = 0);
   void push_extended(std::uint8_t scan);
+  // A typed character the display's code page does not hold.
+  void push_unicode(char32_t c);
 
   std::deque<KeyEvent> queue;
   bool fail = false;

@@ -55,7 +55,8 @@ struct CursorShape {
 };
 
 // One key event. status bit 0x01: a shift key changed and no character came;
-// bit 0x02: the key has an extended code.
+// bit 0x02: the key has an extended code. A typed character the display's code page does not
+// hold comes in `unicode` (ch 0), and its key code is a Unicode key (MKEY_IS_UNICODE).
 struct KeyEvent {
   std::uint8_t ch = 0;
   std::uint8_t scan = 0;
@@ -63,6 +64,7 @@ struct KeyEvent {
   std::uint8_t nls = 0;
   std::uint16_t shift = 0;
   std::uint32_t time = 0;
+  char32_t unicode = 0;
 };
 
 class Display {

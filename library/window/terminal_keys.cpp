@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "bramble.h"
+
 namespace bramble {
 namespace {
 
@@ -506,9 +508,18 @@ void KeyDecoder::emit_char(char32_t c, std::uint8_t mods) {
   }
   if (c < 0x20) return emit_byte(static_cast<std::uint8_t>(c), alt);
   if (c >= 0x80) {
+    // A glyph that stands for a control byte in the code page (• for BEL, ← for Esc) is no
+    // control typed: it comes as a character like one the code page lacks.
     int byte = codepage_byte(options_.codepage, c);
-    if (byte < 0) return;  // no glyph for it in the display's code page
-    return push(static_cast<std::uint8_t>(byte), 0, false, mods);
+    if (byte >= 0x80) return push(static_cast<std::uint8_t>(byte), 0, false, mods);
+    // A character the display's code page lacks still reaches the fields that take any
+    // (a C1 control is none).
+    if (c >= 0xA0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
+      KeyEvent event;
+      event.unicode = c;
+      out_.push_back(event);
+    }
+    return;
   }
   std::uint8_t ch = static_cast<std::uint8_t>(c);
   std::uint8_t scan = us_scan(ch);
@@ -575,6 +586,7 @@ void KeyDecoder::emit_key(TermKey key, std::uint8_t mods) {
 }
 
 std::uint32_t key_code(const KeyEvent& event) {
+  if (event.unicode != 0) return MKEY_OF_UNICODE(event.unicode);
   std::uint32_t code = event.ch | (static_cast<std::uint32_t>(event.scan) << 16) |
                        (static_cast<std::uint32_t>(event.shift & 0xFF) << 24);
   if (event.status & 0x01) code &= ~0x00FF00FFu;  // a shift key alone: no character

@@ -219,7 +219,8 @@ void show_header_changed() {
 }
 
 std::int32_t list_key_filter(std::int32_t key) {
-  const std::uint8_t scan = MKEY_SCAN(static_cast<std::uint32_t>(key));
+  // A Unicode key carries part of its character where other keys carry their scan code.
+  const std::uint8_t scan = MKEY_IS_UNICODE(key) ? 0 : MKEY_SCAN(static_cast<std::uint32_t>(key));
   if (scan == MKEY_SCAN_EIGHT || scan == MKEY_SCAN_KEYPAD_STAR) key = '*';
   ListState& list = list_state();
   ProgramState& state = program_state();

@@ -67,7 +67,7 @@ void show_header(const std::string& path) {
   std::string area = " Netmail ";
   if (message.area) {
     area.assign(1, ' ');
-    area.append(*message.area, 0, kAreaTagWidth);
+    area.append(shown_code_page_text(message, *message.area), 0, kAreaTagWidth);
     area.push_back(' ');
   }
   // The whole field, blanks around the tag included, so a long tag leaves nothing behind.

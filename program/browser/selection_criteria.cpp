@@ -2,23 +2,46 @@
 #include "browser/selection_criteria.h"
 
 #include <bramble.h>
-#include <strings.h>
 
 #include <cstring>
 #include <unordered_set>
 
+#include "model/text_matcher.h"
 #include "screen/list_state.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 
 namespace {
 
 const char kNetmail[] = "Netmail";
+constexpr int kCharsetUtf8 = 65001;
 
-bool texts_equal(const char* criterion, const std::string& text, bool match_case) {
-  return match_case ? std::strcmp(criterion, text.c_str()) == 0
-                    : strcasecmp(criterion, text.c_str()) == 0;
+// Characters folded as Find folds them.
+void fold_all(std::u32string& text) {
+  for (char32_t& c : text) c = fold_case(c);
 }
+
+// A text criterion as characters (its UTF-8 decoded), folded unless case matters; an empty
+// one takes no part.
+struct TextCriterion {
+  std::u32string characters;
+  bool match_case = false;
+
+  TextCriterion(const char* utf8, bool match_case_) : match_case(match_case_) {
+    decode_characters(kCharsetUtf8, utf8, characters);
+    if (!match_case) fold_all(characters);
+  }
+  // Whether the message's bytes, decoded from its character set, equal the criterion.
+  bool matches(int charset, std::string_view bytes) const {
+    if (characters.empty()) return true;
+    thread_local std::u32string decoded;
+    decode_characters(charset, bytes, decoded);
+    if (decoded.size() != characters.size()) return false;
+    if (!match_case) fold_all(decoded);
+    return decoded == characters;
+  }
+};
 
 // An empty criterion takes no part; one that does not parse matches nothing.
 bool address_matches(const char* criterion, const FidoAddress& address) {
@@ -26,10 +49,6 @@ bool address_matches(const char* criterion, const FidoAddress& address) {
   FidoAddress wanted{};
   if (FIDOSTR2ADDR(criterion, &wanted, nullptr) != 1) return false;
   return FIDOCMPADDR(&address, &wanted) == 0;
-}
-
-bool text_matches(const char* criterion, const std::string& text, bool match_case) {
-  return *criterion == '\0' || texts_equal(criterion, text, match_case);
 }
 
 bool any_criterion(const SelectionCriteria& c) {
@@ -45,22 +64,45 @@ std::string address_text(const FidoAddress& address) {
   return FIDOADDR2STR(&address, buffer);
 }
 
+// The field's value as the screen shows it: names, subject and area decoded from the
+// message's character set, addresses in their text form.
 std::string field_value(CriteriaField field, const Message& m) {
   switch (field) {
     case CriteriaField::kFrom:
-      return m.from;
+      return shown_text(m, m.from);
     case CriteriaField::kFromAddress:
       return address_text(m.orig);
     case CriteriaField::kTo:
-      return m.to;
+      return shown_text(m, m.to);
     case CriteriaField::kToAddress:
       return address_text(m.dest);
     case CriteriaField::kSubject:
-      return m.subject;
+      return shown_text(m, m.subject);
     case CriteriaField::kArea:
-      return std::string(m.area.value_or(kNetmail));
+      return m.area ? shown_text(m, *m.area) : std::string(kNetmail);
   }
   return {};
+}
+
+// The criteria texts of one use, decoded once for every message they are tested on.
+struct TextCriteria {
+  TextCriterion from, to, area, subject;
+  explicit TextCriteria(const SelectionCriteria& c)
+      : from(c.from_text, c.case_flag != 0),
+        to(c.to_text, c.case_flag != 0),
+        area(c.area_text, c.case_flag != 0),
+        subject(c.subject_text, c.case_flag != 0) {}
+};
+
+bool qualifies(const SelectionCriteria& c, const TextCriteria& texts, const Message& message) {
+  const int charset = shown_charset(message);
+  // A message without an area has the area text "Netmail", in any character set.
+  const bool area_holds = message.area ? texts.area.matches(charset, *message.area)
+                                       : texts.area.matches(kCharsetUtf8, kNetmail);
+  return texts.from.matches(charset, message.from) && texts.to.matches(charset, message.to) &&
+         area_holds && texts.subject.matches(charset, message.subject) &&
+         address_matches(c.from_address, message.orig) &&
+         address_matches(c.to_address, message.dest);
 }
 
 }  // namespace
@@ -71,13 +113,7 @@ SelectionCriteria& selection_criteria() {
 }
 
 bool message_qualifies(const SelectionCriteria& c, const Message& message) {
-  const bool match_case = c.case_flag != 0;
-  return text_matches(c.from_text, message.from, match_case) &&
-         text_matches(c.to_text, message.to, match_case) &&
-         text_matches(c.area_text, std::string(message.area.value_or(kNetmail)), match_case) &&
-         text_matches(c.subject_text, message.subject, match_case) &&
-         address_matches(c.from_address, message.orig) &&
-         address_matches(c.to_address, message.dest);
+  return qualifies(c, TextCriteria(c), message);
 }
 
 void apply_criteria(bool select, bool everything) {
@@ -90,8 +126,9 @@ void apply_criteria(bool select, bool everything) {
     return;
   }
   if (!any_criterion(criteria)) return;
+  const TextCriteria texts(criteria);
   for (Message* m = collection().head; m != nullptr; m = m->next) {
-    if (!message_qualifies(criteria, *m)) continue;
+    if (!qualifies(criteria, texts, *m)) continue;
     if (select && m->mark == ' ') {
       m->mark = '*';
       if (count < total) ++count;
@@ -117,14 +154,13 @@ void invert_marks() {
 
 std::vector<std::string> criteria_values(CriteriaField field) {
   std::vector<std::string> values;
-  std::unordered_set<std::string> seen;  // the values with ASCII letters in lower case
+  std::unordered_set<std::u32string> seen;  // the values' characters, folded
+  std::u32string folded;
   for (const Message* m = collection().head; m != nullptr; m = m->next) {
     std::string value = field_value(field, *m);
-    std::string folded = value;
-    for (char& ch : folded) {
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    if (seen.insert(std::move(folded)).second) values.push_back(std::move(value));
+    decode_characters(kCharsetUtf8, value, folded);
+    fold_all(folded);
+    if (seen.insert(folded).second) values.push_back(std::move(value));
   }
   return values;
 }

@@ -59,7 +59,7 @@ void on_enter_field(int field) {
   show_key_bar(has_value_list(field) ? list_field_keys : dialog_keys);
 }
 
-// The values of the field in the side list window; the index chosen, or -1.
+// The values of the field (UTF-8) in the side list window; the index chosen, or -1.
 int pick_value(const std::vector<std::string>& values) {
   ListNode* chain = nullptr;
   ListNode** end = &chain;
@@ -70,6 +70,7 @@ int pick_value(const std::vector<std::string>& values) {
   }
   if (chain == nullptr) return -1;
   const int list = WPDEFINE(main_screen().side_list.handle, chain, 1);
+  WPSETUTF8(list, 1);
   const int chosen = WPACTIVE(list);
   WPRELEASE(list, 1);
   MLISTFREE(&chain);
@@ -105,7 +106,8 @@ bool build_dialog() {
   }
   SelectionCriteria& c = selection_criteria();
   const int form = dialog.form;
-  // Fields 1 to 7 take part only while "All" (field 0) is off.
+  // Fields 1 to 7 take part only while "All" (field 0) is off. The texts hold UTF-8: any
+  // character typed or picked.
   WFORMCHECK(form, 1, 1, "All", &c.all_flag, -1, 0);
   const struct {
     int x, y;
@@ -116,7 +118,7 @@ bool build_dialog() {
   for (int i = 0; i < 6; ++i) {
     const TextField field = text_field(i + 1);
     WFORMSTRING(form, texts[i].x, texts[i].y, texts[i].label, field.text, nullptr, field.max_length,
-                texts[i].width, nullptr, 0, WFORM_INVERT);
+                texts[i].width, nullptr, 0, WFORM_INVERT | WFORM_UTF8);
   }
   WFORMCHECK(form, 1, 6, "Case sensitive", &c.case_flag, 0, WFORM_INVERT);
   WFORMSETFUNC(form, on_enter_field, nullptr, criteria_key_filter);

@@ -1,6 +1,8 @@
 // Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
 #include "model/message_sort.h"
 
+#include <bramble.h>
+
 #include <new>
 
 #include "model/calendar_time.h"
@@ -60,14 +62,18 @@ int compare_folded(std::string_view a, std::string_view b) {
 }
 
 int compare_messages(SortChoice choice, const Message& a, const Message& b) {
+  const int fallback = WGETCODEPAGE();
   switch (choice) {
     case SortChoice::kFrom:
     case SortChoice::kTo:
     case SortChoice::kSubject:
-      return compare_folded(*sort_text(choice, a), *sort_text(choice, b));
-    case SortChoice::kArea:
-      if (!a.area || !b.area) return a.area.has_value() - b.area.has_value();
-      return compare_folded(*a.area, *b.area);
+    case SortChoice::kArea: {
+      const HeldText* x = sort_text(choice, a);
+      const HeldText* y = sort_text(choice, b);
+      if (x == nullptr || y == nullptr) return (x != nullptr) - (y != nullptr);
+      return folded_sort_text(sort_charset(a, fallback), *x)
+          .compare(folded_sort_text(sort_charset(b, fallback), *y));
+    }
     case SortChoice::kDateTime:
       return compare_numbers(message_calendar_time(a.date_time),
                              message_calendar_time(b.date_time));

@@ -20,8 +20,9 @@ int compare_folded(const char* a, const char* b);
 int compare_folded(std::string_view a, std::string_view b);
 
 // Negative, 0 or positive as `a` sorts before, with or after `b` under `choice`: From, To
-// and Subj by their texts without regard to case; Area with netmail first, then the tags
-// without regard to case; Date & Time by calendar time (-1 when the date cannot be read);
+// and Subj by their characters without regard to case (folded_sort_text, each message in its
+// own character set, else the run's code page); Area with netmail first, then the tags the
+// same way; Date & Time by calendar time (-1 when the date cannot be read);
 // Size by text length. Unsorted finds every pair equal.
 int compare_messages(SortChoice choice, const Message& a, const Message& b);
 

@@ -55,8 +55,38 @@ char32_t fold_cyrillic(char32_t c) {
   return c;
 }
 
-void fold_all(std::u32string& text) {
-  for (char32_t& c : text) c = fold_case(c);
+// A character as the screen draws it: a control code as its glyph (BEL as •), a C1 control
+// as U+FFFD. CR and LF end lines and are never drawn, so they stay.
+char32_t shown_char(char32_t c) {
+  if (c >= 0x20 && (c < 0x7F || c > 0x9F)) return c;
+  if (c == U'\r' || c == U'\n') return c;
+  return CHRSVISIBLE(c);
+}
+
+// ASCII as it is matched, shown and folded (most of any text): one look-up a character.
+struct AsciiTables {
+  char32_t shown[128];
+  char32_t folded[128];
+  AsciiTables() {
+    for (char32_t c = 0; c < 128; ++c) {
+      shown[c] = shown_char(c);
+      folded[c] = fold_case(shown[c]);
+    }
+  }
+};
+
+// The text as it is matched: characters as shown, folded when case is ignored.
+void prepare(std::u32string& text, bool ignore_case) {
+  static const AsciiTables ascii;
+  const char32_t* table = ignore_case ? ascii.folded : ascii.shown;
+  for (char32_t& c : text) {
+    if (c < 0x80) {
+      c = table[c];
+    } else {
+      c = shown_char(c);
+      if (ignore_case) c = fold_case(c);
+    }
+  }
 }
 
 }  // namespace
@@ -91,23 +121,22 @@ std::u32string typed_characters(std::string_view typed, int fallback_charset) {
 
 TextMatcher::TextMatcher(std::u32string_view needle, bool ignore_case)
     : needle_(needle), ignore_case_(ignore_case) {
-  if (ignore_case_) fold_all(needle_);
+  prepare(needle_, ignore_case_);
 }
 
 std::size_t TextMatcher::find(std::u32string_view text, std::size_t from) const {
   if (needle_.empty()) return std::u32string::npos;
-  if (!ignore_case_) return text.find(needle_, from);
-  thread_local std::u32string folded;
-  folded.assign(text);
-  fold_all(folded);
-  return folded.find(needle_, from);
+  thread_local std::u32string prepared;
+  prepared.assign(text);
+  prepare(prepared, ignore_case_);
+  return prepared.find(needle_, from);
 }
 
 bool TextMatcher::found_in(int charset, std::string_view bytes) const {
   if (needle_.empty()) return false;
   thread_local std::u32string characters;
   decode_characters(charset, bytes, characters);
-  if (ignore_case_) fold_all(characters);
+  prepare(characters, ignore_case_);
   return characters.find(needle_) != std::u32string::npos;
 }
 

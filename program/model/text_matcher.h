@@ -1,7 +1,9 @@
 // Finding a text in message texts by their characters, not their bytes: the typed text and
 // every message are decoded first (each by its own character set), so one search finds the
 // same word in CP866, KOI8-R, UTF-8 and Latin-1 mail alike. Ignoring case folds Latin,
-// Greek and Cyrillic letters (and the Latin Extended Additional block) one to one.
+// Greek and Cyrillic letters (and the Latin Extended Additional block) one to one. Control
+// codes match as the glyphs the screen shows for them (BEL as •, C1 controls as U+FFFD), so
+// what is seen can be found; CR and LF, which end lines, match only themselves.
 #pragma once
 #include <cstddef>
 #include <string>

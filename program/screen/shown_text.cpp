@@ -3,6 +3,10 @@
 
 #include <bramble.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "base/file_names.h"
 
 namespace satchel {
@@ -13,6 +17,32 @@ int shown_charset(const Message& message) {
 
 std::string shown_text(const Message& message, std::string_view bytes) {
   return shown_text(shown_charset(message), bytes);
+}
+
+std::string shown_code_page_text(const Message& message, std::string_view bytes) {
+  const int page = WGETCODEPAGE();
+  const int charset = shown_charset(message);
+  bool ascii = true;
+  for (char byte : bytes) ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  if (ascii || charset == page) return std::string(bytes);
+  // The characters of the code page's upper half, by byte.
+  char all[128];
+  for (int i = 0; i < 128; ++i) all[i] = static_cast<char>(0x80 + i);
+  std::uint32_t glyphs[128];
+  CHRSTOUCS(page, all, sizeof all, glyphs, 128);
+  std::vector<std::uint32_t> characters(bytes.size());
+  characters.resize(
+      CHRSTOUCS(charset, bytes.data(), bytes.size(), characters.data(), characters.size()));
+  std::string out;
+  for (std::uint32_t c : characters) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    const std::uint32_t* found = std::find(glyphs, glyphs + 128, c);
+    out.push_back(found == glyphs + 128 ? '?' : static_cast<char>(0x80 + (found - glyphs)));
+  }
+  return out;
 }
 
 void put_shown_text(int window, int x, int y, int colour, std::string_view utf8) {

@@ -16,6 +16,10 @@ int shown_charset(const Message& message);
 // A text of the message as shown_text decodes it from the message's character set.
 std::string shown_text(const Message& message, std::string_view bytes);
 
+// The same characters as bytes of the display code page, for the places that take bytes (a
+// window's frame): '?' for a character the code page does not hold.
+std::string shown_code_page_text(const Message& message, std::string_view bytes);
+
 // Writes UTF-8 `text` at column x, row y in scheme colour `colour`, every character a glyph,
 // cut at the window's right edge.
 void put_shown_text(int window, int x, int y, int colour, std::string_view utf8);

@@ -492,6 +492,37 @@ TEST_F(FormTest, Utf8FieldIsDrawnAsCharacters) {
   EXPECT_STREQ(text, "n\xC3\xA4.p\xFFkt");
 }
 
+// A character the display code page lacks comes as a Unicode key: a UTF-8 field stores it; a
+// field in the code page keeps its text and says, below the field until the next key, which
+// character it cannot hold.
+TEST_F(FormTest, CharactersBeyondTheCodePage) {
+  char find[32] = "";
+  char password[9] = "";
+  WFORMSTRING(form, 0, 0, "F: ", find, nullptr, 30, 20, nullptr, -1, WFORM_UTF8);
+  WFORMSTRING(form, 0, 3, "P: ", password, nullptr, 8, 8, nullptr, -1, 0);
+  keyboard.push_unicode(U'\u041F');  // П
+  press({'x'});
+  keyboard.push_unicode(U'\u00E9');  // é: in code page 437, but typed as a character
+  press({kTab, 'a'});
+  keyboard.push_unicode(U'\u0416');  // Ж
+  press({'b', kEnter});
+  std::vector<std::string> below;  // the row below the password, before each key
+  std::vector<std::uint8_t> colours;
+  keyboard.before_read = [&] {
+    below.push_back(at(3, 4, 22));
+    colours.push_back(colour(3, 4));
+  };
+  EXPECT_EQ(WFORMGET(form), 0);
+  EXPECT_STREQ(find, "\xD0\x9F" "x\xC3\xA9");
+  EXPECT_STREQ(password, "ab");
+  ASSERT_EQ(below.size(), 8u);
+  EXPECT_EQ(below[5], std::string(22, ' '));
+  EXPECT_EQ(below[6].substr(0, 21), "Not in code page 437:");  // after Ж, before 'b'
+  EXPECT_EQ(colours[6], scheme(1));                            // the fresh text's colour
+  EXPECT_EQ(below[7], std::string(22, ' '));                   // gone with 'b'
+  EXPECT_EQ(colours[7], scheme(0));
+}
+
 TEST_F(FormTest, FullFieldStartsOnItsLastCharacter) {
   char text[5] = "abcd";
   WFORMSTRING(form, 0, 0, "T: ", text, nullptr, 4, 4, nullptr, -1, 0);

@@ -86,6 +86,10 @@ TEST_F(MenuTest, HotKeysFoldCase) {
   EXPECT_EQ(run(menu, 10, {'C'}), 20);
   // Keys that are no hot key, or no printable character, choose nothing.
   EXPECT_EQ(run(menu, 10, {'x', 0xB3, 0x01, kEsc}), -6);
+  // Nor does a character beyond the code page whose low byte is a hot key's: у is U+0443.
+  keyboard.push_unicode(U'\u0443');
+  keyboard.push_unicode(U'\u0468');
+  EXPECT_EQ(run(menu, 10, {kEsc}), -6);
 }
 
 TEST_F(MenuTest, HotKeysFoldCodePage866Letters) {

@@ -71,6 +71,15 @@ TEST_F(TextEditorTest, TypingBeyondTheLineFillsTheGapWithBlanks) {
   EXPECT_EQ(shown(1), "next                ");
 }
 
+// The text is bytes of the display code page: a character beyond it (Ж, U+0416) types no
+// byte, least of all its low byte.
+TEST_F(TextEditorTest, CharacterBeyondTheCodePageTypesNothing) {
+  start("ab");
+  keyboard.push_unicode(U'\u0441');  // с: its low byte is 'A'
+  ASSERT_EQ(edit({'x'}), 0);
+  EXPECT_EQ(text(), "xab");
+}
+
 TEST_F(TextEditorTest, EnterSplitsAndBackspaceJoins) {
   start("abcde\r\nxy");
   editor.column = editor.x = 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bramble.h"
 #include "window/terminal_keys.h"
 
 namespace bramble {
@@ -287,7 +288,9 @@ TEST(TerminalKeyDecoder, EscAloneAgainstEscStartingASequence) {
   EXPECT_EQ(hex(decode(kXterm, {{"\x1b["}, {"A", 30}})), hex({0x081A1A00, 0x001E0041}));
 }
 
-TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytes) {
+// A character the code page holds is its byte; any other is a Unicode key (its low byte, 0xFF,
+// its upper bits above), so a field that takes any character gets it.
+TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytesOrUnicodeKeys) {
   struct Case {
     std::string utf8;
     CodePage page;
@@ -298,16 +301,20 @@ TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytes) {
       {"\xC3\x9C", CodePage::cp437, {0x0000009A}},      // Ü
       {"\xE2\x96\x88", CodePage::cp437, {0x000000DB}},  // █
       {"\xCE\xB1", CodePage::cp437, {0x000000E0}},      // α
-      {"\xD0\x96", CodePage::cp437, {}},                // Ж has no byte in 437
+      {"\xD0\x96", CodePage::cp437, {0x0004FF16}},      // Ж has no byte in 437
       {"\xD0\x96", CodePage::cp866, {0x00000086}},      // Ж
       {"\xD1\x8F", CodePage::cp866, {0x000000EF}},      // я
       {"\xD1\x91", CodePage::cp866, {0x000000F1}},      // ё
       {"\xE2\x96\x88", CodePage::cp866, {0x000000DB}},  // █ in both
-      {"\xC3\xA9", CodePage::cp866, {}},                // é has no byte in 866
+      {"\xC3\xA9", CodePage::cp866, {0x0000FFE9}},      // é has no byte in 866
+      {"\xC2\x85", CodePage::cp437, {}},                // a C1 control is no character
+      {"\xE2\x80\xA2", CodePage::cp437, {0x0020FF22}},  // •, BEL's glyph, is no Ctrl-G
+      {"\xE2\x86\x90", CodePage::cp866, {0x0021FF90}},  // ←, Esc's glyph, is no Esc
+      {"\xE2\x8C\x82", CodePage::cp437, {0x0023FF02}},  // ⌂, 0x7F's glyph
       {"\xF0\x9F\x98\x80"
        "a",
        CodePage::cp437,
-       {0x001E0061}},  // emoji dropped
+       {0x01F6FF00, 0x001E0061}},  // U+1F600
       {"\xC3"
        "a",
        CodePage::cp437,
@@ -317,6 +324,12 @@ TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytes) {
   for (const Case& c : cases)
     EXPECT_EQ(hex(decode(kXterm, {{c.utf8}}, 0x7F, c.page)), hex(c.keys))
         << printable(c.utf8) << " cp" << static_cast<int>(c.page);
+  // The macros give the character back, for every plane.
+  for (std::uint32_t c : {0xA0u, 0x416u, 0xFFFDu, 0x1F600u, 0x10FFFFu}) {
+    EXPECT_TRUE(MKEY_IS_UNICODE(MKEY_OF_UNICODE(c)));
+    EXPECT_EQ(MKEY_UNICODE_CHAR(MKEY_OF_UNICODE(c)), c);
+  }
+  EXPECT_FALSE(MKEY_IS_UNICODE(0x00000086u));
 }
 
 TEST(TerminalKeyDecoder, ResetDropsWhatIsHeld) {

@@ -137,6 +137,42 @@ TEST_F(FindTerminal, ListSearchesTheHeaderAloneWhenAsked) {
   EXPECT_TRUE(current_is("Sixth")) << term.dump();
 }
 
+// At the default code page 437 Cyrillic has no byte, yet typed into F7 it is found in every
+// set; the dialog shows what was typed.
+TEST_F(FindTerminal, CyrillicTypedAtTheDefaultCodePage) {
+  open(mixed_mail());
+  ASSERT_TRUE(current_is("First"));
+  term.key(function_key(7));
+  ASSERT_TRUE(shows(" Find ")) << term.dump();
+  term.type("НОДЛИСТ");
+  ASSERT_TRUE(shows("Find:НОДЛИСТ")) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  EXPECT_TRUE(current_is("Third")) << term.dump();  // CP866
+  find_next();
+  EXPECT_TRUE(current_is("Fifth")) << term.dump();  // UTF-8
+  find("стАрый");
+  EXPECT_TRUE(current_is("Fourth")) << term.dump();  // KOI8-R
+}
+
+// Control codes show as glyphs in the viewer, and the glyph typed finds them.
+TEST_F(FindTerminal, ViewerFindsAControlCodeByItsGlyph) {
+  PacketPlan plan;
+  plan.messages = {message("UTF-8", "UTF-8 4", "Anna", "Bells", {"ring \x07 here", "esc \x1b end"})};
+  open(plan);
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows("ring \u2022 here")) << term.dump();
+  const int bell_row = 7;
+  ASSERT_EQ(term.row_text(bell_row), "ring \u2022 here") << term.dump();
+  find("\u2022");
+  EXPECT_TRUE(term.wait_until([&] { return highlighted(bell_row, 5); }, kDeadline)) << term.dump();
+  EXPECT_FALSE(highlighted(bell_row, 4));
+  find("\u2190 END");  // Esc's arrow, capitals ignored
+  EXPECT_TRUE(term.wait_until([&] { return highlighted(bell_row + 1, 4); }, kDeadline))
+      << term.dump();
+  EXPECT_TRUE(highlighted(bell_row + 1, 8));
+  EXPECT_FALSE(highlighted(bell_row, 5));
+}
+
 // Sixty lines with the word on lines 30 and 32 of the first message, and in the third.
 PacketPlan long_mail() {
   std::vector<std::string> lines;

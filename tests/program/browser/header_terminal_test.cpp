@@ -128,6 +128,30 @@ TEST_F(HeaderTerminal, EditorEditsRestoresOnEscAndSaves) {
   leave();
 }
 
+// The password is written in the code page: a Cyrillic letter typed at code page 437 is not
+// stored, and a notice names it until the next key.
+TEST_F(HeaderTerminal, PasswordSaysWhichTypedCharacterItCannotHold) {
+  test_packets::PacketPlan plan;
+  plan.messages.resize(1);
+  const std::string path = dir.file("mail.pkt");
+  test_files::write_file(path, test_packets::build_packet(plan));
+  open(path);
+  term.key(test_terminal::function_key(4));
+  ASSERT_TRUE(shows("Store")) << term.dump();
+  term.key(VTERM_KEY_TAB);
+  term.key(VTERM_KEY_TAB);
+  term.type("ab");
+  ASSERT_TRUE(shows("Password : ab")) << term.dump();
+  term.type("\u0416");
+  ASSERT_TRUE(shows("Not in code page 437: \u0416")) << term.dump();
+  term.type("c");
+  ASSERT_TRUE(term.wait_until(
+      [&] { return term.screen_text().find("Not in code page") == std::string::npos; }, kDeadline))
+      << term.dump();
+  term.key(test_terminal::function_key(2));
+  EXPECT_TRUE(panel_is("2:5020/1", "2:5020/2", "abc")) << term.dump();
+}
+
 TEST_F(HeaderTerminal, ChangedHeaderIsOfferedWhenTheListIsLeft) {
   test_packets::PacketPlan plan;
   plan.messages.resize(1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "encoded_text.h"
 #include "model/message.h"
 #include "screen/list_state.h"
 
@@ -166,6 +167,47 @@ TEST_F(Criteria, ValuesForTheLists) {
   EXPECT_EQ((V{"3:33/44", "3:33/44.1", "3:33/44@fidonet", "3:33/45"}),
             criteria_values(CriteriaField::kFromAddress));
   EXPECT_EQ((V{"Hello", "Re: Hello", "Netmail"}), criteria_values(CriteriaField::kSubject));
+}
+
+// Names in several character sets: the lists give them decoded, a name in other capitals
+// once; a criterion (UTF-8) matches each message's decoded name, capitals folded as Find
+// folds them unless case matters.
+TEST_F(Criteria, NamesInEveryCharacterSet) {
+  free_messages();
+  const struct {
+    const char* utf8;
+    const char* converter;
+    int charset;
+  } senders[] = {{"Сергей", "CP866", 866},
+                 {"СЕРГЕЙ", "KOI8-R", 20866},
+                 {"Сергеев", "UTF-8", 65001},
+                 {"Jürgen", "ISO-8859-1", 28591}};
+  for (const auto& sender : senders) {
+    const std::string bytes = test_text::encode(sender.utf8, sender.converter);
+    add(bytes.c_str(), "All", bytes.c_str(), "", "1:2/3", "1:2/4");
+    collection().tail->charset = sender.charset;
+  }
+  using V = std::vector<std::string>;
+  EXPECT_EQ((V{"Сергей", "Сергеев", "Jürgen"}), criteria_values(CriteriaField::kFrom));
+  EXPECT_EQ((V{"Сергей", "Сергеев", "Jürgen"}), criteria_values(CriteriaField::kSubject));
+  const struct Case {
+    const char* from;
+    bool match_case;
+    std::string marks;
+  } cases[] = {{"сергей", false, "**  "},
+               {"Сергей", true, "*   "},
+               {"Серге", false, "    "},
+               {"JÜRGEN", false, "   *"}};
+  for (const Case& c : cases) {
+    selection_criteria() = SelectionCriteria{};
+    set_marks("    ");
+    SelectionCriteria& criteria = selection_criteria();
+    criteria.all_flag = 0;
+    criteria.case_flag = c.match_case ? 1 : 0;
+    std::strcpy(criteria.from_text, c.from);
+    apply_criteria(true, false);
+    EXPECT_EQ(c.marks, marks()) << c.from;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "encoded_text.h"
 #include "model/calendar_time.h"
 #include "model/message.h"
 
@@ -214,6 +215,44 @@ TEST_F(SortFixture, AgreesWithAStableSortByTheComparisons) {
     ASSERT_EQ(0, sort_messages(choice));
     EXPECT_TRUE(expected == message_order()) << static_cast<int>(choice);
   }
+}
+
+// Names, subjects and areas in several character sets sort by their decoded characters,
+// capitals and small letters alike (Cyrillic and accented Latin too), ties in file order; a
+// message without CHRS sorts in the run's code page, 437 here.
+TEST_F(SortFixture, TextsSortByDecodedCharactersInEverySet) {
+  struct Mail {
+    const char* utf8;
+    const char* converter;  // nullptr: UTF-8 as it stands
+    int charset;
+  } mails[] = {
+      {"Сергей", "CP866", 866},   {"Мария", nullptr, 65001}, {"Алексей", "KOI8-R", 20866},
+      {"сергей", "CP1251", 1251}, {"Émile", "CP437", 0},     {"emma", nullptr, 65001},
+      {"АЛЕКСЕЙ", "CP866", 866},  {"Zoë", "ISO-8859-1", 28591},
+  };
+  long index = 0;
+  for (const Mail& mail : mails) {
+    const std::string bytes =
+        mail.converter ? test_text::encode(mail.utf8, mail.converter) : mail.utf8;
+    Message* m = add(bytes, bytes, "01 Jan 96  00:00:00", index++);  // the size tells them apart
+    m->charset = mail.charset;
+  }
+  // Code point order of the folded characters: Latin before accented Latin before Cyrillic.
+  const std::vector<std::string> expected = {"emma",    "Zoë",     "Émile",  "Алексей",
+                                             "АЛЕКСЕЙ", "Мария",   "Сергей", "сергей"};
+  for (SortChoice choice :
+       {SortChoice::kFrom, SortChoice::kTo, SortChoice::kSubject, SortChoice::kArea}) {
+    ASSERT_EQ(0, sort_messages(choice));
+    std::vector<std::string> shown;
+    for (const Message* m : message_order()) shown.push_back(mails[m->text_length].utf8);
+    EXPECT_EQ(expected, shown) << static_cast<int>(choice);
+    // The comparison the dialog's contract names gives the same order.
+    const MessageOrder order = message_order();
+    for (std::size_t i = 1; i < order.size(); ++i)
+      EXPECT_LE(sign(compare_messages(choice, *order[i - 1], *order[i])), 0);
+  }
+  EXPECT_EQ(0, compare_messages(SortChoice::kFrom, *collection().file_order[0],
+                                *collection().file_order[3]));  // Сергей and сергей tie
 }
 
 // Without a file-order index the sort starts from the list as it stands.

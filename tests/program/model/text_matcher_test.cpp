@@ -115,3 +115,30 @@ TEST(TextMatcher, FoldsEachScriptOneToOne) {
 }
 
 }  // namespace
+
+// A control code is found by the glyph the screen shows for it, with and without case, in a
+// text line (find) and in a whole message (found_in); line ends match only themselves.
+TEST(TextMatcher, ControlCodesMatchTheirGlyphs) {
+  struct Glyph {
+    const char* bytes;    // in the message (Latin-1 for the C1 control)
+    const char* needle;   // typed
+    bool found;
+  } cases[] = {
+      {"ring\x07" "bell", "g\u2022b", true},  // BEL shows as •
+      {"a\x1b" "b", "\u2190", true},          // Esc as ←
+      {"tab\there", "b\u25CBh", true},        // tab as ○
+      {"x\x7f" "y", "\u2302", true},          // DEL as ⌂
+      {"c1 \x9b" "2J", "\uFFFD" "2J", true},  // a C1 control as U+FFFD
+      {"line\rend", "\u266A", false},         // CR ends a line: no ♪ there
+      {"ring\x07" "bell", "gb", false},
+  };
+  for (const Glyph& c : cases) {
+    for (bool ignore_case : {true, false}) {
+      const TextMatcher matcher(satchel::typed_characters(c.needle, kCp437), ignore_case);
+      EXPECT_EQ(matcher.found_in(kLatin1, c.bytes), c.found) << c.needle;
+      std::u32string text;
+      satchel::decode_characters(kLatin1, c.bytes, text);
+      EXPECT_EQ(matcher.find(text) != std::u32string::npos, c.found) << c.needle;
+    }
+  }
+}
