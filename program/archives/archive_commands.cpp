@@ -6,13 +6,16 @@
 
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "archives/command_template.h"
 #include "archives/extract_directory.h"
 #include "archives/level_directories.h"
+#include "archives/staged_unpack.h"
 #include "archives/unpack_dialog.h"
 #include "base/config.h"
+#include "base/private_folders.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
@@ -32,6 +35,11 @@ FileOpener member_opener = nullptr;
 
 constexpr std::size_t kMaxDirectory = 259;
 
+bool is_regular_file(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The directory of the last Unpack dialog, used by Delete for its directory placeholder.
 std::string& last_unpack_directory() {
   static std::string directory;
@@ -40,11 +48,6 @@ std::string& last_unpack_directory() {
 
 const std::string& archiver_command(const ArchiveView& view, ArchiverCommand which) {
   return live_config().command_sets[0].archivers[view.archiver][which];
-}
-
-bool file_exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The marked entries in list order, or the current one when none is marked.
@@ -72,10 +75,79 @@ bool refuse_patterns(const std::vector<ListNode*>& entries, const char* action) 
   return false;
 }
 
+// The name a member is handed to its archiver under. LHA level-0 and RAR headers keep DOS
+// names, '\\' between directories, which lha and unar take as '/'.
+std::string handed_name(const ArchiveView& view, const char* stored) {
+  std::string name = stored != nullptr ? stored : "";
+  if (view.archiver == kLha || view.archiver == kRar) {
+    for (char& c : name)
+      if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+// Whether a stored name starts at the root or climbs out through "..".
+bool leads_out(const std::string& name) {
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return true;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Names the archiver would take for another member, or that would write outside the folder
+// (`writes`), are refused after saying why. zip, unzip and arj read a backslash as a pattern
+// escape or a separator of their own, so "mail\\.pkt" would stand for "mail.pkt"; lha and unar
+// get it as '/', which is refused only when another member has the name so made.
+bool refuse_unsafe_names(const ArchiveView& view, const std::vector<ListNode*>& entries,
+                         const char* action, bool writes) {
+  std::unordered_map<std::string, const char*> first_with;  // handed name -> a stored name
+  bool counted = false;
+  for (const ListNode* node : entries) {
+    const char* name = node->text != nullptr ? node->text : "";
+    const char* problem = nullptr;
+    if (std::strchr(name, '\\') != nullptr) {
+      if (view.archiver != kLha && view.archiver != kRar) {
+        problem = "the name holds a backslash (\\)";
+      } else {
+        if (!counted) {
+          counted = true;
+          for (const ListNode* other = view.entries; other != nullptr; other = other->next) {
+            if (other->text == nullptr) continue;
+            auto [at, fresh] = first_with.emplace(handed_name(view, other->text), other->text);
+            if (!fresh && std::strcmp(at->second, other->text) != 0) at->second = nullptr;
+          }
+        }
+        const auto found = first_with.find(handed_name(view, name));
+        if (found != first_with.end() && found->second == nullptr)
+          problem = "another member has this name with '/' for '\\'";
+      }
+    }
+    if (problem == nullptr && writes && leads_out(name))
+      problem = "the name leads out of the folder";
+    if (problem != nullptr) {
+      show_error("Can't %s '%s':\n%s", action, shorten_path(name, 50).c_str(), problem);
+      return true;
+    }
+  }
+  return false;
+}
+
 void clear_mark_and_redraw(const ArchiveView& view, ListNode* node) {
   if (node->kind != kMarkedEntry) return;
   node->kind = 0;
   if (view.list_id != 0) WPSHOW(view.list_id, 0, 1, -1, -1);
+}
+
+// The folder holding an archive, links resolved; "" when it cannot be told.
+std::string directory_of_archive(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char buffer[PATH_MAX];
+  return realpath(directory.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
 std::string file_part(const std::string& path) {
@@ -84,16 +156,15 @@ std::string file_part(const std::string& path) {
 }
 
 // Where the extracted file is: the directory and the stored name's last part, or, for an
-// archiver that keeps the stored directories, under those. Empty when neither exists.
+// archiver that keeps the stored directories, under those. Empty when neither is a regular
+// file reached without a link: a link the archiver made from a member leads nowhere.
 std::string find_extracted(const std::string& directory, const std::string& stored) {
-  const std::string flat = directory + "/" + stored_base_name(stored);
-  if (file_exists(flat)) return flat;
+  const std::string flat = find_plain_file(directory, stored_base_name(stored));
+  if (!flat.empty()) return flat;
   std::string nested = stored;
   for (char& c : nested)
     if (c == '\\') c = '/';
-  if (nested.find("..") != std::string::npos) return "";
-  nested = directory + "/" + nested;
-  return file_exists(nested) ? nested : "";
+  return find_plain_file(directory, nested);
 }
 
 // A fresh private directory for this level's viewed file; empty after an error was shown.
@@ -111,14 +182,58 @@ std::string fresh_level_directory(ArchiveView& view) {
   return *level;
 }
 
+// Whether the open file was changed since it was opened.
+bool file_changed() {
+  const ProgramState& state = program_state();
+  return state.file_modified || state.header_changed || state.packet_rewritten;
+}
+
 // After a viewed file: the changes made to it are lost with it.
-void forget_viewed_file(ArchiveView& view, const std::string& path) {
+void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed) {
   ProgramState& state = program_state();
-  if (state.file_modified || state.header_changed || state.packet_rewritten)
+  if (changed)
     show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
   leave_level_directory(view);
+}
+
+// After Delete: the archive read again, and the chosen members it still holds named, since an
+// archiver may end with 0 after doing nothing (lha does, on a read-only archive or a name it
+// does not take). A member is still there when its name is there as often as before.
+void report_not_deleted(const ArchiveView& view, const std::vector<ListNode*>& entries) {
+  if (access(view.path.c_str(), F_OK) != 0) return;  // emptied, and removed by the archiver
+  using Reader = int (*)(ListNode**, const char*, const char*, FREADPROGRESS);
+  static const Reader readers[] = {FREADZIP, FREADARJ, FREADLHA, FREADRAR};
+  if (view.archiver < 0 || view.archiver > 3) return;
+  ListNode* now = nullptr;
+  // A list that cannot be read is reported when it is read for the screen.
+  if (readers[view.archiver](&now, view.path.c_str(), nullptr, nullptr) != 0) {
+    MLISTFREE(&now);
+    return;
+  }
+  std::unordered_map<std::string, int> before;
+  std::unordered_map<std::string, int> after;
+  for (const ListNode* node = view.entries; node != nullptr; node = node->next)
+    if (node->text != nullptr) ++before[node->text];
+  for (const ListNode* node = now; node != nullptr; node = node->next)
+    if (node->text != nullptr) ++after[node->text];
+  MLISTFREE(&now);
+  std::vector<std::string> kept;
+  for (const ListNode* node : entries) {
+    if (node->text == nullptr) continue;
+    const std::string name = node->text;
+    const auto found = after.find(name);
+    if (found == after.end() || found->second < before[name]) continue;
+    after.erase(found);  // named once
+    kept.push_back(name);
+  }
+  if (kept.size() == 1) {
+    show_error("Not deleted: '%s'\nthe archive still holds it", shorten_path(kept[0], 50).c_str());
+  } else if (kept.size() > 1) {
+    show_error("%u files were not deleted, the first: '%s'\nthe archive still holds them",
+               static_cast<unsigned>(kept.size()), shorten_path(kept[0], 40).c_str());
+  }
 }
 
 }  // namespace
@@ -154,12 +269,7 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
     show_error("No archiver command is set up for this.");
     return kCommandNotStarted;
   }
-  std::string stored = entry.text != nullptr ? entry.text : "";
-  // RAR archives keep DOS separators; the unpacker names their members with '/'.
-  if (view.archiver == kRar) {
-    for (char& c : stored)
-      if (c == '\\') c = '/';
-  }
+  const std::string stored = handed_name(view, entry.text);
   const std::optional<std::string> expanded =
       expand_archiver_template(command, view.path, stored, directory);
   if (!expanded) {
@@ -194,7 +304,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
     result = FUNZIP(view.path.c_str(), entry->text, directory.c_str());
   show_wait(false);
   if (result == 1) {
-    if (refuse_patterns({entry}, "view")) {
+    if (refuse_patterns({entry}, "view") || refuse_unsafe_names(view, {entry}, "view", true)) {
       leave_level_directory(view);
       return MKEY_NONE;
     }
@@ -210,18 +320,34 @@ std::int32_t view_current_entry(ArchiveView& view) {
     return MKEY_NONE;
   }
 
+  // Files made from this one are offered beside the outermost bundle, not in a private folder.
+  if (nesting_prefix().empty()) bundle_home() = directory_of_archive(view.path);
   std::string& prefix = nesting_prefix();
   const std::size_t kept = prefix.size();
   prefix += (prefix.empty() ? view.display_name : file_part(view.path)) + "/";
-  const int opened = member_opener != nullptr ? member_opener(path) : 0;
-  prefix.resize(kept);
   ProgramState& state = program_state();
+  // A packet written again (Move, Delete) is opened again with what it holds now, as one on
+  // disk is; its changes are lost only when it is left.
+  bool changed = false;
+  int opened = 0;
+  for (;;) {
+    state.reload_requested = false;
+    state.header_changed = false;
+    opened = member_opener != nullptr ? member_opener(path) : 0;
+    changed = changed || file_changed();
+    if (opened == BRAMBLE_NO_MEMORY || !state.reload_requested || state.quit_requested ||
+        state.choose_file_requested || !is_regular_file(path))
+      break;
+  }
+  state.reload_requested = false;
+  prefix.resize(kept);
+  if (prefix.empty()) bundle_home().clear();
   if (opened == BRAMBLE_NO_MEMORY) {
     close_message_file();
     reset_file_state();
     show_error("Not enough memory.");
   }
-  forget_viewed_file(view, path);
+  forget_viewed_file(view, path, changed);
   draw_archive_frame(view);
   if (view.list_id != 0) WPSHOW(view.list_id, 1, 1, -1, -1);
   if (state.quit_requested || state.choose_file_requested) return MKEY_ESC;
@@ -243,13 +369,42 @@ std::int32_t unpack_entries(ArchiveView& view) {
   if (!accepted) return MKEY_NONE;
 
   const std::vector<ListNode*> entries = chosen_entries(view);
-  if (refuse_patterns(entries, "unpack")) return MKEY_NONE;
+  if (refuse_patterns(entries, "unpack") || refuse_unsafe_names(view, entries, "unpack", true))
+    return MKEY_NONE;
+  const std::optional<std::string> temp =
+      prepare_temp_directory(live_config().command_sets[0].temp_dir);
+  if (!temp) return MKEY_NONE;
+  // Each member is unpacked alone into a fresh private folder and its regular files are moved
+  // out: a link one member makes is never there for the next one to write through.
+  std::vector<NotMoved> left;
   show_wait(true);
   for (ListNode* node : entries) {
-    run_archiver(archiver_command(view, kExtract), view, *node, directory);
+    const std::optional<std::string> staging = make_level_directory(*temp);
+    if (!staging) {
+      show_wait(false);
+      show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+      break;
+    }
+    const std::string name = node->text != nullptr ? node->text : "";
+    if (run_archiver(archiver_command(view, kExtract), view, *node, *staging) == 0) {
+      const MoveOutcome moved = move_out_files(*staging, directory);
+      const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
+      if (moved.left.empty() && (folder ? moved.directories : moved.files) == 0)
+        left.push_back({name, "the archiver unpacked nothing"});
+      left.insert(left.end(), moved.left.begin(), moved.left.end());
+    }
+    remove_level_directory(*staging);
     clear_mark_and_redraw(view, node);
   }
   show_wait(false);
+  if (left.size() == 1) {
+    show_error("Not unpacked: '%s'\n%s", shorten_path(left[0].path, 50).c_str(),
+               left[0].reason.c_str());
+  } else if (left.size() > 1) {
+    show_error("%u files were not unpacked, the first: '%s'\n%s",
+               static_cast<unsigned>(left.size()), shorten_path(left[0].path, 40).c_str(),
+               left[0].reason.c_str());
+  }
   mark_stale_if_shown(view.path);
   mark_stale_if_shown(directory + "/");
   return MKEY_NONE;
@@ -270,13 +425,15 @@ std::int32_t delete_entries(ArchiveView& view) {
   const int answer = ask_question(text, "Delete?");
   show_key_bar(archive_browser_keys);
   if (answer != kAnswerOk) return MKEY_NONE;
-  if (refuse_patterns(entries, "delete")) return MKEY_NONE;
+  if (refuse_patterns(entries, "delete") || refuse_unsafe_names(view, entries, "delete", false))
+    return MKEY_NONE;
 
   show_wait(true);
   for (ListNode* node : entries) {
     run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory());
     clear_mark_and_redraw(view, node);
   }
+  report_not_deleted(view, entries);
   show_wait(false);
   mark_stale_if_shown(view.path);
   archive_changed() = true;
