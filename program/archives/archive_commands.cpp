@@ -101,7 +101,7 @@ bool leads_out(const std::string& name) {
 // Names the archiver would take for another member, or that would write outside the folder
 // (`writes`), are refused after saying why. zip, unzip and arj read a backslash as a pattern
 // escape or a separator of their own, so "mail\\.pkt" would stand for "mail.pkt"; lha and unar
-// get it as '/', which is refused only when another member has the name so made.
+// get it as '/', and a name that two members then share is refused for both.
 bool refuse_unsafe_names(const ArchiveView& view, const std::vector<ListNode*>& entries,
                          const char* action, bool writes) {
   std::unordered_map<std::string, const char*> first_with;  // handed name -> a stored name
@@ -109,22 +109,22 @@ bool refuse_unsafe_names(const ArchiveView& view, const std::vector<ListNode*>& 
   for (const ListNode* node : entries) {
     const char* name = node->text != nullptr ? node->text : "";
     const char* problem = nullptr;
-    if (std::strchr(name, '\\') != nullptr) {
-      if (view.archiver != kLha && view.archiver != kRar) {
-        problem = "the name holds a backslash (\\)";
-      } else {
-        if (!counted) {
-          counted = true;
-          for (const ListNode* other = view.entries; other != nullptr; other = other->next) {
-            if (other->text == nullptr) continue;
-            auto [at, fresh] = first_with.emplace(handed_name(view, other->text), other->text);
-            if (!fresh && std::strcmp(at->second, other->text) != 0) at->second = nullptr;
-          }
+    const bool dos_names = view.archiver == kLha || view.archiver == kRar;
+    if (!dos_names && std::strchr(name, '\\') != nullptr) {
+      problem = "the name holds a backslash (\\)";
+    } else if (dos_names) {
+      if (!counted) {
+        counted = true;
+        for (const ListNode* other = view.entries; other != nullptr; other = other->next) {
+          if (other->text == nullptr) continue;
+          auto [at, fresh] = first_with.emplace(handed_name(view, other->text), other->text);
+          if (!fresh && at->second != nullptr && std::strcmp(at->second, other->text) != 0)
+            at->second = nullptr;
         }
-        const auto found = first_with.find(handed_name(view, name));
-        if (found != first_with.end() && found->second == nullptr)
-          problem = "another member has this name with '/' for '\\'";
       }
+      const auto found = first_with.find(handed_name(view, name));
+      if (found != first_with.end() && found->second == nullptr)
+        problem = "another member has this name with '/' for '\\'";
     }
     if (problem == nullptr && writes && leads_out(name))
       problem = "the name leads out of the folder";
