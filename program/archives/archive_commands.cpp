@@ -198,42 +198,117 @@ void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed
   leave_level_directory(view);
 }
 
-// After Delete: the archive read again, and the chosen members it still holds named, since an
-// archiver may end with 0 after doing nothing (lha does, on a read-only archive or a name it
-// does not take). A member is still there when its name is there as often as before.
-void report_not_deleted(const ArchiveView& view, const std::vector<ListNode*>& entries) {
-  if (access(view.path.c_str(), F_OK) != 0) return;  // emptied, and removed by the archiver
+// How often each stored name occurs in the archive at `path`; false when it cannot be read.
+bool count_names(const ArchiveView& view, const std::string& path,
+                 std::unordered_map<std::string, int>& counts) {
   using Reader = int (*)(ListNode**, const char*, const char*, FREADPROGRESS);
   static const Reader readers[] = {FREADZIP, FREADARJ, FREADLHA, FREADRAR};
-  if (view.archiver < 0 || view.archiver > 3) return;
-  ListNode* now = nullptr;
-  // A list that cannot be read is reported when it is read for the screen.
-  if (readers[view.archiver](&now, view.path.c_str(), nullptr, nullptr) != 0) {
-    MLISTFREE(&now);
-    return;
+  if (view.archiver < 0 || view.archiver > 3) return false;
+  ListNode* list = nullptr;
+  const int result = readers[view.archiver](&list, path.c_str(), nullptr, nullptr);
+  for (const ListNode* node = list; node != nullptr; node = node->next)
+    if (node->text != nullptr) ++counts[node->text];
+  MLISTFREE(&list);
+  return result == 0;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Names for a message: the first in quotes, and how many more.
+std::string some_names(const std::vector<std::string>& names) {
+  std::string text = "'" + shorten_path(names[0], 40) + "'";
+  if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more";
+  return text;
+}
+
+// Delete runs the archiver on a copy of the archive in a private folder, and the copy
+// replaces the archive only once it has been read back: the chosen members gone (an archiver
+// may end with 0 after doing nothing, as lha does on a read-only archive), every other one
+// still there, and the archive not changed by another program meanwhile. An archiver killed
+// halfway, or one that leaves backups beside the archive, never touches the real one. True when
+// the archive was replaced (or removed, emptied).
+bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& entries) {
+  const std::size_t slash = view.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : view.path.substr(0, slash + 1);
+  const std::string name = file_part(view.path);
+  struct stat original {};
+  if (lstat(view.path.c_str(), &original) != 0 || !S_ISREG(original.st_mode)) {
+    show_error("Can't delete from '%s':\nit is not a plain file", shorten_path(view.path, 50).c_str());
+    return false;
   }
+  const std::optional<std::string> temp =
+      prepare_temp_directory(live_config().command_sets[0].temp_dir);
+  if (!temp) return false;
+  const std::optional<std::string> work = make_level_directory(*temp);
+  if (!work) {
+    show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+    return false;
+  }
+  const std::string copy = *work + "/" + name;
   std::unordered_map<std::string, int> before;
-  std::unordered_map<std::string, int> after;
-  for (const ListNode* node = view.entries; node != nullptr; node = node->next)
-    if (node->text != nullptr) ++before[node->text];
-  for (const ListNode* node = now; node != nullptr; node = node->next)
-    if (node->text != nullptr) ++after[node->text];
-  MLISTFREE(&now);
-  std::vector<std::string> kept;
-  for (const ListNode* node : entries) {
-    if (node->text == nullptr) continue;
-    const std::string name = node->text;
-    const auto found = after.find(name);
-    if (found == after.end() || found->second < before[name]) continue;
-    after.erase(found);  // named once
-    kept.push_back(name);
+  bool replaced = false;
+  if (const int error = put_file_in_place(folder, *work, name, true)) {
+    show_error("Can't copy '%s':\n%s", shorten_path(view.path, 50).c_str(), std::strerror(error));
+  } else if (!count_names(view, copy, before)) {
+    show_error("Error read file '%s'", shorten_path(view.path, 50).c_str());
+  } else {
+    for (ListNode* node : entries) {
+      run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory(), copy);
+      clear_mark_and_redraw(view, node);
+    }
+    std::unordered_map<std::string, int> chosen;
+    for (const ListNode* node : entries)
+      if (node->text != nullptr) chosen[node->text] = 1;
+    // An archiver may remove the archive it emptied.
+    const bool emptied = access(copy.c_str(), F_OK) != 0;
+    std::unordered_map<std::string, int> after;
+    const bool readable = emptied || count_names(view, copy, after);
+    std::vector<std::string> kept;
+    std::vector<std::string> taken;
+    for (const auto& [stored, count] : before) {
+      const auto found = after.find(stored);
+      const int now = found == after.end() ? 0 : found->second;
+      if (chosen.count(stored) != 0) {
+        if (now >= count) kept.push_back(stored);
+      } else if (now < count) {
+        taken.push_back(stored);
+      }
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(taken.begin(), taken.end());
+    struct stat now {};
+    if (!readable) {
+      show_error("Nothing deleted: the archiver left an archive\nthat cannot be read");
+    } else if (!taken.empty()) {
+      show_error("Nothing deleted: the archiver took %s\nas well", some_names(taken).c_str());
+    } else if (kept.size() == chosen.size() && !emptied) {
+      show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
+    } else if (lstat(view.path.c_str(), &now) != 0 || !same_file_state(original, now)) {
+      show_error("Nothing deleted: '%s'\nwas changed by another program meanwhile",
+                 shorten_path(view.path, 50).c_str());
+    } else {
+      int error = 0;
+      if (emptied) {
+        if (unlink(view.path.c_str()) != 0) error = errno;
+      } else {
+        chmod(copy.c_str(), original.st_mode & 07777);
+        error = put_file_in_place(*work, folder, name, false);
+      }
+      if (error != 0) {
+        show_error("Can't write file '%s':\n%s", shorten_path(view.path, 50).c_str(),
+                   std::strerror(error));
+      } else {
+        replaced = true;
+        if (!kept.empty())
+          show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
+      }
+    }
   }
-  if (kept.size() == 1) {
-    show_error("Not deleted: '%s'\nthe archive still holds it", shorten_path(kept[0], 50).c_str());
-  } else if (kept.size() > 1) {
-    show_error("%u files were not deleted, the first: '%s'\nthe archive still holds them",
-               static_cast<unsigned>(kept.size()), shorten_path(kept[0], 40).c_str());
-  }
+  remove_level_directory(*work);
+  return replaced;
 }
 
 }  // namespace
@@ -264,14 +339,14 @@ void write_archive_frame(const ArchiveView& view) {
 }
 
 int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,
-                 const std::string& directory) {
+                 const std::string& directory, const std::string& archive) {
   if (command.empty()) {
     show_error("No archiver command is set up for this.");
     return kCommandNotStarted;
   }
   const std::string stored = handed_name(view, entry.text);
   const std::optional<std::string> expanded =
-      expand_archiver_template(command, view.path, stored, directory);
+      expand_archiver_template(command, archive.empty() ? view.path : archive, stored, directory);
   if (!expanded) {
     show_error("Can't hand '%s' to the archiver:\nits command has no '--' before the name",
                shorten_path(stored, 40).c_str());
@@ -429,12 +504,9 @@ std::int32_t delete_entries(ArchiveView& view) {
     return MKEY_NONE;
 
   show_wait(true);
-  for (ListNode* node : entries) {
-    run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory());
-    clear_mark_and_redraw(view, node);
-  }
-  report_not_deleted(view, entries);
+  const bool replaced = delete_through_copy(view, entries);
   show_wait(false);
+  if (!replaced) return MKEY_NONE;
   mark_stale_if_shown(view.path);
   archive_changed() = true;
   return MKEY_ESC;

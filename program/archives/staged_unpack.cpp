@@ -166,6 +166,19 @@ void move_tree(int from_fd, int to_fd, const std::string& prefix, int depth,
 
 }  // namespace
 
+int put_file_in_place(const std::string& from, const std::string& to, const std::string& name,
+                      bool keep) {
+  Descriptor from_fd(open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor to_fd(open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (from_fd.get() < 0 || to_fd.get() < 0) return errno;
+  struct stat info {};
+  if (fstatat(from_fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (!keep && renameat(from_fd.get(), name.c_str(), to_fd.get(), name.c_str()) == 0) return 0;
+  if (!keep && errno != EXDEV) return errno;
+  return copy_across(from_fd.get(), to_fd.get(), name, info);
+}
+
 MoveOutcome move_out_files(const std::string& from, const std::string& to) {
   MoveOutcome outcome;
   Descriptor from_fd(open(from.c_str(), kDirectoryFlags));

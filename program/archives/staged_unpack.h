@@ -27,6 +27,13 @@ struct MoveOutcome {
 // followed in either tree; `to` itself is taken as the user named it.
 MoveOutcome move_out_files(const std::string& from, const std::string& to);
 
+// Puts the regular file `name` of the folder `from` in place as `name` of the folder `to`:
+// renamed, or, across file systems, copied beside it under a hidden name and renamed over, so
+// that the file there is the old one or the whole new one at every moment. With `keep`, the
+// file in `from` is copied even where it could be renamed, and stays. 0 or an errno value.
+int put_file_in_place(const std::string& from, const std::string& to, const std::string& name,
+                      bool keep);
+
 // The regular file `relative` ('/' between its parts) below `directory`, reached without
 // following a link: its path, or "" when it is not there, is not a regular file, a part of the
 // way is not a plain directory, or a part is "..".

@@ -227,37 +227,45 @@ TEST_F(ArchiveMembers, LhaNamesThatMeetAsOneAreRefused) {
   test_terminal::expect_clean_exit(term);
 }
 
-// lha ends with 0 when it cannot write the archive or read a member: what did not happen is
-// told all the same.
+// lha takes no name that is not UTF-8, as DOS code-page names are: it unpacks and deletes
+// nothing and ends with 0. What did not happen is told all the same, and the backup lha makes
+// beside the archive it rewrites stays in the private folder.
 TEST_F(ArchiveMembers, LhaFailuresThatEndWith0AreReported) {
-  pack({{"keep.txt", "keep\n"}}, "lha a0q ../k.lzh keep.txt");
-  // A method lha does not know ("-lh9-") under the old checksum: lha passes over the header
-  // it cannot read, unpacks nothing and ends with 0.
-  std::string unknown = test_files::read_file(dir.file("k.lzh"));
-  ASSERT_EQ(unknown.find("-lh"), 2u);
-  unknown[5] = '9';
-  test_files::write_file(dir.file("u.lzh"), unknown);
-  start("u.lzh", false, {}, "out");
-  ASSERT_TRUE(row_is(kStatusRow, " keep.txt")) << term.dump();
+  pack({{"keep.txt", "keep\n"}, {"other.txt", "other\n"}}, "lha a0q ../k.lzh keep.txt other.txt");
+  std::string bytes = test_files::read_file(dir.file("k.lzh"));
+  const std::size_t at = bytes.find("keep.txt");
+  ASSERT_EQ(at, 22u);
+  bytes[at + 1] = '\xa5';  // "k\xa5ep.txt", code page 866's "е"
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < 2u + static_cast<unsigned char>(bytes[0]); ++i)
+    sum += static_cast<unsigned char>(bytes[i]);
+  bytes[1] = static_cast<char>(sum & 0xFF);
+  test_files::write_file(dir.file("k.lzh"), bytes);
+  start("k.lzh", false, {}, "out");
+  ASSERT_TRUE(shows("ep.txt")) << term.dump();
+  press(VTERM_KEY_HOME);
   unpack_here("the archiver unpacked nothing");
   EXPECT_TRUE(tree_under(dir.file("out")).empty());
-  f(10);
-  test_terminal::expect_clean_exit(term);
-
-  // An archive that cannot be written (immutable, so that root cannot either).
-  if (run_in(dir.path(), "chattr +i k.lzh") != 0) GTEST_SKIP() << "no chattr here";
-  start("k.lzh", false, {}, "out");
-  ASSERT_TRUE(row_is(kStatusRow, " keep.txt")) << term.dump();
   f(8);
   dismiss("Delete?");
-  const bool told = shows("Not deleted: 'keep.txt'");
-  run_in(dir.path(), "chattr -i k.lzh");
-  EXPECT_TRUE(told) << term.dump();
-  press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(row_is(kStatusRow, " keep.txt")) << term.dump();
+  dismiss("Not deleted: 'k");
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  EXPECT_EQ(test_files::read_file(dir.file("k.lzh")), bytes);
+
+  // The other member goes, through the copy: no backup is left beside the archive.
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(row_is(kStatusRow, " other.txt")) << term.dump();
+  f(8);
+  dismiss("Delete?");
+  ASSERT_TRUE(term.wait_until([&] {
+    const std::string status = term.row_text(kStatusRow);
+    return status.rfind(" k", 0) == 0 && status.find("ep.txt") != std::string::npos;
+  })) << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow + 1), "");
   f(10);
   test_terminal::expect_clean_exit(term);
-  expect_holds("k.lzh", {"keep.txt"});
+  EXPECT_FALSE(exists(dir.file("k.bak")));
+  EXPECT_TRUE(tree_under(dir.file("home/.cache/satchel")).empty());
 }
 
 // A packet of two messages inside a ZIP.
