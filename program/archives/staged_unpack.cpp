@@ -179,9 +179,19 @@ int put_file_in_place(const std::string& from, const std::string& to, const std:
   return copy_across(from_fd.get(), to_fd.get(), name, info);
 }
 
+// Makes the missing folders of a path the user typed, as the archivers' own -d did.
+void make_folders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0777);
+    if (slash == std::string::npos) return;
+  }
+}
+
 MoveOutcome move_out_files(const std::string& from, const std::string& to) {
   MoveOutcome outcome;
   Descriptor from_fd(open(from.c_str(), kDirectoryFlags));
+  if (from_fd.get() >= 0 && !names_in(from_fd.get()).empty() && access(to.c_str(), F_OK) != 0)
+    make_folders(to);
   Descriptor to_fd(open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (from_fd.get() < 0) return outcome;
   if (to_fd.get() < 0) {

@@ -24,7 +24,7 @@ struct MoveOutcome {
 // in `to` where a directory is needed stops that branch, a directory standing where a file
 // goes stops that file; a file already there is replaced whole (renamed over, or copied beside
 // it and renamed over when `to` is on another file system), never written in place. No link is
-// followed in either tree; `to` itself is taken as the user named it.
+// followed in either tree; `to` itself is taken as the user named it, and made when missing.
 MoveOutcome move_out_files(const std::string& from, const std::string& to);
 
 // Puts the regular file `name` of the folder `from` in place as `name` of the folder `to`:

@@ -68,16 +68,19 @@ class ArchiveMembers : public ArchiveTerminal {
   }
 };
 
+class LinkMember : public ArchiveMembers, public ::testing::WithParamInterface<bool> {};
+
 // zip -y keeps the link: "dirlink" points at ../outside, then "dirlink/victim.pkt" follows it
-// in the same bundle.
-TEST_F(ArchiveMembers, ALinkMemberNeverLetsTheNextMemberWriteOutside) {
+// in the same bundle. Unpack always runs unzip; View runs unzip or the internal one.
+TEST_P(LinkMember, NeverLetsTheNextMemberWriteOutside) {
+  const bool internal_unzip = GetParam();
   make_link("../outside", "src/dirlink");
   ASSERT_EQ(run_in(dir.file("src"), "zip -qy ../l.zip dirlink"), 0);
   ASSERT_EQ(mkdir(dir.file("src2").c_str(), 0755), 0);
   ASSERT_EQ(mkdir(dir.file("src2/dirlink").c_str(), 0755), 0);
   test_files::write_file(dir.file("src2/dirlink/victim.pkt"), "EVIL\n");
   ASSERT_EQ(run_in(dir.file("src2"), "zip -q ../l.zip dirlink/victim.pkt"), 0);
-  start("l.zip", false, {}, "out");
+  start("l.zip", internal_unzip, {}, "out");
 
   // Both marked, the link first: it stays behind, said so; the file lands below out/.
   ASSERT_TRUE(row_is(kStatusRow, " dirlink")) << term.dump();
@@ -95,11 +98,16 @@ TEST_F(ArchiveMembers, ALinkMemberNeverLetsTheNextMemberWriteOutside) {
   unpack_here("a link or a file of that name is in the way");
   EXPECT_TRUE(tree_under(dir.file("outside")).empty());
 
-  // View: the link member opens nothing, the file is the file.
+  // View: the link member opens nothing (unzip makes a link), or the text of the link (the
+  // internal unzip writes a plain file); the file is the file.
   press(VTERM_KEY_HOME);
-  press(VTERM_KEY_ENTER);
-  dismiss("Can't find 'dirlink' after unpacking");
-  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  if (internal_unzip) {
+    expect_viewed("../outside");
+  } else {
+    press(VTERM_KEY_ENTER);
+    dismiss("Can't find 'dirlink' after unpacking");
+    ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  }
   press(VTERM_KEY_DOWN);
   expect_viewed("EVIL\n");
   f(10);
@@ -107,6 +115,11 @@ TEST_F(ArchiveMembers, ALinkMemberNeverLetsTheNextMemberWriteOutside) {
   EXPECT_TRUE(tree_under(dir.file("outside")).empty());
   EXPECT_TRUE(tree_under(dir.file("home/.cache/satchel")).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(InternalUnzip, LinkMember, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("On") : std::string("Off");
+                         });
 
 struct LinkedFolderCase {
   const char* archive;

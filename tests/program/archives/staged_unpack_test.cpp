@@ -110,6 +110,16 @@ TEST_F(MoveOut, CopiesAcrossFileSystemsTheSameWay) {
   fs::remove_all(pattern);
 }
 
+TEST(MoveOutTo, AFolderNotYetThereIsMade) {
+  test_files::TempDir dir;
+  fs::create_directories(dir.file("private/d"));
+  test_files::write_file(dir.file("private/d/a.pkt"), "a");
+  const MoveOutcome outcome = satchel::move_out_files(dir.file("private"), dir.file("new/er"));
+  EXPECT_EQ(outcome.files, 1);
+  EXPECT_TRUE(outcome.left.empty());
+  EXPECT_EQ(test_files::read_file(dir.file("new/er/d/a.pkt")), "a");
+}
+
 TEST(FindPlainFile, ReachesOnlyRegularFilesThroughPlainFolders) {
   test_files::TempDir dir;
   fs::create_directories(dir.file("d/e"));
