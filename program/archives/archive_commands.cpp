@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
@@ -255,13 +257,15 @@ bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& 
   } else if (!count_names(view, copy, before)) {
     show_error("Error read file '%s'", shorten_path(view.path, 50).c_str());
   } else {
+    // Chosen names, 1 once their archiver ended with 0 (a failure is shown when it happens).
+    std::unordered_map<std::string, int> chosen;
     for (ListNode* node : entries) {
-      run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory(), copy);
+      const int result = run_archiver(archiver_command(view, kDelete), view, *node,
+                                      last_unpack_directory(), copy);
+      if (node->text != nullptr && (result == 0 || chosen.count(node->text) == 0))
+        chosen[node->text] = result == 0 ? 1 : 0;
       clear_mark_and_redraw(view, node);
     }
-    std::unordered_map<std::string, int> chosen;
-    for (const ListNode* node : entries)
-      if (node->text != nullptr) chosen[node->text] = 1;
     // An archiver may remove the archive it emptied.
     const bool emptied = access(copy.c_str(), F_OK) != 0;
     std::unordered_map<std::string, int> after;
@@ -271,8 +275,9 @@ bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& 
     for (const auto& [stored, count] : before) {
       const auto found = after.find(stored);
       const int now = found == after.end() ? 0 : found->second;
-      if (chosen.count(stored) != 0) {
-        if (now >= count) kept.push_back(stored);
+      const auto wanted = chosen.find(stored);
+      if (wanted != chosen.end()) {
+        if (now >= count && wanted->second == 1) kept.push_back(stored);
       } else if (now < count) {
         taken.push_back(stored);
       }
@@ -284,8 +289,9 @@ bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& 
       show_error("Nothing deleted: the archiver left an archive\nthat cannot be read");
     } else if (!taken.empty()) {
       show_error("Nothing deleted: the archiver took %s\nas well", some_names(taken).c_str());
-    } else if (kept.size() == chosen.size() && !emptied) {
-      show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
+    } else if (after == before) {
+      if (!kept.empty())
+        show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
     } else if (lstat(view.path.c_str(), &now) != 0 || !same_file_state(original, now)) {
       show_error("Nothing deleted: '%s'\nwas changed by another program meanwhile",
                  shorten_path(view.path, 50).c_str());
