@@ -281,6 +281,29 @@ TEST_F(ArchiveMembers, LhaFailuresThatEndWith0AreReported) {
   EXPECT_TRUE(tree_under(dir.file("home/.cache/satchel")).empty());
 }
 
+// An archiver that takes more than the chosen member (here a Delete command of the user's
+// own that also hands zip the pattern '*'): the copy it made is thrown away, the archive stays
+// whole.
+TEST_F(ArchiveMembers, ADeleteThatTakesOtherMembersTooLeavesTheArchiveWhole) {
+  pack({{"a.pkt", "a"}, {"b.pkt", "b"}}, "zip -q ../w.zip a.pkt b.pkt");
+  const std::string before = test_files::read_file(dir.file("w.zip"));
+  satchel::Config saved;
+  satchel::copy_config(saved, satchel::live_config());
+  satchel::live_config().command_sets[0].archivers[satchel::kZip][satchel::kDelete] =
+      "zip -qd %a -- %f '*'";
+  start("w.zip", true, {}, "out");
+  satchel::copy_config(satchel::live_config(), saved);
+  ASSERT_TRUE(row_is(kStatusRow, " a.pkt")) << term.dump();
+  f(8);
+  dismiss("Delete?");
+  dismiss("Nothing deleted: the archiver took 'b.pkt'");
+  ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
+  EXPECT_EQ(test_files::read_file(dir.file("w.zip")), before);
+  f(10);
+  test_terminal::expect_clean_exit(term);
+  EXPECT_TRUE(tree_under(dir.file("home/.cache/satchel")).empty());
+}
+
 // A packet of two messages inside a ZIP.
 class BundledPacket : public ArchiveMembers {
  protected:
