@@ -193,8 +193,7 @@ bool file_changed() {
 // After a viewed file: the changes made to it are lost with it.
 void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed) {
   ProgramState& state = program_state();
-  if (changed)
-    show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
+  if (changed) show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
   leave_level_directory(view);
@@ -238,7 +237,8 @@ bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& 
   const std::string name = file_part(view.path);
   struct stat original {};
   if (lstat(view.path.c_str(), &original) != 0 || !S_ISREG(original.st_mode)) {
-    show_error("Can't delete from '%s':\nit is not a plain file", shorten_path(view.path, 50).c_str());
+    show_error("Can't delete from '%s':\nit is not a plain file",
+               shorten_path(view.path, 50).c_str());
     return false;
   }
   const std::optional<std::string> temp =
@@ -260,8 +260,8 @@ bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& 
     // Chosen names, 1 once their archiver ended with 0 (a failure is shown when it happens).
     std::unordered_map<std::string, int> chosen;
     for (ListNode* node : entries) {
-      const int result = run_archiver(archiver_command(view, kDelete), view, *node,
-                                      last_unpack_directory(), copy);
+      const int result =
+          run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory(), copy);
       if (node->text != nullptr && (result == 0 || chosen.count(node->text) == 0))
         chosen[node->text] = result == 0 ? 1 : 0;
       clear_mark_and_redraw(view, node);

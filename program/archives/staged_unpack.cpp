@@ -80,8 +80,7 @@ int copy_across(int from_fd, int to_fd, const std::string& name, const struct st
   int out = -1;
   for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".satchel-%ld-%u", static_cast<long>(getpid()),
-                  counter++);
+    std::snprintf(suffix, sizeof suffix, ".satchel-%ld-%u", static_cast<long>(getpid()), counter++);
     work = name.size() + std::strlen(suffix) < 250 ? "." + name + suffix : suffix;
     out = openat(to_fd, work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0 && errno != EEXIST) return errno;
@@ -117,8 +116,7 @@ std::string reason_for(int error) {
   return std::strerror(error);
 }
 
-void move_tree(int from_fd, int to_fd, const std::string& prefix, int depth,
-               MoveOutcome& outcome) {
+void move_tree(int from_fd, int to_fd, const std::string& prefix, int depth, MoveOutcome& outcome) {
   for (const std::string& name : names_in(from_fd)) {
     const std::string shown = joined(prefix, name);
     struct stat info {};

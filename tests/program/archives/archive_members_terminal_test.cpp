@@ -127,8 +127,8 @@ struct LinkedFolderCase {
   const char* folder;  // the member's folder, a link in out/
 };
 
-class LinkedFolder : public ArchiveMembers, public ::testing::WithParamInterface<LinkedFolderCase> {
-};
+class LinkedFolder : public ArchiveMembers,
+                     public ::testing::WithParamInterface<LinkedFolderCase> {};
 
 // Every format's Unpack goes through the private folder: a member whose folder is a link in
 // the chosen directory is refused, the others arrive.
@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkedFolderCase{"f.zip", "zip -q ../f.zip d1/readme.txt top.txt", "d1"},
                       LinkedFolderCase{"f.arj", "arj a -y ../f.arj d1/readme.txt top.txt", "d1"},
                       LinkedFolderCase{"f.lzh", "lha aq ../f.lzh d1/readme.txt top.txt", "d1"},
-                      LinkedFolderCase{"f0.lzh", "lha a0q ../f0.lzh d1/readme.txt top.txt",
-                                       "d1"},
+                      LinkedFolderCase{"f0.lzh", "lha a0q ../f0.lzh d1/readme.txt top.txt", "d1"},
                       LinkedFolderCase{"f.rar", "", "表だよ"}),
     [](const ::testing::TestParamInfo<LinkedFolderCase>& info) {
       std::string name = info.param.archive;
@@ -200,7 +199,8 @@ TEST_F(ArchiveMembers, LhaLevel0DirectoriesAreViewedUnpackedAndDeleted) {
   ASSERT_TRUE(row_is(kStatusRow, " d1\\readme.txt")) << term.dump();
   expect_viewed("below\n");
   unpack_here();
-  EXPECT_TRUE(term.wait_until([&] { return exists(dir.file("out/d1/readme.txt")); })) << term.dump();
+  EXPECT_TRUE(term.wait_until([&] { return exists(dir.file("out/d1/readme.txt")); }))
+      << term.dump();
   EXPECT_EQ(tree_under(dir.file("out")), (std::vector<std::string>{"d1", "d1/readme.txt"}));
   EXPECT_EQ(test_files::read_file(dir.file("out/d1/readme.txt")), "below\n");
   f(8);
@@ -216,8 +216,8 @@ TEST_F(ArchiveMembers, LhaLevel0DirectoriesAreViewedUnpackedAndDeleted) {
 TEST_F(ArchiveMembers, LhaNamesThatMeetAsOneAreRefused) {
   ASSERT_EQ(mkdir(dir.file("src/d1").c_str(), 0755), 0);
   pack({{"d1/readme.txt", "dos\n"}}, "lha a0q ../dos.lzh d1/readme.txt");
-  ASSERT_EQ(run_in(dir.file("src"), "echo unix > d1/readme.txt && lha a2q ../unix.lzh d1/readme.txt"),
-            0);
+  ASSERT_EQ(
+      run_in(dir.file("src"), "echo unix > d1/readme.txt && lha a2q ../unix.lzh d1/readme.txt"), 0);
   // The level-0 archive without its closing 0 byte, then the level-2 one.
   std::string dos = test_files::read_file(dir.file("dos.lzh"));
   ASSERT_EQ(dos.back(), '\0');

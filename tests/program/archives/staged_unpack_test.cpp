@@ -131,9 +131,15 @@ TEST(FindPlainFile, ReachesOnlyRegularFilesThroughPlainFolders) {
     const char* relative;
     const char* found;  // below the folder, or "" for none
   } cases[] = {
-      {"a.pkt", "a.pkt"},      {"d/e/b.pkt", "d/e/b.pkt"}, {"./d//e/b.pkt", "d/e/b.pkt"},
-      {"link.pkt", ""},        {"dlink/e/b.pkt", ""},      {"d/../a.pkt", ""},
-      {"d/e", ""},             {"missing", ""},            {"", ""},
+      {"a.pkt", "a.pkt"},
+      {"d/e/b.pkt", "d/e/b.pkt"},
+      {"./d//e/b.pkt", "d/e/b.pkt"},
+      {"link.pkt", ""},
+      {"dlink/e/b.pkt", ""},
+      {"d/../a.pkt", ""},
+      {"d/e", ""},
+      {"missing", ""},
+      {"", ""},
   };
   for (const auto& c : cases) {
     const std::string expected = *c.found == '\0' ? "" : dir.file(c.found);
