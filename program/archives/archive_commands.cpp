@@ -449,6 +449,12 @@ std::int32_t unpack_entries(ArchiveView& view) {
   last_unpack_directory() = directory;
   if (!accepted) return MKEY_NONE;
 
+  // A private folder goes with its bundle, and what is unpacked there with it.
+  if (inside_private_folder(directory)) {
+    show_error("Can't unpack to '%s':\nit is a temporary folder that goes with the bundle.",
+               shorten_path(directory, 50).c_str());
+    return MKEY_NONE;
+  }
   const std::vector<ListNode*> entries = chosen_entries(view);
   if (refuse_patterns(entries, "unpack") || refuse_unsafe_names(view, entries, "unpack", true))
     return MKEY_NONE;

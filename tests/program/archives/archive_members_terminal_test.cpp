@@ -304,6 +304,29 @@ TEST_F(ArchiveMembers, ADeleteThatTakesOtherMembersTooLeavesTheArchiveWhole) {
   EXPECT_TRUE(tree_under(dir.file("home/.cache/satchel")).empty());
 }
 
+// The private folder an inner bundle lies in is no place to unpack to.
+TEST_F(ArchiveMembers, UnpackRefusesThePrivateFolderOfAnInnerBundle) {
+  pack({{"a.pkt", "a"}}, "zip -q inner.zip a.pkt && zip -q ../outer.zip inner.zip");
+  start("outer.zip", true, {}, "out");
+  ASSERT_TRUE(row_is(kStatusRow, " inner.zip")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(row_is(kStatusRow, " a.pkt")) << term.dump();
+  std::string level;
+  for (const std::string& path : tree_under(dir.file("home/.cache/satchel")))
+    if (path.find('/') == std::string::npos) level = dir.file("home/.cache/satchel/" + path);
+  ASSERT_FALSE(level.empty());
+  f(4);
+  ASSERT_TRUE(shows("[ Unpack ]")) << term.dump();
+  term.type(level);
+  press(VTERM_KEY_ENTER);
+  dismiss("goes with the bundle");
+  EXPECT_FALSE(exists(level + "/a.pkt"));
+  ASSERT_TRUE(row_is(kStatusRow, " a.pkt")) << term.dump();
+  f(10);
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
 // A packet of two messages inside a ZIP.
 class BundledPacket : public ArchiveMembers {
  protected:
