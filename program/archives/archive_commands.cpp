@@ -4,15 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "archives/command_template.h"
 #include "archives/extract_directory.h"
 #include "archives/level_directories.h"
+#include "archives/staged_unpack.h"
 #include "archives/unpack_dialog.h"
 #include "base/config.h"
+#include "base/private_folders.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
@@ -32,6 +37,11 @@ FileOpener member_opener = nullptr;
 
 constexpr std::size_t kMaxDirectory = 259;
 
+bool is_regular_file(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The directory of the last Unpack dialog, used by Delete for its directory placeholder.
 std::string& last_unpack_directory() {
   static std::string directory;
@@ -40,11 +50,6 @@ std::string& last_unpack_directory() {
 
 const std::string& archiver_command(const ArchiveView& view, ArchiverCommand which) {
   return live_config().command_sets[0].archivers[view.archiver][which];
-}
-
-bool file_exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The marked entries in list order, or the current one when none is marked.
@@ -72,10 +77,79 @@ bool refuse_patterns(const std::vector<ListNode*>& entries, const char* action) 
   return false;
 }
 
+// The name a member is handed to its archiver under. LHA level-0 and RAR headers keep DOS
+// names, '\\' between directories, which lha and unar take as '/'.
+std::string handed_name(const ArchiveView& view, const char* stored) {
+  std::string name = stored != nullptr ? stored : "";
+  if (view.archiver == kLha || view.archiver == kRar) {
+    for (char& c : name)
+      if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+// Whether a stored name starts at the root or climbs out through "..".
+bool leads_out(const std::string& name) {
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return true;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Names the archiver would take for another member, or that would write outside the folder
+// (`writes`), are refused after saying why. zip, unzip and arj read a backslash as a pattern
+// escape or a separator of their own, so "mail\\.pkt" would stand for "mail.pkt"; lha and unar
+// get it as '/', and a name that two members then share is refused for both.
+bool refuse_unsafe_names(const ArchiveView& view, const std::vector<ListNode*>& entries,
+                         const char* action, bool writes) {
+  std::unordered_map<std::string, const char*> first_with;  // handed name -> a stored name
+  bool counted = false;
+  for (const ListNode* node : entries) {
+    const char* name = node->text != nullptr ? node->text : "";
+    const char* problem = nullptr;
+    const bool dos_names = view.archiver == kLha || view.archiver == kRar;
+    if (!dos_names && std::strchr(name, '\\') != nullptr) {
+      problem = "the name holds a backslash (\\)";
+    } else if (dos_names) {
+      if (!counted) {
+        counted = true;
+        for (const ListNode* other = view.entries; other != nullptr; other = other->next) {
+          if (other->text == nullptr) continue;
+          auto [at, fresh] = first_with.emplace(handed_name(view, other->text), other->text);
+          if (!fresh && at->second != nullptr && std::strcmp(at->second, other->text) != 0)
+            at->second = nullptr;
+        }
+      }
+      const auto found = first_with.find(handed_name(view, name));
+      if (found != first_with.end() && found->second == nullptr)
+        problem = "another member has this name with '/' for '\\'";
+    }
+    if (problem == nullptr && writes && leads_out(name))
+      problem = "the name leads out of the folder";
+    if (problem != nullptr) {
+      show_error("Can't %s '%s':\n%s", action, shorten_path(name, 50).c_str(), problem);
+      return true;
+    }
+  }
+  return false;
+}
+
 void clear_mark_and_redraw(const ArchiveView& view, ListNode* node) {
   if (node->kind != kMarkedEntry) return;
   node->kind = 0;
   if (view.list_id != 0) WPSHOW(view.list_id, 0, 1, -1, -1);
+}
+
+// The folder holding an archive, links resolved; "" when it cannot be told.
+std::string directory_of_archive(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char buffer[PATH_MAX];
+  return realpath(directory.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
 std::string file_part(const std::string& path) {
@@ -84,16 +158,15 @@ std::string file_part(const std::string& path) {
 }
 
 // Where the extracted file is: the directory and the stored name's last part, or, for an
-// archiver that keeps the stored directories, under those. Empty when neither exists.
+// archiver that keeps the stored directories, under those. Empty when neither is a regular
+// file reached without a link: a link the archiver made from a member leads nowhere.
 std::string find_extracted(const std::string& directory, const std::string& stored) {
-  const std::string flat = directory + "/" + stored_base_name(stored);
-  if (file_exists(flat)) return flat;
+  const std::string flat = find_plain_file(directory, stored_base_name(stored));
+  if (!flat.empty()) return flat;
   std::string nested = stored;
   for (char& c : nested)
     if (c == '\\') c = '/';
-  if (nested.find("..") != std::string::npos) return "";
-  nested = directory + "/" + nested;
-  return file_exists(nested) ? nested : "";
+  return find_plain_file(directory, nested);
 }
 
 // A fresh private directory for this level's viewed file; empty after an error was shown.
@@ -111,14 +184,137 @@ std::string fresh_level_directory(ArchiveView& view) {
   return *level;
 }
 
+// Whether the open file was changed since it was opened.
+bool file_changed() {
+  const ProgramState& state = program_state();
+  return state.file_modified || state.header_changed || state.packet_rewritten;
+}
+
 // After a viewed file: the changes made to it are lost with it.
-void forget_viewed_file(ArchiveView& view, const std::string& path) {
+void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed) {
   ProgramState& state = program_state();
-  if (state.file_modified || state.header_changed || state.packet_rewritten)
-    show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
+  if (changed) show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
   leave_level_directory(view);
+}
+
+// How often each stored name occurs in the archive at `path`; false when it cannot be read.
+bool count_names(const ArchiveView& view, const std::string& path,
+                 std::unordered_map<std::string, int>& counts) {
+  using Reader = int (*)(ListNode**, const char*, const char*, FREADPROGRESS);
+  static const Reader readers[] = {FREADZIP, FREADARJ, FREADLHA, FREADRAR};
+  if (view.archiver < 0 || view.archiver > 3) return false;
+  ListNode* list = nullptr;
+  const int result = readers[view.archiver](&list, path.c_str(), nullptr, nullptr);
+  for (const ListNode* node = list; node != nullptr; node = node->next)
+    if (node->text != nullptr) ++counts[node->text];
+  MLISTFREE(&list);
+  return result == 0;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Names for a message: the first in quotes, and how many more.
+std::string some_names(const std::vector<std::string>& names) {
+  std::string text = "'" + shorten_path(names[0], 40) + "'";
+  if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more";
+  return text;
+}
+
+// Delete runs the archiver on a copy of the archive in a private folder, and the copy
+// replaces the archive only once it has been read back: the chosen members gone (an archiver
+// may end with 0 after doing nothing, as lha does on a read-only archive), every other one
+// still there, and the archive not changed by another program meanwhile. An archiver killed
+// halfway, or one that leaves backups beside the archive, never touches the real one. True when
+// the archive was replaced (or removed, emptied).
+bool delete_through_copy(const ArchiveView& view, const std::vector<ListNode*>& entries) {
+  const std::size_t slash = view.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : view.path.substr(0, slash + 1);
+  const std::string name = file_part(view.path);
+  struct stat original {};
+  if (lstat(view.path.c_str(), &original) != 0 || !S_ISREG(original.st_mode)) {
+    show_error("Can't delete from '%s':\nit is not a plain file",
+               shorten_path(view.path, 50).c_str());
+    return false;
+  }
+  const std::optional<std::string> temp =
+      prepare_temp_directory(live_config().command_sets[0].temp_dir);
+  if (!temp) return false;
+  const std::optional<std::string> work = make_level_directory(*temp);
+  if (!work) {
+    show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+    return false;
+  }
+  const std::string copy = *work + "/" + name;
+  std::unordered_map<std::string, int> before;
+  bool replaced = false;
+  if (const int error = put_file_in_place(folder, *work, name, true)) {
+    show_error("Can't copy '%s':\n%s", shorten_path(view.path, 50).c_str(), std::strerror(error));
+  } else if (!count_names(view, copy, before)) {
+    show_error("Error read file '%s'", shorten_path(view.path, 50).c_str());
+  } else {
+    // Chosen names, 1 once their archiver ended with 0 (a failure is shown when it happens).
+    std::unordered_map<std::string, int> chosen;
+    for (ListNode* node : entries) {
+      const int result =
+          run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory(), copy);
+      if (node->text != nullptr && (result == 0 || chosen.count(node->text) == 0))
+        chosen[node->text] = result == 0 ? 1 : 0;
+      clear_mark_and_redraw(view, node);
+    }
+    // An archiver may remove the archive it emptied.
+    const bool emptied = access(copy.c_str(), F_OK) != 0;
+    std::unordered_map<std::string, int> after;
+    const bool readable = emptied || count_names(view, copy, after);
+    std::vector<std::string> kept;
+    std::vector<std::string> taken;
+    for (const auto& [stored, count] : before) {
+      const auto found = after.find(stored);
+      const int now = found == after.end() ? 0 : found->second;
+      const auto wanted = chosen.find(stored);
+      if (wanted != chosen.end()) {
+        if (now >= count && wanted->second == 1) kept.push_back(stored);
+      } else if (now < count) {
+        taken.push_back(stored);
+      }
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(taken.begin(), taken.end());
+    struct stat now {};
+    if (!readable) {
+      show_error("Nothing deleted: the archiver left an archive\nthat cannot be read");
+    } else if (!taken.empty()) {
+      show_error("Nothing deleted: the archiver took %s\nas well", some_names(taken).c_str());
+    } else if (after == before) {
+      if (!kept.empty())
+        show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
+    } else if (lstat(view.path.c_str(), &now) != 0 || !same_file_state(original, now)) {
+      show_error("Nothing deleted: '%s'\nwas changed by another program meanwhile",
+                 shorten_path(view.path, 50).c_str());
+    } else {
+      int error = 0;
+      if (emptied) {
+        if (unlink(view.path.c_str()) != 0) error = errno;
+      } else {
+        chmod(copy.c_str(), original.st_mode & 07777);
+        error = put_file_in_place(*work, folder, name, false);
+      }
+      if (error != 0) {
+        show_error("Can't write file '%s':\n%s", shorten_path(view.path, 50).c_str(),
+                   std::strerror(error));
+      } else {
+        replaced = true;
+        if (!kept.empty())
+          show_error("Not deleted: %s\nthe archive still holds it", some_names(kept).c_str());
+      }
+    }
+  }
+  remove_level_directory(*work);
+  return replaced;
 }
 
 }  // namespace
@@ -149,19 +345,14 @@ void write_archive_frame(const ArchiveView& view) {
 }
 
 int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,
-                 const std::string& directory) {
+                 const std::string& directory, const std::string& archive) {
   if (command.empty()) {
     show_error("No archiver command is set up for this.");
     return kCommandNotStarted;
   }
-  std::string stored = entry.text != nullptr ? entry.text : "";
-  // RAR archives keep DOS separators; the unpacker names their members with '/'.
-  if (view.archiver == kRar) {
-    for (char& c : stored)
-      if (c == '\\') c = '/';
-  }
+  const std::string stored = handed_name(view, entry.text);
   const std::optional<std::string> expanded =
-      expand_archiver_template(command, view.path, stored, directory);
+      expand_archiver_template(command, archive.empty() ? view.path : archive, stored, directory);
   if (!expanded) {
     show_error("Can't hand '%s' to the archiver:\nits command has no '--' before the name",
                shorten_path(stored, 40).c_str());
@@ -194,7 +385,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
     result = FUNZIP(view.path.c_str(), entry->text, directory.c_str());
   show_wait(false);
   if (result == 1) {
-    if (refuse_patterns({entry}, "view")) {
+    if (refuse_patterns({entry}, "view") || refuse_unsafe_names(view, {entry}, "view", true)) {
       leave_level_directory(view);
       return MKEY_NONE;
     }
@@ -210,18 +401,34 @@ std::int32_t view_current_entry(ArchiveView& view) {
     return MKEY_NONE;
   }
 
+  // Files made from this one are offered beside the outermost bundle, not in a private folder.
+  if (nesting_prefix().empty()) bundle_home() = directory_of_archive(view.path);
   std::string& prefix = nesting_prefix();
   const std::size_t kept = prefix.size();
   prefix += (prefix.empty() ? view.display_name : file_part(view.path)) + "/";
-  const int opened = member_opener != nullptr ? member_opener(path) : 0;
-  prefix.resize(kept);
   ProgramState& state = program_state();
+  // A packet written again (Move, Delete) is opened again with what it holds now, as one on
+  // disk is; its changes are lost only when it is left.
+  bool changed = false;
+  int opened = 0;
+  for (;;) {
+    state.reload_requested = false;
+    state.header_changed = false;
+    opened = member_opener != nullptr ? member_opener(path) : 0;
+    changed = changed || file_changed();
+    if (opened == BRAMBLE_NO_MEMORY || !state.reload_requested || state.quit_requested ||
+        state.choose_file_requested || !is_regular_file(path))
+      break;
+  }
+  state.reload_requested = false;
+  prefix.resize(kept);
+  if (prefix.empty()) bundle_home().clear();
   if (opened == BRAMBLE_NO_MEMORY) {
     close_message_file();
     reset_file_state();
     show_error("Not enough memory.");
   }
-  forget_viewed_file(view, path);
+  forget_viewed_file(view, path, changed);
   draw_archive_frame(view);
   if (view.list_id != 0) WPSHOW(view.list_id, 1, 1, -1, -1);
   if (state.quit_requested || state.choose_file_requested) return MKEY_ESC;
@@ -242,14 +449,49 @@ std::int32_t unpack_entries(ArchiveView& view) {
   last_unpack_directory() = directory;
   if (!accepted) return MKEY_NONE;
 
+  // A private folder goes with its bundle, and what is unpacked there with it.
+  if (inside_private_folder(directory)) {
+    show_error("Can't unpack to '%s':\nit is a temporary folder that goes with the bundle.",
+               shorten_path(directory, 50).c_str());
+    return MKEY_NONE;
+  }
   const std::vector<ListNode*> entries = chosen_entries(view);
-  if (refuse_patterns(entries, "unpack")) return MKEY_NONE;
+  if (refuse_patterns(entries, "unpack") || refuse_unsafe_names(view, entries, "unpack", true))
+    return MKEY_NONE;
+  const std::optional<std::string> temp =
+      prepare_temp_directory(live_config().command_sets[0].temp_dir);
+  if (!temp) return MKEY_NONE;
+  // Each member is unpacked alone into a fresh private folder and its regular files are moved
+  // out: a link one member makes is never there for the next one to write through.
+  std::vector<NotMoved> left;
   show_wait(true);
   for (ListNode* node : entries) {
-    run_archiver(archiver_command(view, kExtract), view, *node, directory);
+    const std::optional<std::string> staging = make_level_directory(*temp);
+    if (!staging) {
+      show_wait(false);
+      show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+      break;
+    }
+    const std::string name = node->text != nullptr ? node->text : "";
+    if (run_archiver(archiver_command(view, kExtract), view, *node, *staging) == 0) {
+      const MoveOutcome moved = move_out_files(*staging, directory);
+      const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
+      if (moved.left.empty() && (folder ? moved.directories : moved.files) == 0)
+        left.push_back({name, "the archiver unpacked nothing"});
+      left.insert(left.end(), moved.left.begin(), moved.left.end());
+    }
+    remove_level_directory(*staging);
     clear_mark_and_redraw(view, node);
   }
   show_wait(false);
+  if (left.size() == 1) {
+    show_error("Not unpacked: '%s'\n%s", shorten_path(left[0].path, 50).c_str(),
+               left[0].reason.c_str());
+  } else if (left.size() > 1) {
+    show_error("%u files were not unpacked, the first: '%s'\n%s",
+               static_cast<unsigned>(left.size()), shorten_path(left[0].path, 40).c_str(),
+               left[0].reason.c_str());
+  }
   mark_stale_if_shown(view.path);
   mark_stale_if_shown(directory + "/");
   return MKEY_NONE;
@@ -270,14 +512,13 @@ std::int32_t delete_entries(ArchiveView& view) {
   const int answer = ask_question(text, "Delete?");
   show_key_bar(archive_browser_keys);
   if (answer != kAnswerOk) return MKEY_NONE;
-  if (refuse_patterns(entries, "delete")) return MKEY_NONE;
+  if (refuse_patterns(entries, "delete") || refuse_unsafe_names(view, entries, "delete", false))
+    return MKEY_NONE;
 
   show_wait(true);
-  for (ListNode* node : entries) {
-    run_archiver(archiver_command(view, kDelete), view, *node, last_unpack_directory());
-    clear_mark_and_redraw(view, node);
-  }
+  const bool replaced = delete_through_copy(view, entries);
   show_wait(false);
+  if (!replaced) return MKEY_NONE;
   mark_stale_if_shown(view.path);
   archive_changed() = true;
   return MKEY_ESC;

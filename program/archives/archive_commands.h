@@ -9,11 +9,12 @@
 
 namespace satchel {
 
-// Expands `command` for the view's archive, the entry's stored name and `directory`, and runs
-// it with its output discarded. A result other than 0 is shown with the command. An empty
-// template or an expansion longer than the limit is reported and not run (127).
+// Expands `command` for the view's archive (or `archive`, a copy of it, when given), the
+// entry's stored name and `directory`, and runs it with its output discarded. A result other
+// than 0 is shown with the command. An empty template or an expansion longer than the limit is
+// reported and not run (127).
 int run_archiver(const std::string& command, const ArchiveView& view, const ListNode& entry,
-                 const std::string& directory);
+                 const std::string& directory, const std::string& archive = "");
 
 // Each returns the key the list acts on next: handled, or Esc to leave the list.
 // How a member taken out of an archive is opened and shown: the browse loop installs its

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archives/tree_removal.h"
+#include "base/private_folders.h"
 
 namespace satchel {
 
@@ -109,6 +110,7 @@ std::optional<std::string> make_level_directory(const std::string& parent) {
       ExitSignalsHeld held;
       open_levels.push_back(Level{buffer.data(), lock_fd});
       made = std::string(buffer.data());
+      add_private_folder(*made);
     } else {
       if (lock_fd >= 0) close(lock_fd);
       rmdir(buffer.data());
@@ -120,6 +122,7 @@ std::optional<std::string> make_level_directory(const std::string& parent) {
 
 void remove_level_directory(const std::string& directory) {
   if (directory.empty()) return;
+  drop_private_folder(directory);
   remove_tree(directory.c_str());
   ExitSignalsHeld held;
   for (auto it = open_levels.begin(); it != open_levels.end(); ++it) {

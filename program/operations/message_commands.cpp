@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/private_folders.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
@@ -80,6 +81,26 @@ std::string default_directory_source(const std::string& open_path) {
   return m != nullptr ? m->location_path : std::string();
 }
 
+// The file whose directory the default target goes to. A file taken out of a bundle lies in a
+// private folder that goes when the bundle is left: its targets are offered beside the
+// outermost bundle instead, or in the start directory.
+std::string default_target_source(const std::string& open_path) {
+  const std::string source = default_directory_source(open_path);
+  if (!inside_private_folder(source)) return source;
+  std::string directory = bundle_home();
+  if (directory.empty()) directory = program_state().start_directory;
+  if (!directory.empty() && directory.back() != '/') directory.push_back('/');
+  return directory;
+}
+
+// A target inside a private folder would be deleted with it, unasked: refused.
+bool refuse_private_target(const std::string& target) {
+  if (!inside_private_folder(target)) return false;
+  show_error("Can't write to file '%s':\nit is in a temporary folder that goes with the bundle.",
+             shorten_path(target, 50).c_str());
+  return true;
+}
+
 // Asks for the source when messages are marked: kSourceMarked, kSourceCurrent or negative.
 int ask_source(const char* heading) {
   if (count_marked() == 0) return kSourceCurrent;
@@ -95,6 +116,7 @@ bool refuse_loaded_target(const std::string& target) {
 
 int write_to_target(int kind, std::string& target, const char* title) {
   if (kind != kTargetStored && refuse_loaded_target(target)) return 1;
+  if (refuse_private_target(target)) return 1;
   if (kind != kTargetStored && names_directory(target)) {
     show_error("Can't create file '%s':\n%s", shorten_path(target, 50).c_str(),
                reason_text(EISDIR).c_str());
@@ -155,7 +177,7 @@ int transfer_messages(const std::string& open_path, bool move) {
                   name, marked);
   redraw_list();
 
-  std::string target = default_target_name(default_directory_source(open_path));
+  std::string target = default_target_name(default_target_source(open_path));
   const int kind = save_dialogs().choose_target(title, prompt, target);
   int result = kind < 0 ? 1 : 0;
   // Whatever the removal needs is checked again before the target is written: the source
