@@ -622,7 +622,8 @@ BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom)
 BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 
 /* Pushes a key code that MGETKEY returns before any typed key, in pushing order. Returns 0.
- * At most 63 keys may wait; a 64th makes the queue read as empty. */
+ * At most 63 keys may wait: with 63 waiting the key is refused (421) and the queue keeps the
+ * 63 it holds. */
 BRAMBLE_API int MPUTKEY(uint32_t key);
 
 /* Empties the key queue and drops the keys typed ahead. 0 on success, else the keyboard's
