@@ -517,6 +517,10 @@ BRAMBLE_API int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func);
 #define WLAYOUT_CENTRE 1
 #define WLAYOUT_END 2
 BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom);
+/* Lays the screen out again now, as a waiting MGETKEY does first, when the terminal changed
+ * size since it was last looked at (WSETRESIZE): for a window that shows progress or waits a
+ * moment without a waiting read. Returns 1 when it did, 0 when there was nothing to do. */
+BRAMBLE_API int WFOLLOWSIZE(void);
 
 /* end of windows */
 

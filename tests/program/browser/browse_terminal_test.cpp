@@ -443,11 +443,18 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
 
   ASSERT_EQ(unlink(config.c_str()), 0);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ENTER);
   ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
   term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(term.wait_until(written)) << term.dump();
   EXPECT_TRUE(viewer_at(1, 3));
+  // The notice goes by itself; a key meanwhile would only close it.
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
   press(VTERM_KEY_ESCAPE);
@@ -544,6 +551,10 @@ TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
   term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(term.wait_until(written)) << term.dump();
   EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+  // The notice goes by itself; a key meanwhile would only close it.
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ESCAPE);
   expect_clean_exit();
 }
