@@ -21,10 +21,11 @@ std::string pad(const std::string& text, std::size_t width) {
   return result;
 }
 
+// `digits`: the width of the number column, five or as many as the largest number has.
 std::string list_row(int number, const std::string& from, const std::string& to,
-                     const std::string& third) {
+                     const std::string& third, int digits = 5) {
   char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%5d   ", number);
+  std::snprintf(prefix, sizeof prefix, "%*d   ", digits, number);
   return prefix + pad(from, 25) + " " + pad(to, 25) + " " + third;
 }
 
@@ -73,6 +74,29 @@ TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
   expect_clean_exit();
 }
 
+// Numbers of six digits widen the number column of every row; the names stay in line.
+TEST_F(StoredTerminal, SixDigitNumbersKeepTheColumnsInLine) {
+  for (int number : {7, 100000, 199989}) {
+    StoredFields plan;
+    plan.subject = "Message " + std::to_string(number);
+    write(std::to_string(number) + ".msg", plan);
+  }
+  ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  const std::string date = "05 Mar 01  14:07:09";
+  ASSERT_TRUE(row_is(4, list_row(7, "John Doe", "Jane Roe", date, 6))) << term.dump();
+  EXPECT_EQ(term.row_text(5), list_row(100000, "John Doe", "Jane Roe", date, 6));
+  EXPECT_EQ(term.row_text(6), list_row(199989, "John Doe", "Jane Roe", date, 6));
+  term.key(VTERM_KEY_DOWN);
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  EXPECT_EQ(term.row_text(1).substr(0, 26), " Msg : 2 - 3  (100000.msg)") << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
 TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   for (int number : {1, 10, 2}) {
     StoredFields plan;
@@ -103,8 +127,8 @@ TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   EXPECT_EQ(term.row_text(19), "two");
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
-  // The list of a directory has no path of its own to name.
-  EXPECT_EQ(term.row_text(1).substr(0, 16), " Msg : 3 - 3  ()");
+  // A message of a directory is named by its own file.
+  EXPECT_EQ(term.row_text(1).substr(0, 22), " Msg : 3 - 3  (10.msg)");
   // The MSGID after the fifth line gives the address once the message is open.
   EXPECT_EQ(term.row_text(2), " From: " + pad("Late Kludge", 40) + "2:5020/77.4");
   EXPECT_EQ(term.row_text(3), " To  : " + pad("Jane Roe", 40) + "2:5020/1");
