@@ -317,6 +317,11 @@ void rebuild_message_list() {
   refresh_list_rows();
   if (list.list_id == 0) return;
   set_list_rows();
+  // The list calls back for the current row only when it moves: the message now on it (the
+  // one after a deleted one) gets its subject line and quick view here.
+  std::int32_t top = 0;
+  std::int32_t row = 0;
+  if (WPGETINFO32(list.list_id, &top, &row) == 0) list_on_current(top + row);
 }
 
 void reset_file_state() {

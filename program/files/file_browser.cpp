@@ -222,8 +222,10 @@ std::int32_t load_directory_messages() {
   reset_file_state();
   state.choose_file_requested = false;
   if (result == BRAMBLE_NO_MEMORY) show_error("Not enough memory.");
-  if (state.quit_requested || directory_view().directory_stale) return MKEY_ESC;
+  if (state.quit_requested) return MKEY_ESC;
+  // The browser's windows go back over the list's, also when the directory is read again.
   show_browser_windows();
+  if (directory_view().directory_stale) return MKEY_ESC;
   on_current(listing.current);
   if (listing.list_id != 0) WPSHOW(listing.list_id, 1, 1, -1, -1);
   return MKEY_NONE;
