@@ -121,6 +121,12 @@ TEST_F(ResizeTerminal, TooSmallShowsOneNoticeUntilItIsBigEnough) {
   term.key(function_key(9));
   term.resize(20, 60);
   ASSERT_TRUE(term.wait_for_text("Terminal too small: 60x20, needs 72x24")) << term.dump();
+  // Narrower than the notice, it breaks between words, each row centred.
+  term.resize(20, 30);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(9) == "  Terminal too small: 30x20," &&
+           term.row_text(10) == "         needs 72x24";
+  })) << term.dump();
 
   term.resize(25, 80);
   ASSERT_TRUE(key_bar_on(24)) << term.dump();
