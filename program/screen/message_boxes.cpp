@@ -133,9 +133,8 @@ class ScreenPrompts : public UserPrompts {
   // flooding the terminal.
   void scan_progress(unsigned count) override {
     if (count > 1 && count % 5 != 0) return;
-    if (!pace_.allow()) return;
-    WFOLLOWSIZE();  // the window, centred, follows a new size of the terminal at once
-    show_count(count == 0 ? 1u : count);
+    // No new size is taken here: the screens below may show messages being read again.
+    if (pace_.allow()) show_count(count == 0 ? 1u : count);
   }
   void scan_total(unsigned count) override { show_count(count); }
   void scan_end() override { WDEACTIVE(main_screen().scanning.handle); }
