@@ -205,6 +205,8 @@ TEST(ResizeViewer, RoundTripsKeepTheFirstRow) {
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(6).rfind("word081 ", 0) == 0; }))
       << term.dump();
   term.resize(25, 100);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(24).find("10Exit") > 80; }))
+      << term.dump();
   term.resize(25, 80);
   EXPECT_TRUE(term.wait_until([&] {
     return term.row_text(24).find("10Exit") < 80 && term.row_text(6).rfind("word081 ", 0) == 0;
