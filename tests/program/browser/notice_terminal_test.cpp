@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "../model/stored_message_builder.h"
 #include "clean_exit.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
@@ -72,6 +73,31 @@ TEST(NoticeTerminal, EscOnANoticeClosesItAndNothingElse) {
     term.key(VTERM_KEY_ESCAPE);
     test_terminal::expect_clean_exit(term);
   }
+}
+
+// A single stored message opens straight in the viewer: Esc on "Not found" used to end the
+// program as well.
+TEST(NoticeTerminal, EscOnANoticeKeepsASingleStoredMessageOpen) {
+  test_files::TempDir dir;
+  test_stored::StoredFields plan;
+  plan.lines = {"Hello there."};
+  test_files::write_file(dir.file("3.msg"), test_stored::stored_message(plan));
+  PtyTerminal term;
+  ASSERT_TRUE(term.start("satchel", {dir.file("3.msg"), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  term.key(function_key(7));
+  ASSERT_TRUE(term.wait_for_text(" Find ")) << term.dump();
+  term.type("nowhere");
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Not found")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Not found") == std::string::npos;
+  })) << term.dump();
+  term.pump(std::chrono::milliseconds(200));
+  EXPECT_TRUE(term.wait_for_text("(3.msg)")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(term);
 }
 
 }  // namespace
