@@ -45,12 +45,31 @@ void highlight_item(const Menu& menu, const MenuItem& item) {
   WSETCURCOLOR(menu.window, 0);
 }
 
-void move_highlight(Menu& menu, int& current, int target) {
-  if (menu.on_leave) menu.on_leave(current);
-  draw_item(menu, menu.items[current]);
+// The menu with that number when it still has item `index`; nullptr when a callback or an
+// action released it (or left a menu without that item in its place).
+Menu* live_menu(int number, int index) {
+  Menu* menu = find_menu(number);
+  if (menu == nullptr || index < 0 || index >= static_cast<int>(menu->items.size())) return nullptr;
+  return menu;
+}
+
+// Moves the highlight from `current` to `target`; false when a callback released the menu.
+bool move_highlight(int number, int& current, int target) {
+  Menu* menu = live_menu(number, current);
+  if (menu == nullptr) return false;
+  if (menu->on_leave) {
+    menu->on_leave(current);
+    if ((menu = live_menu(number, current)) == nullptr) return false;
+  }
+  draw_item(*menu, menu->items[current]);
   current = target;
-  highlight_item(menu, menu.items[current]);
-  if (menu.on_select) menu.on_select(current);
+  if ((menu = live_menu(number, current)) == nullptr) return false;
+  highlight_item(*menu, menu->items[current]);
+  if (menu->on_select) {
+    menu->on_select(current);
+    if (live_menu(number, current) == nullptr) return false;
+  }
+  return true;
 }
 
 MenuItem* item_by_value(Menu& menu, int value) {
@@ -62,9 +81,13 @@ MenuItem* item_by_value(Menu& menu, int value) {
   return nullptr;
 }
 
-// Runs item `index`'s choice; true when it ends the menu.
-bool choose_item(int number, int index) {
-  Menu* menu = find_menu(number);
+// What choosing an item did to the menu loop.
+enum class Chosen { kGoOn, kEnds, kMenuGone };
+
+// Runs item `index`'s choice.
+Chosen choose_item(int number, int index) {
+  Menu* menu = live_menu(number, index);
+  if (menu == nullptr) return Chosen::kMenuGone;
   MenuItem item = menu->items[index];  // the action may add items and move the vector
   if (item.flags & WMENU_HIDE) WHIDE(menu->window);
   if (item.flags & WMENU_HIDE_ALL) {
@@ -77,24 +100,25 @@ bool choose_item(int number, int index) {
     }
     menu->running_item = index;
     item.action();
-    menu = find_menu(number);
+    pulldown_running = false;
+    menu = live_menu(number, index);
+    if (menu == nullptr) return Chosen::kMenuGone;
     MenuItem& after = menu->items[index];
     if (after.changed) {
       after.changed = false;
       show_menu(number);
       highlight_item(*menu, after);
     }
-    pulldown_running = false;
     if (!(item.flags & WMENU_ENDS)) WACTIVE(menu->window);
   }
-  if (item.flags & WMENU_ENDS) return true;
+  if (item.flags & WMENU_ENDS) return Chosen::kEnds;
   if (pulldown_exit != 0) {
     // Move to the neighbouring item and choose it, which opens its pull-down.
     MPUTKEY(pulldown_exit < 0 ? MKEY_LEFT : MKEY_RIGHT);
     MPUTKEY(MKEY_ENTER);
     pulldown_exit = 0;
   }
-  return false;
+  return Chosen::kGoOn;
 }
 
 }  // namespace
@@ -199,11 +223,34 @@ int run_menu(int number, int start) {
   highlight_item(*menu, menu->items[current]);
   if (menu->on_select) menu->on_select(current);
 
+  // Callbacks and actions run other menus and may release this one: the menu is looked up
+  // again after each, and the loop ends with kNoMenu when it is gone.
   int result = kCancelled;
+  auto choose = [&](bool& running) {
+    const Chosen chosen = choose_item(number, current);
+    if (chosen == Chosen::kMenuGone) {
+      result = kNoMenu;
+      running = false;
+    } else if (chosen == Chosen::kEnds) {
+      result = live_menu(number, current)->items[current].value;
+      running = false;
+    }
+  };
+  auto move = [&](bool& running, int target) {
+    if (!move_highlight(number, current, target)) {
+      result = kNoMenu;
+      running = false;
+    }
+  };
   for (bool running = true; running;) {
+    menu = live_menu(number, current);
+    if (menu == nullptr) return kNoMenu;
     std::int32_t key = MGETKEY(0);
-    menu = find_menu(number);  // callbacks and actions run other menus
-    if (menu->key_filter) key = menu->key_filter(menu->items[current].value, key);
+    if ((menu = live_menu(number, current)) == nullptr) return kNoMenu;
+    if (menu->key_filter) {
+      key = menu->key_filter(menu->items[current].value, key);
+      if ((menu = live_menu(number, current)) == nullptr) return kNoMenu;
+    }
     const bool vertical = menu->style & WMENU_VERTICAL;
     const bool horizontal = menu->style & WMENU_HORIZONTAL;
     switch (static_cast<std::uint16_t>(key & 0xFFFF)) {
@@ -213,36 +260,33 @@ int run_menu(int number, int start) {
         break;
       case MKEY_ENTER:
       case MKEY_KEYPAD_ENTER:
-        if (choose_item(number, current)) {
-          result = find_menu(number)->items[current].value;
-          running = false;
-        }
+        choose(running);
         break;
       case MKEY_HOME:
-        if (current != 0) move_highlight(*menu, current, 0);
+        if (current != 0) move(running, 0);
         break;
       case MKEY_END:
-        if (current != last) move_highlight(*menu, current, last);
+        if (current != last) move(running, last);
         break;
       case MKEY_LEFT:
-        if (horizontal) move_highlight(*menu, current, current == 0 ? last : current - 1);
-        if (vertical && pulldown_running) {
+        if (horizontal) move(running, current == 0 ? last : current - 1);
+        if (running && vertical && pulldown_running) {
           pulldown_exit = -1;
           running = false;
         }
         break;
       case MKEY_RIGHT:
-        if (horizontal) move_highlight(*menu, current, current == last ? 0 : current + 1);
-        if (vertical && pulldown_running) {
+        if (horizontal) move(running, current == last ? 0 : current + 1);
+        if (running && vertical && pulldown_running) {
           pulldown_exit = 1;
           running = false;
         }
         break;
       case MKEY_UP:
-        if (vertical) move_highlight(*menu, current, current == 0 ? last : current - 1);
+        if (vertical) move(running, current == 0 ? last : current - 1);
         break;
       case MKEY_DOWN:
-        if (vertical) move_highlight(*menu, current, current == last ? 0 : current + 1);
+        if (vertical) move(running, current == last ? 0 : current + 1);
         break;
       default: {
         // A Unicode key's low byte is part of its character, never a hot key.
@@ -252,18 +296,16 @@ int run_menu(int number, int start) {
         for (int i = 0; i <= last; ++i) {
           const std::uint8_t hot = menu->items[i].hot_key;
           if (hot == 0 || fold_hot_key(hot) != pressed) continue;
-          if (i != current) move_highlight(*menu, current, i);
-          if (choose_item(number, current)) {
-            result = find_menu(number)->items[current].value;
-            running = false;
-          }
+          if (i != current) move(running, i);
+          if (running) choose(running);
           break;
         }
         break;
       }
     }
   }
-  menu = find_menu(number);
+  menu = live_menu(number, current);
+  if (menu == nullptr) return kNoMenu;
   draw_item(*menu, menu->items[current]);
   if (menu->items[current].flags & WMENU_HIDE_ALL) {
     for (auto& m : menus) {

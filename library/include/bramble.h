@@ -517,6 +517,10 @@ BRAMBLE_API int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func);
 #define WLAYOUT_CENTRE 1
 #define WLAYOUT_END 2
 BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom);
+/* Lays the screen out again now, as a waiting MGETKEY does first, when the terminal changed
+ * size since it was last looked at (WSETRESIZE): for a window that shows progress or waits a
+ * moment without a waiting read. Returns 1 when it did, 0 when there was nothing to do. */
+BRAMBLE_API int WFOLLOWSIZE(void);
 
 /* end of windows */
 
@@ -632,7 +636,8 @@ BRAMBLE_API int WSETLAYOUT(int handle, int left, int top, int right, int bottom)
 BRAMBLE_API uint32_t MGETKEY(unsigned int flags, ...);
 
 /* Pushes a key code that MGETKEY returns before any typed key, in pushing order. Returns 0.
- * At most 63 keys may wait; a 64th makes the queue read as empty. */
+ * At most 63 keys may wait: with 63 waiting the key is refused (421) and the queue keeps the
+ * 63 it holds. */
 BRAMBLE_API int MPUTKEY(uint32_t key);
 
 /* Empties the key queue and drops the keys typed ahead. 0 on success, else the keyboard's

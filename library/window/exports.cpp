@@ -232,5 +232,8 @@ int WSETRESIZE(int min_cols, int min_rows, WRESIZEFUNC func) {
 int WSETLAYOUT(int handle, int left, int top, int right, int bottom) {
   return set_window_layout(handle, left, top, right, bottom);
 }
+int WFOLLOWSIZE(void) {
+  return follow_display_size() ? 1 : 0;
+}
 
 }  // extern "C"

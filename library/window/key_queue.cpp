@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "bramble.h"
 #include "window/services.h"
 #include "window/terminal_keys.h"
 #include "window/window_api.h"
@@ -73,8 +74,11 @@ std::uint32_t get_key(std::uint32_t flags, std::uint8_t* raw) {
 }
 
 int put_key(std::uint32_t key) {
+  const std::uint16_t next = advance(write_index);
+  // A 64th key would make the indices meet and the queue read as empty: it is refused.
+  if (next == read_index) return W_INVALID_PARAMETER;
   queue[write_index] = key;
-  write_index = advance(write_index);
+  write_index = next;
   return 0;
 }
 

@@ -15,8 +15,8 @@ constexpr int kFailedReadPauseMs = 100;
 // 100 ms and gives 0. `raw` (10 bytes: character, scan, status, national shift, shift state
 // 16 bits, time 32 bits, little-endian) is filled when flags has kKeyRawRecord.
 std::uint32_t get_key(std::uint32_t flags, std::uint8_t* raw);
-// Pushes a key code; it comes out of get_key after the keys pushed before it. Always 0.
-// A 64th pending key makes the queue read as empty.
+// Pushes a key code; it comes out of get_key after the keys pushed before it. 0, or
+// W_INVALID_PARAMETER (421) when 63 keys already wait: the key is dropped, the queue kept.
 int put_key(std::uint32_t key);
 // Empties the queue and drops the keys typed ahead; the keyboard's result (0 on success).
 int free_keys();

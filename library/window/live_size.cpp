@@ -202,12 +202,14 @@ int set_window_layout(int handle, int left, int top, int right, int bottom) {
   return 0;
 }
 
-void follow_display_size() {
+bool follow_display_size() {
   ScreenState& s = screen();
-  if (!s.following || !s.running) return;
+  if (!s.following || !s.running) return false;
   int cols = 0;
   int rows = 0;
-  if (display().take_resize(cols, rows)) apply_display_size(cols, rows, true);
+  if (!display().take_resize(cols, rows)) return false;
+  apply_display_size(cols, rows, true);
+  return true;
 }
 
 bool screen_too_small() {

@@ -12,6 +12,7 @@
 #include <cwchar>
 
 #include "window/glyph_cell.h"
+#include "window/notice_rows.h"
 #include "window/terminal_signals.h"
 
 namespace bramble {
@@ -272,16 +273,18 @@ void TerminalScreen::show_notice(const std::string& text) {
   if (screen_ && !suspended_) repaint_all();
 }
 
-// The notice in the terminal's own colours, centred, in as many rows as the width needs.
+// The notice in the terminal's own colours, each row centred, in as many rows as the width
+// needs, broken between words.
 void TerminalScreen::paint_notice() {
   const int width = COLS < 1 ? 1 : COLS;
-  const int length = static_cast<int>(notice_.size());
-  const int needed = (length + width - 1) / width;
+  const std::vector<std::string> rows = notice_rows(notice_, width);
+  const int needed = static_cast<int>(rows.size());
   int row = LINES > needed ? (LINES - needed) / 2 : 0;
   wattrset(stdscr, A_NORMAL);
-  for (int at = 0; at < length && row < LINES; at += width, ++row) {
-    const int count = std::min(width, length - at);
-    mvwaddnstr(stdscr, row, needed == 1 ? (width - length) / 2 : 0, notice_.c_str() + at, count);
+  for (const std::string& text : rows) {
+    if (row >= LINES) break;
+    const int length = static_cast<int>(text.size());
+    mvwaddnstr(stdscr, row++, (width - length) / 2, text.c_str(), length);
   }
 }
 

@@ -81,8 +81,9 @@ int session_type();
 // Live size (WSETRESIZE, WSETLAYOUT).
 int set_live_size(int min_cols, int min_rows, void (*func)(int cols, int rows));
 int set_window_layout(int handle, int left, int top, int right, int bottom);
-// Lays the screen out again when the display changed size and the screen follows it.
-void follow_display_size();
+// Lays the screen out again when the display changed size and the screen follows it; true
+// when it did.
+bool follow_display_size();
 // The display shows the size notice: only the exit keys act.
 bool screen_too_small();
 // Stops following the display's size (the screen is put back).

@@ -36,8 +36,17 @@ struct HeaderWork {
   char dest_text[kAddressTextMax + 1] = {};
   char date_text[kDateTextMax + 1] = {};
   char password[kPasswordMax + 1] = {};
+  // The terminal changed size: the fields stand in the old columns, so the form ends (its
+  // texts kept) and starts again in the new ones, the cursor in the same field.
+  bool relaid = false;
+  int relaid_field = 0;
+  std::uint32_t relaid_key = 0;  // a key that came after the new size instead of kRelaidKey
 };
 HeaderWork work;
+
+// Pushed after a new size so that the running form learns of it at once.
+constexpr std::uint32_t kRelaidKey = 0xFF00;
+constexpr int kPasswordField = 3;
 
 // `text` cut to `max` characters into a buffer of max + 1 bytes.
 void copy_cut(const std::string& text, char* buffer, int max) {
@@ -64,7 +73,15 @@ void address_left(int field) {
   WFORMSHOW(work.form);
 }
 
-std::int32_t editor_key_filter(int, std::int32_t key, int*) {
+std::int32_t editor_key_filter(int field, std::int32_t key, int*) {
+  if (work.relaid) {
+    // The pushed key, or (when a box meanwhile read it) the key typed after it.
+    work.relaid_field = field;
+    if (MKEY_LOW(static_cast<std::uint32_t>(key)) != kRelaidKey)
+      work.relaid_key = static_cast<std::uint32_t>(key);
+    return MKEY_ENTER;
+  }
+  if (MKEY_LOW(static_cast<std::uint32_t>(key)) == kRelaidKey) return MKEY_NONE;
   switch (MKEY_LOW(static_cast<std::uint32_t>(key))) {
     case MKEY_F1:
       show_help("EditPktHeader");
@@ -122,25 +139,50 @@ int edit_packet_header() {
   copy_cut(packet_date_text(header), work.date_text, kDateTextMax);
   copy_cut(packet_password(header), work.password, kPasswordMax);
 
-  // The fields stand where the panel shows the values (the date column moves with the width).
   const int panel = screen.list_header.handle;
-  const int right = std::min(screen.list_header.width - 32, 64) + 11;
-  work.form = WFORMDEFINE(panel);
-  WFORMSTRING(work.form, 13, 0, "", work.orig_text, nullptr, kAddressTextMax, kAddressFieldWidth,
-              nullptr, -1, 0);
-  WFORMSTRING(work.form, 13, 1, "", work.dest_text, nullptr, kAddressTextMax, kAddressFieldWidth,
-              nullptr, -1, 0);
-  WFORMSTRING(work.form, right, 0, "", work.date_text, nullptr, kDateTextMax, kDateTextMax, nullptr,
-              -1, WFORM_DISABLED);
-  WFORMSTRING(work.form, right, 1, "", work.password, nullptr, kPasswordMax, kPasswordMax, nullptr,
-              -1, 0);
-  WFORMSETFUNC(work.form, nullptr, address_left, editor_key_filter);
-  WFORMSHOW(work.form);
   int result = 0;
-  {
-    // The panel is written again after a resize: the fields show the edits over it.
-    OpenScreen open([] { WFORMSHOW(work.form); });
-    result = WFORMGET(work.form);
+  work.relaid = false;
+  for (;;) {
+    // The fields stand where the panel shows the values (the date column moves with the
+    // width).
+    const int right = std::min(screen.list_header.width - 32, 64) + 11;
+    work.form = WFORMDEFINE(panel);
+    WFORMSTRING(work.form, 13, 0, "", work.orig_text, nullptr, kAddressTextMax,
+                kAddressFieldWidth, nullptr, -1, 0);
+    WFORMSTRING(work.form, 13, 1, "", work.dest_text, nullptr, kAddressTextMax,
+                kAddressFieldWidth, nullptr, -1, 0);
+    WFORMSTRING(work.form, right, 0, "", work.date_text, nullptr, kDateTextMax, kDateTextMax,
+                nullptr, -1, WFORM_DISABLED);
+    WFORMSTRING(work.form, right, 1, "", work.password, nullptr, kPasswordMax, kPasswordMax,
+                nullptr, -1, 0);
+    WFORMSETFUNC(work.form, nullptr, address_left, editor_key_filter);
+    WFORMSHOW(work.form);
+    if (work.relaid) {
+      // Back to the field the cursor was in (the date field takes no cursor), at the end of
+      // its text, then the key that came meanwhile.
+      const int tabs = work.relaid_field == kPasswordField ? 2 : work.relaid_field;
+      for (int i = 0; i < tabs; ++i) MPUTKEY(MKEY_TAB);
+      MPUTKEY(MKEY_END);
+      if (work.relaid_key != 0) MPUTKEY(work.relaid_key);
+      work.relaid = false;
+      work.relaid_key = 0;
+    }
+    {
+      // After a new size the panel shows the values in the new columns; the form starts
+      // again there.
+      OpenScreen open([] {
+        work.relaid = true;
+        MPUTKEY(kRelaidKey);
+      });
+      result = WFORMGET(work.form);
+    }
+    if (!work.relaid) break;
+    // Ending, the form drew its fields in the old columns: the panel is written again.
+    WFORMRELEASE(work.form, 1);
+    work.form = -1;
+    clear_list_header();
+    fill_header_panel();
+    show_header_changed();
   }
   if (result == WFORM_ACCEPTED) {
     // Enter in an address field accepts without leaving it: that text counts too.

@@ -172,7 +172,7 @@ void set_list_rows() {
 
 }  // namespace
 
-std::string list_row(int index, int name_width, int third_width) {
+std::string list_row(int index, int name_width, int third_width, int number_width) {
   const Message* message = message_at(index);
   if (message == nullptr) return {};
   char text[512];
@@ -181,8 +181,8 @@ std::string list_row(int index, int name_width, int third_width) {
       packet ? static_cast<unsigned>(index) + 1 : static_cast<unsigned>(message->text_offset);
   const std::string third(packet ? message->area.value_or("<Netmail>") : message->date_time.view());
   // A message read past the damage of its packet has an 'r' before its mark.
-  std::snprintf(text, sizeof text, "%5u%c%c ", number, message->recovered ? 'r' : ' ',
-                message->mark);
+  std::snprintf(text, sizeof text, "%*u%c%c ", number_width, number,
+                message->recovered ? 'r' : ' ', message->mark);
   // Names and area in the message's own characters, each field cut or padded in characters.
   std::string row = text;
   row += fit_chars(shown_text(*message, message->from), name_width);
@@ -195,7 +195,9 @@ std::string list_row(int index, int name_width, int third_width) {
 
 const char* list_row_text(int index) {
   ListState& list = list_state();
-  row_buffer = list_row(index, list.name_width, list.third_width);
+  // Numbers of more than five digits take their room from the third column.
+  row_buffer = list_row(index, list.name_width, list.third_width - (list.number_width - 5),
+                        list.number_width);
   return row_buffer.c_str();
 }
 
@@ -316,6 +318,11 @@ void rebuild_message_list() {
   refresh_list_rows();
   if (list.list_id == 0) return;
   set_list_rows();
+  // The list calls back for the current row only when it moves: the message now on it (the
+  // one after a deleted one) gets its subject line and quick view here.
+  std::int32_t top = 0;
+  std::int32_t row = 0;
+  if (WPGETINFO32(list.list_id, &top, &row) == 0) list_on_current(top + row);
 }
 
 void reset_file_state() {

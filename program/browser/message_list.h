@@ -22,7 +22,7 @@ void show_header_changed();
 void fill_header_panel();
 
 // The text of row `index` for columns of the given widths (no trailing cut).
-std::string list_row(int index, int name_width, int third_width);
+std::string list_row(int index, int name_width, int third_width, int number_width = 5);
 
 // Takes the list's messages again after some were removed, and redraws it.
 void rebuild_message_list();

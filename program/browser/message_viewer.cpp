@@ -55,7 +55,10 @@ void show_header(const std::string& path) {
   const Message& message = *list.current_message;
   const unsigned count = collection().message_count;
 
-  std::string position = viewer_position_text(list.current_index, count, path);
+  // A stored message is named by its own file: the path of a directory names no message.
+  const std::string named =
+      message.location_path.empty() ? path : std::string(message.location_path.view());
+  std::string position = viewer_position_text(list.current_index, count, named);
   put_shown_name(header, 6, 0, 0, position, f - 7);
   put_shown_text(header, 6, 1, 0, fit_chars(shown_text(message, message.from), f - 7));
   put_shown_text(header, 6, 2, 0, fit_chars(shown_text(message, message.to), f - 7));

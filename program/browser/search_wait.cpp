@@ -44,6 +44,7 @@ bool SearchWait::update(unsigned searched) {
   if (window_ == 0 || pace_.allow()) show(searched);
   if (now - last_look_ >= kLookEvery) {
     last_look_ = now;
+    WFOLLOWSIZE();  // the window, centred, follows a new size of the terminal at once
     for (std::uint32_t key = MGETKEY(1); MKEY_LOW(key) != 0; key = MGETKEY(1)) {
       if (MKEY_LOW(key) == MKEY_ESC) {
         stopped_ = true;

@@ -101,13 +101,18 @@ void free_view_text() {
   std::vector<ViewLine>().swap(text.source);
   decltype(text.places)().swap(text.places);
   text.top = 0;
+  text.anchor_top = -1;
 }
 
 void rewrap_view_text(int width) {
   ViewText& text = view_text();
   if (text.places.empty()) return;
-  const auto top = text.places[static_cast<std::size_t>(
-      std::clamp(text.top, 0, static_cast<int>(text.places.size()) - 1))];
+  // Moved since the last new width (or never wrapped again): the first row's place counts.
+  if (text.top != text.anchor_top) {
+    text.anchor = text.places[static_cast<std::size_t>(
+        std::clamp(text.top, 0, static_cast<int>(text.places.size()) - 1))];
+  }
+  const auto top = text.anchor;
   try {
     wrap_lines(width);
   } catch (const std::bad_alloc&) {
@@ -117,6 +122,7 @@ void rewrap_view_text(int width) {
   // The last row that starts at or before the old first character.
   const auto after = std::upper_bound(text.places.begin(), text.places.end(), top);
   text.top = static_cast<int>(after - text.places.begin()) - 1;
+  text.anchor_top = text.top;
 }
 
 int load_view_text(bool scan, int width) {

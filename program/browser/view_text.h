@@ -20,6 +20,11 @@ struct ViewText {
   // and the byte where its piece starts: a new width wraps them again.
   std::vector<ViewLine> source;
   std::vector<std::pair<std::size_t, std::size_t>> places;
+  // The place the first row began at when the user last moved the text, and the row that
+  // holds it since the last new width: wrapped again and again, the text keeps that place
+  // on its first row instead of drifting back a row's start each time.
+  std::pair<std::size_t, std::size_t> anchor{};
+  int anchor_top = -1;  // -1: none yet
 };
 
 ViewText& view_text();

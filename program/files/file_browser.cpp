@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -43,9 +44,6 @@ constexpr std::int16_t kDirectoryKind = 1;
 constexpr std::int16_t kMarkedKind = 2;
 
 constexpr int kLeft = 1;
-
-const char kHeading[] =
-    " Name                                    Size     Date      Time    R/O Sys Hid";
 
 // The listing on screen: the entries as read, their order, and the pick list's chain.
 struct Listing {
@@ -84,7 +82,7 @@ void free_listing() {
 
 void show_heading() {
   const ScreenWindow& columns = main_screen().browser_columns;
-  put_text(columns.handle, 0, 0, 0, fit(kHeading, columns.width));
+  put_text(columns.handle, 0, 0, 0, fit(fitted_heading(columns.width), columns.width));
 }
 
 void show_browser_windows() {
@@ -112,8 +110,23 @@ void on_current(int index) {
   put_shown_name(status.handle, 0, 0, 0, entry != nullptr ? entry->name : "", status.width);
 }
 
+// The rows' texts for the list window's width; a row whose new text finds no memory keeps
+// its old one.
+void fit_rows() {
+  const int width = main_screen().browser_list.width;
+  for (ListNode* node = listing.chain; node != nullptr; node = node->next) {
+    const std::string line = fitted_line(*static_cast<const FileEntry*>(node->data), width);
+    char* text = static_cast<char*>(std::malloc(line.size() + 1));
+    if (text == nullptr) continue;
+    std::memcpy(text, line.c_str(), line.size() + 1);
+    std::free(node->text);
+    node->text = text;
+  }
+}
+
 // After the terminal changed size: the heading, the directory, the rows and the status line.
 void repaint_file_browser() {
+  fit_rows();
   show_heading();
   show_directory_name(directory_view().shown);
   if (listing.list_id != 0) WPSHOW(listing.list_id, 0, 1, -1, -1);
@@ -169,7 +182,8 @@ bool read_listing(const std::string& directory) {
   for (const FileEntry* entry : listing.order) {
     // The node's data leads the sort dialog's comparisons to the entry.
     ListNode* node = MLISTADD(end, entry->directory ? kDirectoryKind : kFileKind,
-                              entry->line.c_str(), const_cast<FileEntry*>(entry));
+                              fitted_line(*entry, main_screen().browser_list.width).c_str(),
+                              const_cast<FileEntry*>(entry));
     if (node == nullptr) return false;
     listing.nodes.push_back(node);
     end = &node->next;
@@ -222,8 +236,10 @@ std::int32_t load_directory_messages() {
   reset_file_state();
   state.choose_file_requested = false;
   if (result == BRAMBLE_NO_MEMORY) show_error("Not enough memory.");
-  if (state.quit_requested || directory_view().directory_stale) return MKEY_ESC;
+  if (state.quit_requested) return MKEY_ESC;
+  // The browser's windows go back over the list's, also when the directory is read again.
   show_browser_windows();
+  if (directory_view().directory_stale) return MKEY_ESC;
   on_current(listing.current);
   if (listing.list_id != 0) WPSHOW(listing.list_id, 1, 1, -1, -1);
   return MKEY_NONE;
@@ -405,12 +421,13 @@ int browse_files(char* path, std::size_t size) {
 
     if (chosen >= 0 && chosen < count) {
       const FileEntry entry = *listing.order[static_cast<std::size_t>(chosen)];
+      // An error about the file shows over the whole listing, which a new size draws again.
+      const bool taken = !entry.directory && take_file(entry.name, path, size);
       free_listing();
-      if (!entry.directory) {
-        if (take_file(entry.name, path, size)) return 0;
-      } else if (entry.name == "..") {
+      if (taken) return 0;
+      if (entry.directory && entry.name == "..") {
         go_up();
-      } else {
+      } else if (entry.directory) {
         go_down(entry.name);
       }
       continue;

@@ -3,6 +3,7 @@
 
 #include <bramble.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -13,6 +14,16 @@ namespace {
 
 constexpr int kSizeDigits = 9;  // "999.999.999" fills the column's 11 characters
 constexpr int kNameColumns = 32;
+constexpr int kMinNameColumns = 24;
+constexpr int kFullWidth = 80;
+constexpr std::size_t kAfterName = 47;  // size, date, time and attributes with their blanks
+const char kHeading[] =
+    " Name                                    Size     Date      Time    R/O Sys Hid";
+
+// The columns the name gives way by on a listing `width` wide.
+int name_cut(int width) {
+  return std::clamp(kFullWidth - width, 0, kNameColumns - kMinNameColumns);
+}
 
 // Years before 1900 count back from 100, so the field never shows a minus sign.
 int two_digit_year(const struct tm& time) {
@@ -55,6 +66,21 @@ std::string display_line(const FileEntry& entry, const struct tm& modified) {
   line += fit_shown_name(entry.name, kNameColumns);
   line += rest;
   return line;
+}
+
+std::string fitted_line(const FileEntry& entry, int width) {
+  const int cut = name_cut(width);
+  if (cut == 0 || entry.line.size() < kAfterName) return entry.line;
+  std::string line = " ";
+  line += fit_shown_name(entry.name, kNameColumns - cut);
+  line.append(entry.line, entry.line.size() - kAfterName, kAfterName);
+  return line;
+}
+
+std::string fitted_heading(int width) {
+  std::string heading = kHeading;
+  heading.erase(5, static_cast<std::size_t>(name_cut(width)));  // blanks after "Name"
+  return heading;
 }
 
 FileEntry make_file_entry(const std::string& name, const struct stat& info, bool user_may_write) {

@@ -34,4 +34,10 @@ std::string size_column(bool directory, std::uint64_t size);
 // "R/O Sys Hid".
 std::string display_line(const FileEntry& entry, const struct tm& modified);
 
+// The row of a listing `width` columns wide: below 80 the name column gives way (down to 24
+// characters), so the size, date, time and attributes still show whole.
+std::string fitted_line(const FileEntry& entry, int width);
+// The listing's column heading for the same width.
+std::string fitted_heading(int width);
+
 }  // namespace satchel

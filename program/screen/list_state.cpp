@@ -1,7 +1,10 @@
 // The one instance of the message list's state and the marking of one message.
 #include "screen/list_state.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/program_state.h"
 
 #include "screen/main_screen.h"
 #include "screen/screen_text.h"
@@ -14,7 +17,18 @@ ListState& list_state() {
 }
 
 void refresh_list_rows() {
-  list_state().rows = message_order();
+  ListState& list = list_state();
+  list.rows = message_order();
+  // A packet's rows are numbered 1, 2, 3 ...; a directory's by the messages' own numbers.
+  unsigned long largest = list.rows.size();
+  if (program_state().current_kind != FileKind::kPacket) {
+    largest = 0;
+    for (const Message* message : list.rows)
+      largest = std::max(largest, static_cast<unsigned long>(std::max(message->text_offset, 0L)));
+  }
+  int digits = 1;
+  for (unsigned long rest = largest; rest >= 10; rest /= 10) ++digits;
+  list.number_width = std::max(digits, 5);
 }
 
 Message* message_at(int index) {

@@ -16,13 +16,15 @@ struct ListState {
   Message* current_message = nullptr;
   unsigned marked_count = 0;  // messages whose mark is '*'
   int name_width = 25;        // the from and to columns
-  int third_width = 21;       // the area (or date) column
+  int third_width = 21;       // the area (or date) column with a number column of five
+  int number_width = 5;       // the number column: five digits, or as many as the largest has
   MessageOrder rows;          // the messages in list order, for the row texts and kinds
 };
 
 ListState& list_state();
 
-// Takes the list order of the loaded messages again (after loading or sorting).
+// Takes the list order of the loaded messages again (after loading or sorting), and the
+// width of the number column for the largest number shown.
 void refresh_list_rows();
 
 // The marked count on the subject window's top frame.

@@ -65,13 +65,8 @@ int right_label_column(int width) {
   return std::min(width - 32, 64);
 }
 
-void write_fixed_texts() {
-  const int error = screen.error_box.handle;
-  WPUTBS(error, 2, 48, WGETSCHCOLOR(error, 3), " Press any key ... ");
-
-  WPRINTS(screen.scanning.handle, 8, 2, "Scanning:");
-
-  // Texts of the full-width windows are cut at the right edge of a narrow screen.
+// Texts of the full-width windows are cut at the right edge of a narrow screen.
+void write_list_header_labels() {
   const int header = screen.list_header.handle;
   const int f = right_label_column(screen.list_header.width);
   WSETCURCOLOR(header, 7);
@@ -80,6 +75,15 @@ void write_fixed_texts() {
   print_clipped(header, f, 0, "Data/Time:");
   print_clipped(header, f, 1, "Password :");
   WSETCURCOLOR(header, 5);
+}
+
+void write_fixed_texts() {
+  const int error = screen.error_box.handle;
+  WPUTBS(error, 2, 48, WGETSCHCOLOR(error, 3), " Press any key ... ");
+
+  WPRINTS(screen.scanning.handle, 8, 2, "Scanning:");
+
+  write_list_header_labels();
 
   const int subject = screen.subject.handle;
   WSETCURCOLOR(subject, 7);
@@ -190,6 +194,12 @@ const KeyBar dialog_keys = {};
 
 const MainScreen& main_screen() {
   return screen;
+}
+
+void clear_list_header() {
+  WSETCURCOLOR(screen.list_header.handle, 0);
+  WCLEAR(screen.list_header.handle);
+  write_list_header_labels();
 }
 
 void keep_centred(int window) {

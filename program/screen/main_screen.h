@@ -60,6 +60,8 @@ int build_main_screen();
 // Takes the standing windows off and brings back the screen from before the start; errors
 // and questions go to the console again.
 void close_main_screen();
+// The list's header panel blank with its labels, for its values to be written again.
+void clear_list_header();
 
 // One function key's label: up to six characters, or none (nullptr or empty).
 struct KeyLabel {

@@ -4,7 +4,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 
 #include "base/file_names.h"
@@ -81,15 +80,15 @@ void show_notice_box(const std::string& text) {
   const int top = rows / 2 - 2;
   const int box = WDEFINE(left, top, left + width - 1, top + 2, 7, 0x82, kNoticeFrame, nullptr);
   if (box == 0) return;
+  keep_centred(box);
   WSETCURCOLOR(box, 0);
   put_shown_centred(box, 0, shown);
   WACTIVE(box);
+  // A key closes the notice and does nothing else: the Esc that closes "Not found" must not
+  // also leave the screen below. A new size is taken while it waits, the notice centred on it.
   for (int waited = 0; waited < kNoticeMs; waited += kPollMs) {
-    const std::uint32_t key = MGETKEY(1);
-    if ((key & 0xFFFF) != 0) {
-      MPUTKEY(key);
-      break;
-    }
+    WFOLLOWSIZE();
+    if ((MGETKEY(1) & 0xFFFF) != 0) break;
     const struct timespec pause = {0, kPollMs * 1000000L};
     nanosleep(&pause, nullptr);
   }
@@ -134,6 +133,7 @@ class ScreenPrompts : public UserPrompts {
   // flooding the terminal.
   void scan_progress(unsigned count) override {
     if (count > 1 && count % 5 != 0) return;
+    // No new size is taken here: the screens below may show messages being read again.
     if (pace_.allow()) show_count(count == 0 ? 1u : count);
   }
   void scan_total(unsigned count) override { show_count(count); }

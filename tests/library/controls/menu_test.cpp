@@ -242,6 +242,64 @@ TEST_F(MenuTest, PulldownEscStaysOnTheBar) {
   EXPECT_EQ(bramble::find_menu(bar)->last_item, 0);
 }
 
+// A callback that releases the running menu on its `release_on`-th call.
+int release_on = 0;
+int release_calls = 0;
+void release_running_menu() {
+  if (++release_calls == release_on) WMENURELEASE(0);
+}
+void release_in_action() {
+  release_running_menu();
+}
+void release_in_item_callback(int) {
+  release_running_menu();
+}
+int release_in_key_filter(int, int key) {
+  release_running_menu();
+  return key;
+}
+
+TEST_F(MenuTest, CallbackThatReleasesItsMenuEndsTheLoop) {
+  struct Case {
+    const char* name;
+    int item_flags;  // of the items with the releasing action
+    bool action, select, leave, filter;
+    int release_on;  // the call that releases (on_select is called once at the start)
+    std::initializer_list<std::uint16_t> keys;
+  };
+  const Case cases[] = {
+      {"action on Enter", 0, true, false, false, false, 1, {kEnter, kEnter}},
+      {"action of an ending item", WMENU_ENDS, true, false, false, false, 1, {kEnter, kEsc}},
+      {"action on a hot key", 0, true, false, false, false, 1, {'b', kEnter}},
+      {"on_select", 0, false, true, false, false, 2, {kRight, kEnter}},
+      {"on_leave", 0, false, false, true, false, 1, {kEnd, kEnter}},
+      {"key filter", 0, false, false, false, true, 1, {kDown, kEnter}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    release_on = c.release_on;
+    release_calls = 0;
+    int menu = WMENUDEFINE(window, WMENU_HORIZONTAL);
+    WMENUACTION action = c.action ? release_in_action : nullptr;
+    WMENUITEM(menu, 1, 1, "[ A ]", 'A', 1, c.item_flags, action);
+    WMENUITEM(menu, 8, 1, "[ B ]", 'B', 2, c.item_flags, action);
+    WMENUITEM(menu, 15, 1, "[ C ]", 'C', 3, c.item_flags, action);
+    WMENUSETFUNC(menu, c.select ? release_in_item_callback : nullptr,
+                 c.leave ? release_in_item_callback : nullptr,
+                 c.filter ? release_in_key_filter : nullptr);
+    // A menu defined later takes the released one's number: one item, fewer than the
+    // highlight's place, so it is not taken for the menu that ran.
+    int later = WMENUDEFINE(window, WMENU_HORIZONTAL);
+    WMENUITEM(later, 1, 2, "x", 'X', 9, WMENU_ENDS, nullptr);
+    press(c.keys);
+    EXPECT_EQ(WMENUGET(menu, 2), -8);
+    EXPECT_EQ(release_calls, c.release_on);
+    // The key after the one that released the menu was not read.
+    EXPECT_EQ(MGETKEY(1) & 0xFFFF, static_cast<std::uint32_t>(*(c.keys.end() - 1)));
+    while (bramble::find_menu(0) != nullptr) WMENURELEASE(0);
+  }
+}
+
 TEST_F(MenuTest, ReleaseRenumbersLaterMenus) {
   int first = buttons(WMENU_HORIZONTAL);
   int second = WMENUDEFINE(window, WMENU_VERTICAL);

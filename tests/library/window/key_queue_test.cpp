@@ -129,10 +129,28 @@ TEST_F(KeyQueue, SixtyThreeKeysFitAndTheRingWraps) {
     for (std::uint32_t k = 1; k <= 63; ++k) ASSERT_EQ(MGETKEY(0), k);
   }
   EXPECT_EQ(keys.reads, 0);
-  // A 64th pending key makes the indices meet: the queue reads as empty.
-  for (std::uint32_t k = 1; k <= 64; ++k) MPUTKEY(k);
-  keys.events.push_back(event_of('z', 0x2C, 0, 0));
-  EXPECT_EQ(MGETKEY(0) & 0xFFFF, static_cast<std::uint32_t>('z'));
+}
+
+TEST_F(KeyQueue, AFullQueueRefusesTheNextKeyAndKeepsItsKeys) {
+  struct Case {
+    std::uint32_t pushed;  // keys pushed, 1, 2, 3 ...
+    std::uint32_t kept;    // keys that come out again
+  };
+  const Case cases[] = {{62, 62}, {63, 63}, {64, 63}, {100, 63}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pushed);
+    // Start from another place of the ring, so that the refusal holds across its wrap.
+    for (int i = 0; i < 40; ++i) {
+      MPUTKEY(1);
+      MGETKEY(0);
+    }
+    for (std::uint32_t k = 1; k <= c.pushed; ++k) EXPECT_EQ(MPUTKEY(k), k <= 63 ? 0 : 421);
+    for (std::uint32_t k = 1; k <= c.kept; ++k) ASSERT_EQ(MGETKEY(0), k);
+    keys.events.push_back(event_of('z', 0x2C, 0, 0));
+    EXPECT_EQ(MGETKEY(0) & 0xFFFF, static_cast<std::uint32_t>('z'));
+    EXPECT_EQ(MPUTKEY(7), 0);  // room again once the keys are read
+    EXPECT_EQ(MGETKEY(0), 7u);
+  }
 }
 
 }  // namespace

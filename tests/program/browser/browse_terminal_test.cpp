@@ -170,21 +170,30 @@ TEST_F(BrowseTerminal, WideScreenWidensTheColumns) {
   EXPECT_EQ(wide.row_text(2).substr(65, 18), "Password : SECRET");
 }
 
-TEST_F(BrowseTerminal, NarrowScreenShortensTheKeyBarLabels) {
-  PtyTerminal narrow(25, 72);
-  path = write_packet(three_messages());
-  ASSERT_TRUE(narrow.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(narrow.wait_for_text("Packet from:")) << narrow.dump();
-  // All ten keys in 72 columns: a label longer than its room keeps its first characters.
-  const std::string key_bar =
-      "1Help  2Save  3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit";
-  EXPECT_TRUE(narrow.wait_until([&] { return narrow.row_text(24) == key_bar; })) << narrow.dump();
-  narrow.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(narrow.wait_for_text("Msg :")) << narrow.dump();
-  EXPECT_TRUE(narrow.wait_until([&] {
-    return narrow.row_text(24) ==
-           "1Help  2      3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit";
-  })) << narrow.dump();
+TEST_F(BrowseTerminal, NarrowScreenKeepsTheKeyBarLabelsWhole) {
+  // All ten keys with whole labels from 72 columns: the blanks between keys give way first.
+  const struct {
+    int cols;
+    const char* list;
+    const char* viewer;
+  } cases[] = {
+      {72, "1Help  2Save  3Load  4Edit  5Copy  6Move  7Find  8Delete 9Setup 10Exit",
+       "1Help  2      3Load  4Edit  5Copy  6Move  7Find  8Delete 9Setup 10Exit"},
+      {76, "1Help   2Save   3Load  4Edit   5Copy  6Move   7Find  8Delete 9Setup 10Exit",
+       "1Help   2       3Load  4Edit   5Copy  6Move   7Find  8Delete 9Setup 10Exit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cols);
+    PtyTerminal narrow(25, c.cols);
+    path = write_packet(three_messages());
+    ASSERT_TRUE(narrow.start("satchel", {path, "-c"}));
+    ASSERT_TRUE(narrow.wait_for_text("Packet from:")) << narrow.dump();
+    EXPECT_TRUE(narrow.wait_until([&] { return narrow.row_text(24) == c.list; })) << narrow.dump();
+    narrow.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(narrow.wait_for_text("Msg :")) << narrow.dump();
+    EXPECT_TRUE(narrow.wait_until([&] { return narrow.row_text(24) == c.viewer; }))
+        << narrow.dump();
+  }
 }
 
 TEST_F(BrowseTerminal, SpaceMarksMovesDownAndCounts) {
@@ -443,11 +452,18 @@ TEST_F(BrowseTerminal, ShiftF9WritesTheConfigurationFromListAndViewer) {
   EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
 
   ASSERT_EQ(unlink(config.c_str()), 0);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ENTER);
   ASSERT_TRUE(viewer_at(1, 3)) << term.dump();
   term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(term.wait_until(written)) << term.dump();
   EXPECT_TRUE(viewer_at(1, 3));
+  // The notice goes by itself; a key meanwhile would only close it.
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
   press(VTERM_KEY_ESCAPE);
@@ -544,6 +560,10 @@ TEST_F(BrowseTerminal, ShiftF9WithoutAConfigurationWritesTheUsersOwn) {
   term.key(test_terminal::function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(term.wait_until(written)) << term.dump();
   EXPECT_EQ(test_files::read_file(config).substr(0, 16), "Satchel/2 Config");
+  // The notice goes by itself; a key meanwhile would only close it.
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Configuration saved") == std::string::npos;
+  })) << term.dump();
   press(VTERM_KEY_ESCAPE);
   expect_clean_exit();
 }

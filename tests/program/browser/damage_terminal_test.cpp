@@ -51,6 +51,11 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   // Before Alt-R there are no ranges to list.
   term.unichar(U'd', VTERM_MOD_ALT);
   ASSERT_TRUE(term.wait_for_text("Alt-R reads past the damage first.")) << term.dump();
+  // A key while a notice shows only closes it: each goes by itself first.
+  const auto gone = [&](const std::string& text) {
+    return term.wait_until([&] { return term.screen_text().find(text) == std::string::npos; });
+  };
+  ASSERT_TRUE(gone("Alt-R reads past")) << term.dump();
 
   term.unichar(U'r', VTERM_MOD_ALT);
   ASSERT_TRUE(term.wait_for_text("Recovered 2 messages; 2 damaged ranges")) << term.dump();
@@ -63,6 +68,7 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
                                           std::to_string(junk.size()) + "),"))
       << frame;
 
+  ASSERT_TRUE(gone("Recovered 2 messages")) << term.dump();
   // Alt-D lists the ranges with their causes.
   term.unichar(U'd', VTERM_MOD_ALT);
   ASSERT_TRUE(term.wait_for_text("Damaged ranges")) << term.dump();

@@ -112,6 +112,7 @@ TEST_F(FindTerminal, ListFindsTheNextMessageWrapsAndSaysNotFound) {
   ASSERT_TRUE(current_is("First"));
   find_next();
   EXPECT_TRUE(shows("Not found")) << term.dump();
+  EXPECT_TRUE(gone("Not found")) << term.dump();
   term.key(function_key(10));
   EXPECT_EQ(term.wait_exit(kDeadline).code, 0);
 }
@@ -222,10 +223,12 @@ TEST_F(FindTerminal, ViewerScrollsToTheMatchHighlightsItAndGoesOnIntoFollowingMe
   EXPECT_TRUE(term.wait_until([&] { return term.row_text(6) == "line 30 needle"; }, kDeadline))
       << term.dump();
   EXPECT_TRUE(highlighted(6, 8));
+  EXPECT_TRUE(gone(kWrapped)) << term.dump();  // a key meanwhile would only close it
 
   find("no such words");
   EXPECT_TRUE(shows("Not found")) << term.dump();
   EXPECT_TRUE(shows("1 - 3"));
+  EXPECT_TRUE(gone("Not found")) << term.dump();
   term.key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(shows("Packet from:")) << term.dump();
 }

@@ -152,6 +152,50 @@ TEST_F(HeaderTerminal, PasswordSaysWhichTypedCharacterItCannotHold) {
   EXPECT_TRUE(panel_is("2:5020/1", "2:5020/2", "abc")) << term.dump();
 }
 
+// A new size while the editor runs: the fields move to the panel's new columns with the
+// text typed so far, typing goes on there, and Esc leaves the panel whole.
+TEST_F(HeaderTerminal, EditorFollowsANewSize) {
+  test_packets::PacketPlan plan;
+  plan.header.password = "SECRET";
+  plan.messages.resize(1);
+  const std::string path = dir.file("mail.pkt");
+  test_files::write_file(path, test_packets::build_packet(plan));
+  PtyTerminal wide(25, 120);
+  ASSERT_TRUE(wide.start("satchel", {path, "-c"}));
+  ASSERT_TRUE(wide.wait_for_text("Packet from:", kDeadline)) << wide.dump();
+  wide.key(test_terminal::function_key(4));
+  ASSERT_TRUE(wide.wait_for_text("Store", kDeadline)) << wide.dump();
+  wide.key(VTERM_KEY_TAB);
+  wide.key(VTERM_KEY_TAB);
+  wide.type("AB");
+  ASSERT_TRUE(wide.wait_until(
+      [&] { return wide.row_text(2).find("Password : AB") != std::string::npos; }, kDeadline))
+      << wide.dump();
+  wide.resize(25, 80);
+  const std::string from_row = " Packet from: " + pad("2:5020/1", 32) + " Data/Time: 16 Dec 2026  07:30:05";
+  ASSERT_TRUE(wide.wait_until([&] { return wide.row_text(1) == from_row; }, kDeadline))
+      << wide.dump();
+  wide.type("CD");
+  EXPECT_TRUE(wide.wait_until(
+      [&] { return wide.row_text(2) == " Packet to  : " + pad("2:5020/2", 32) + " Password : ABCD"; },
+      kDeadline))
+      << wide.dump();
+  EXPECT_EQ(wide.row_text(24).rfind("1Help   2Store", 0), 0u) << wide.dump();
+  wide.key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(wide.wait_until(
+      [&] {
+        return wide.row_text(1) == from_row &&
+               wide.row_text(2) == " Packet to  : " + pad("2:5020/2", 32) + " Password : SECRET";
+      },
+      kDeadline))
+      << wide.dump();
+  EXPECT_TRUE(wide.wait_until([&] { return wide.row_text(24).rfind("1Help   2Save", 0) == 0; },
+                              kDeadline))
+      << wide.dump();
+  wide.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(wide.wait_exit(kDeadline).code, 0);
+}
+
 TEST_F(HeaderTerminal, ChangedHeaderIsOfferedWhenTheListIsLeft) {
   test_packets::PacketPlan plan;
   plan.messages.resize(1);

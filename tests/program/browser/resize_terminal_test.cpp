@@ -121,6 +121,12 @@ TEST_F(ResizeTerminal, TooSmallShowsOneNoticeUntilItIsBigEnough) {
   term.key(function_key(9));
   term.resize(20, 60);
   ASSERT_TRUE(term.wait_for_text("Terminal too small: 60x20, needs 72x24")) << term.dump();
+  // Narrower than the notice, it breaks between words, each row centred.
+  term.resize(20, 30);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(9) == "  Terminal too small: 30x20," &&
+           term.row_text(10) == "         needs 72x24";
+  })) << term.dump();
 
   term.resize(25, 80);
   ASSERT_TRUE(key_bar_on(24)) << term.dump();
@@ -158,6 +164,53 @@ TEST_F(ResizeTerminal, TheViewerWrapsAgainFromTheSameFirstLine) {
       << term.dump();
   EXPECT_EQ(term.row_text(6).rfind("Line 03:", 0), 0u);
   EXPECT_TRUE(key_bar_on(24)) << term.dump();
+}
+
+// One paragraph of numbered words: its rows start at other words on every width. Resized
+// there and back, the viewer's first row starts where it did, not a little earlier each time.
+TEST(ResizeViewer, RoundTripsKeepTheFirstRow) {
+  test_files::TempDir dir;
+  PacketPlan plan;
+  MessageFields m;
+  std::string paragraph;
+  for (int i = 1; i <= 400; ++i) {
+    char word[16];
+    std::snprintf(word, sizeof word, "word%03d ", i);
+    paragraph += word;
+  }
+  m.text = test_packets::text_of({paragraph});
+  plan.messages.push_back(m);
+  const std::string packet = dir.file("mail.pkt");
+  test_files::write_file(packet, test_packets::build_packet(plan));
+  PtyTerminal term;
+  ASSERT_TRUE(term.start("satchel", {packet, "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  for (int i = 0; i < 7; ++i) term.key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(6).rfind("word071 ", 0) == 0; }))
+      << term.dump();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    term.resize(25, 100);
+    ASSERT_TRUE(term.wait_until([&] { return term.row_text(24).find("10Exit") > 80; }))
+        << term.dump();
+    term.resize(25, 80);
+    ASSERT_TRUE(term.wait_until([&] {
+      return term.row_text(24).find("10Exit") < 80 && term.row_text(6).rfind("word071 ", 0) == 0;
+    })) << term.dump();
+  }
+  // Moved by the user, the new first row counts from then on.
+  term.key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(6).rfind("word081 ", 0) == 0; }))
+      << term.dump();
+  term.resize(25, 100);
+  ASSERT_TRUE(term.wait_until([&] { return term.row_text(24).find("10Exit") > 80; }))
+      << term.dump();
+  term.resize(25, 80);
+  EXPECT_TRUE(term.wait_until([&] {
+    return term.row_text(24).find("10Exit") < 80 && term.row_text(6).rfind("word081 ", 0) == 0;
+  })) << term.dump();
 }
 
 // The row where `glyph` stands in column `col`, or -1.

@@ -1,7 +1,10 @@
 // Stored messages as a user meets them: a .msg file or a directory of them named on the
 // command line of the real satchel, in a pseudo-terminal.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,11 @@ std::string pad(const std::string& text, std::size_t width) {
   return result;
 }
 
+// `digits`: the width of the number column, five or as many as the largest number has.
 std::string list_row(int number, const std::string& from, const std::string& to,
-                     const std::string& third) {
+                     const std::string& third, int digits = 5) {
   char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%5d   ", number);
+  std::snprintf(prefix, sizeof prefix, "%*d   ", digits, number);
   return prefix + pad(from, 25) + " " + pad(to, 25) + " " + third;
 }
 
@@ -73,6 +77,103 @@ TEST_F(StoredTerminal, MessageFileOpensInTheViewer) {
   expect_clean_exit();
 }
 
+// Numbers of six digits widen the number column of every row; the names stay in line.
+TEST_F(StoredTerminal, SixDigitNumbersKeepTheColumnsInLine) {
+  for (int number : {7, 100000, 199989}) {
+    StoredFields plan;
+    plan.subject = "Message " + std::to_string(number);
+    write(std::to_string(number) + ".msg", plan);
+  }
+  ASSERT_TRUE(term.start("satchel", {dir.path(), "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  const std::string date = "05 Mar 01  14:07:09";
+  ASSERT_TRUE(row_is(4, list_row(7, "John Doe", "Jane Roe", date, 6))) << term.dump();
+  EXPECT_EQ(term.row_text(5), list_row(100000, "John Doe", "Jane Roe", date, 6));
+  EXPECT_EQ(term.row_text(6), list_row(199989, "John Doe", "Jane Roe", date, 6));
+  term.key(VTERM_KEY_DOWN);
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
+  EXPECT_EQ(term.row_text(1).substr(0, 26), " Msg : 2 - 3  (100000.msg)") << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  expect_clean_exit();
+}
+
+// The directory's list, opened from the command line or with Alt-L in the file browser
+// started in the directory.
+bool open_directory(PtyTerminal& term, const std::string& directory, bool from_browser) {
+  if (!from_browser) return term.start("satchel", {directory, "-c"});
+  char* old = get_current_dir_name();
+  const bool changed = chdir(directory.c_str()) == 0;
+  const bool started = changed && term.start("satchel", {"-c"});
+  if (changed && chdir(old) != 0) return false;
+  free(old);
+  if (!started || !term.wait_for_text("R/O Sys Hid")) return false;
+  term.unichar(U'l', VTERM_MOD_ALT);
+  return true;
+}
+
+// Deleting the last message of a directory leaves nothing of it on the screen (no subject,
+// no quick view), and the next key acts at once.
+TEST_F(StoredTerminal, DeletingTheLastMessageOfADirectoryLeavesNothingOfIt) {
+  for (bool from_browser : {false, true}) {
+    SCOPED_TRACE(from_browser ? "file browser" : "command line");
+    StoredFields plan;
+    plan.subject = "Only message";
+    plan.lines = {"First line", "Second line"};
+    write("1.msg", plan);
+    PtyTerminal t;
+    ASSERT_TRUE(open_directory(t, dir.path(), from_browser)) << t.dump();
+    ASSERT_TRUE(t.wait_for_text("Subj: Only message")) << t.dump();
+    t.key(VTERM_KEY_DEL);
+    ASSERT_TRUE(t.wait_for_text("Delete?")) << t.dump();
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.wait_until([&] { return access(dir.file("1.msg").c_str(), F_OK) != 0; }));
+    t.pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen_text().find("Only message"), std::string::npos) << t.dump();
+    EXPECT_EQ(t.screen_text().find("Second line"), std::string::npos) << t.dump();
+    if (from_browser) {
+      // Back in the browser, whose first key acts: F10 leaves.
+      ASSERT_TRUE(t.wait_for_text("R/O Sys Hid")) << t.dump();
+      t.key(test_terminal::function_key(10));
+    }
+    test_terminal::ExitStatus status = t.wait_exit();
+    EXPECT_TRUE(status.ended) << t.dump();
+    EXPECT_EQ(status.code, 0);
+  }
+}
+
+// After a Delete, F3 brings the file browser up alone: nothing of the list stays around it.
+TEST_F(StoredTerminal, LoadAfterADeleteInADirectoryShowsTheFileBrowserWhole) {
+  for (bool from_browser : {false, true}) {
+    SCOPED_TRACE(from_browser ? "file browser" : "command line");
+    for (int number : {1, 2}) {
+      StoredFields plan;
+      plan.subject = "Message " + std::to_string(number);
+      write(std::to_string(number) + ".msg", plan);
+    }
+    PtyTerminal t;
+    ASSERT_TRUE(open_directory(t, dir.path(), from_browser)) << t.dump();
+    ASSERT_TRUE(t.wait_for_text("Subj: Message 1")) << t.dump();
+    t.key(VTERM_KEY_DEL);
+    ASSERT_TRUE(t.wait_for_text("Delete?")) << t.dump();
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.wait_for_text("Subj: Message 2")) << t.dump();
+    t.key(test_terminal::function_key(3));
+    ASSERT_TRUE(t.wait_for_text("R/O Sys Hid")) << t.dump();
+    ASSERT_TRUE(t.wait_until([&] { return t.row_text(24).rfind("1Help   2Drive", 0) == 0; }))
+        << t.dump();
+    t.pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(t.screen_text().find("Packet from:"), std::string::npos) << t.dump();
+    EXPECT_EQ(t.screen_text().find("Subj:"), std::string::npos) << t.dump();
+    t.key(test_terminal::function_key(10));
+    test_terminal::ExitStatus status = t.wait_exit();
+    EXPECT_TRUE(status.ended) << t.dump();
+    unlink(dir.file("2.msg").c_str());
+  }
+}
+
 TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   for (int number : {1, 10, 2}) {
     StoredFields plan;
@@ -103,8 +204,8 @@ TEST_F(StoredTerminal, DirectoryShowsItsListAndOpensAMessage) {
   EXPECT_EQ(term.row_text(19), "two");
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Msg :")) << term.dump();
-  // The list of a directory has no path of its own to name.
-  EXPECT_EQ(term.row_text(1).substr(0, 16), " Msg : 3 - 3  ()");
+  // A message of a directory is named by its own file.
+  EXPECT_EQ(term.row_text(1).substr(0, 22), " Msg : 3 - 3  (10.msg)");
   // The MSGID after the fifth line gives the address once the message is open.
   EXPECT_EQ(term.row_text(2), " From: " + pad("Late Kludge", 40) + "2:5020/77.4");
   EXPECT_EQ(term.row_text(3), " To  : " + pad("Jane Roe", 40) + "2:5020/1");

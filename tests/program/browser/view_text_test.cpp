@@ -93,13 +93,17 @@ TEST_F(ViewText, ANewWidthKeepsTheFirstRowsPlace) {
   view(plan, 0, 79);
   auto& text = view_text();
   text.top = 2;  // "w20 ... w29"
-  // Each width: the first row holds the character that began the first row before.
+  // Each width: the first row holds the character that began the first row when the text
+  // was last moved, so going back to a width gives back its first row.
   const struct {
+    int moved_to;  // -1: not moved before the new width
     int width;
     int top;
     const char* starts;
-  } steps[] = {{39, 3, "w20 "}, {59, 2, "w15 "}, {79, 1, "w00 "}, {79, 1, "w00 "}};
+  } steps[] = {{-1, 39, 3, "w20 "}, {-1, 59, 2, "w15 "}, {-1, 79, 2, "w20 "},
+               {-1, 79, 2, "w20 "}, {1, 59, 1, "w00 "},  {-1, 79, 1, "w00 "}};
   for (const auto& step : steps) {
+    if (step.moved_to >= 0) text.top = step.moved_to;
     rewrap_view_text(step.width);
     ASSERT_EQ(text.top, step.top) << step.width;
     EXPECT_EQ(text.lines[static_cast<std::size_t>(text.top)].text.substr(0, 4), step.starts);

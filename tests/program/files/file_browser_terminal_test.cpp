@@ -181,6 +181,48 @@ TEST_F(FileBrowserTerminal, ListsTheDirectoryAndWalksDownAndUp) {
   expect_clean_exit();
 }
 
+// Narrower than 80 columns the name column gives way and the attributes still show; an
+// error box open over the browser comes back with all of the browser around it.
+TEST_F(FileBrowserTerminal, NarrowColumnsAndAResizeUnderAnErrorBox) {
+  start();
+  ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+  for (int cols : {76, 72}) {
+    SCOPED_TRACE(cols);
+    const std::size_t name = static_cast<std::size_t>(32 - (80 - cols));
+    const std::string heading = std::string(kHeading).erase(5, 80 - cols);
+    const auto narrow_row = [&](const std::string& file, const std::string& size,
+                                const std::string& attributes) {
+      return " " + pad(file, name) + " " + size + "  05-03-01  14:07:09  " + attributes;
+    };
+    term.resize(25, cols);
+    ASSERT_TRUE(row_is(kColumnsRow, heading)) << term.dump();
+    EXPECT_TRUE(row_is(kFirstRow + 4, narrow_row(".hidden", "          1 ", "        Hid")))
+        << term.dump();
+    EXPECT_EQ(term.row_text(kFirstRow + 7), narrow_row("pipe", "          0 ", "    Sys"));
+  }
+
+  press(VTERM_KEY_DOWN, 7);
+  ASSERT_TRUE(row_is(kStatusRow, " pipe")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("is not a regular file")) << term.dump();
+  term.resize(30, 80);
+  // The browser whole around the box: heading, rows, status line and key bar.
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(kColumnsRow) == kHeading && term.row_text(27) == " pipe" &&
+           term.row_text(29).rfind("1Help   2Drive", 0) == 0;
+  })) << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow + 1), directory_row("alpha")) << term.dump();
+  EXPECT_NE(term.screen_text().find("is not a regular file"), std::string::npos) << term.dump();
+  term.unichar(U'x');
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("is not a regular file") == std::string::npos;
+  })) << term.dump();
+  EXPECT_EQ(term.row_text(kFirstRow + 7), file_row("pipe", "          0 ", "    Sys"));
+  EXPECT_EQ(term.row_text(12), file_row("readonly.txt", "          5 ", "R/O")) << term.dump();
+  press(function_key(10));
+  expect_clean_exit();
+}
+
 TEST_F(FileBrowserTerminal, AltSSortsTheListingAndTheOrderStaysForTheNextReading) {
   start();
   ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();

@@ -209,10 +209,15 @@ TEST(KeyBarLayout, TheKeysSpreadOverTheWidthAndLabelsShortenToTheirRoom) {
        {0, 8, 16, 24, 32, 40, 48, 56, 64, 72},
        {1, 9, 17, 25, 33, 41, 49, 57, 65, 74},
        {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+      // Narrower than 80 the labels stay whole; the blanks go first after F8, then F4.
       {72,
-       {0, 7, 14, 21, 28, 36, 43, 50, 57, 64},
-       {1, 8, 15, 22, 29, 37, 44, 51, 58, 66},
-       {5, 5, 5, 5, 6, 5, 5, 5, 5, 6}},
+       {0, 7, 14, 21, 28, 35, 42, 49, 57, 64},
+       {1, 8, 15, 22, 29, 36, 43, 50, 58, 66},
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+      {76,
+       {0, 8, 16, 23, 31, 38, 46, 53, 61, 68},
+       {1, 9, 17, 24, 32, 39, 47, 54, 62, 70},
+       {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
       {120,
        {0, 12, 24, 36, 48, 60, 72, 84, 96, 108},
        {1, 13, 25, 37, 49, 61, 73, 85, 97, 110},
@@ -230,7 +235,7 @@ TEST(KeyBarLayout, TheKeysSpreadOverTheWidthAndLabelsShortenToTheirRoom) {
   }
 }
 
-TEST_F(MainScreenTest, ANarrowKeyBarShortensItsLabels) {
+TEST_F(MainScreenTest, ANarrowKeyBarKeepsItsLabelsWhole) {
   bramble::reset_window_system();
   test_screen::ScriptedKeyboard keys;
   bramble::MemoryDisplay narrow(72, 25);
@@ -239,9 +244,9 @@ TEST_F(MainScreenTest, ANarrowKeyBarShortensItsLabels) {
   WACTIVE(main_screen().key_bar.handle);
   show_key_bar(message_list_keys);
   EXPECT_EQ(narrow.text(24),
-            "1Help  2Save  3Load  4Edit  5Copy   6Move  7Find  8Delet 9Setup 10Exit  ");
+            "1Help  2Save  3Load  4Edit  5Copy  6Move  7Find  8Delete 9Setup 10Exit  ");
   EXPECT_EQ(narrow.attr(24, 8), 0x40 + 7);  // Save dimmed
-  EXPECT_EQ(narrow.attr(24, 6), 0x40 + 1);  // the gap before the next number
+  EXPECT_EQ(narrow.attr(24, 56), 0x40 + 1);  // the blank after Delete
   WRESTORE(0);
   bramble::reset_window_system();
   bramble::set_services(&display, &keyboard);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "base/config.h"
 #include "clean_exit.h"
@@ -80,6 +82,9 @@ TEST_F(SetupTerminal, AcceptedViewerIsSavedAndReadBackEscDropsEdits) {
   t.key(function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(t.wait_until([&] { return access(config.c_str(), F_OK) == 0; })) << t.dump();
   EXPECT_EQ(stored_viewer(), "less %f");
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Configuration saved") == std::string::npos;
+  })) << t.dump();
   t.key(VTERM_KEY_ESCAPE);
   test_terminal::expect_clean_exit(t);
 
@@ -123,8 +128,18 @@ TEST_F(SetupTerminal, FailedSaveIsShownInTheErrorBox) {
   test_terminal::expect_clean_exit(t);
 }
 
-// Shift-F9 in the list says briefly where it saved; the notice goes by itself, and a key
-// pressed while it shows does its own work.
+// The row and column of the notice's top-left corner, or {-1, -1}.
+std::pair<int, int> notice_corner(const PtyTerminal& t) {
+  for (int row = 0; row < t.rows(); ++row)
+    if (t.row_text(row).find("Configuration saved") != std::string::npos) {
+      for (int col = 0; col < t.cols(); ++col)
+        if (row > 0 && t.cell(row - 1, col).glyph == U'┌') return {row - 1, col};
+    }
+  return {-1, -1};
+}
+
+// Shift-F9 in the list says briefly where it saved; the notice goes by itself, a key
+// pressed while it shows closes it and does nothing else, and it follows a new size.
 TEST_F(SetupTerminal, ShiftF9SaysWhereItSavedWithoutWaitingForAKey) {
   PtyTerminal t;
   start(t);
@@ -135,9 +150,31 @@ TEST_F(SetupTerminal, ShiftF9SaysWhereItSavedWithoutWaitingForAKey) {
     return t.screen_text().find("Configuration saved") == std::string::npos;
   })) << t.dump();
   EXPECT_TRUE(shows(t, "Packet from:")) << t.dump();
+
+  // Resized while it shows, the notice stands centred on the new size.
   t.key(function_key(9), VTERM_MOD_SHIFT);
   ASSERT_TRUE(shows(t, "Configuration saved to ")) << t.dump();
-  t.key(VTERM_KEY_ESCAPE);  // leaves the list at once
+  const auto [row, col] = notice_corner(t);
+  ASSERT_GT(row, 0) << t.dump();
+  t.resize(41, 120);
+  ASSERT_TRUE(t.wait_until([&] {
+    return notice_corner(t) == std::make_pair(row + 8, col + 20);
+  })) << t.dump();
+  EXPECT_TRUE(t.wait_until([&] { return t.row_text(40).rfind("1Help", 0) == 0; })) << t.dump();
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Configuration saved") == std::string::npos;
+  })) << t.dump();
+
+  // Esc closes the notice and leaves the list open; the next Esc leaves it.
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(shows(t, "Configuration saved to ")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("Configuration saved") == std::string::npos;
+  })) << t.dump();
+  t.pump(std::chrono::milliseconds(200));
+  EXPECT_TRUE(shows(t, "Packet from:")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
   test_terminal::expect_clean_exit(t);
 }
 
