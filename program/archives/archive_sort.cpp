@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "base/config.h"
 
@@ -27,8 +26,9 @@ const char* extension_of(const char* name) {
   return dot != nullptr && (slash == nullptr || dot > slash) ? dot : "";
 }
 
-// The date and time shown from the line's 31st character, as a calendar time; a date the
-// calendar cannot hold gives the smallest value.
+// The date and time shown from the line's 31st character as one number that orders as the
+// times do. The stored dates are DOS dates (1980 to 2107) shown with two digits: 80 to 99 are
+// 1980 to 1999, the rest the years from 2000. A line without a date gives the smallest value.
 long long time_of(const ListNode& node) {
   const char* line = line_of(node);
   if (std::strlen(line) < 30) return LLONG_MIN;
@@ -36,16 +36,10 @@ long long time_of(const ListNode& node) {
   if (std::sscanf(line + 30, "%2hd-%2hd-%2hd  %2hd:%2hd:%2hd", &day, &month, &year, &hour, &minute,
                   &second) != 6)
     return LLONG_MIN;
-  std::tm when{};
-  when.tm_mday = day;
-  when.tm_mon = month - 1;
-  when.tm_year = year;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  when.tm_sec = second;
-  when.tm_isdst = -1;
-  const std::time_t t = std::mktime(&when);
-  return year < 70 || t == static_cast<std::time_t>(-1) ? LLONG_MIN : static_cast<long long>(t);
+  const long long full_year = year >= 80 ? 1900 + year : 2000 + year;
+  long long when = full_year;
+  for (const short part : {month, day, hour, minute, second}) when = when * 100 + part;
+  return when;
 }
 
 // Each order ends with the stored names ignoring case.

@@ -15,8 +15,21 @@ namespace {
 const char kHeading[] = "   Original     Packet  Ratio   Date      Time    Name";
 const char kLineFormat[] = "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s";
 
-void report_progress(std::uint16_t count) {
+int report_progress(std::uint32_t count) {
   user_prompts().scan_progress(count);
+  return user_prompts().scan_stop_asked() ? 1 : 0;
+}
+
+// The reader's marks move from the nodes' kinds (which carry the user's marks from here on)
+// into the view.
+void take_entry_notes(ArchiveView& view) {
+  for (ListNode* node = view.entries; node != nullptr; node = node->next) {
+    ++view.count;
+    if (node->kind == 0) continue;
+    if (node->kind & FENTRY_CONTINUED) view.continued.insert(node);
+    if (node->kind & FENTRY_NUL_IN_NAME) view.nul_named.insert(node);
+    node->kind = 0;
+  }
 }
 
 // The last part of a path: the archive's name and extension.
@@ -44,6 +57,8 @@ void free_archive_view(ArchiveView& view) {
   }
   MLISTFREE(&view.entries);
   view.file_order.clear();
+  view.continued.clear();
+  view.nul_named.clear();
   view.count = 0;
   view.current = 0;
 }
@@ -51,8 +66,6 @@ void free_archive_view(ArchiveView& view) {
 int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind) {
   free_archive_view(view);
   static const char* const prefixes[] = {"ZIP: ", "ARJ: ", "LZH: ", "RAR: "};
-  using Reader = int (*)(ListNode**, const char*, const char*, FREADPROGRESS);
-  static const Reader readers[] = {FREADZIP, FREADARJ, FREADLHA, FREADRAR};
   view.archiver = static_cast<int>(kind) - static_cast<int>(FileKind::kZip);
   if (view.archiver < 0 || view.archiver > 3) return 11;
   view.kind_prefix = prefixes[view.archiver];
@@ -62,15 +75,20 @@ int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind)
   view.display_name = nesting_prefix().empty() ? path : nesting_prefix() + file_part(path);
 
   user_prompts().scan_begin();
-  const int result =
-      readers[view.archiver](&view.entries, path.c_str(), kLineFormat, report_progress);
+  const int result = FREADARCHIVE(&view.entries, path.c_str(), static_cast<std::int32_t>(kind),
+                                  kLineFormat, report_progress);
   user_prompts().scan_end();
+  if (result == kListingStopped) {
+    free_archive_view(view);
+    user_prompts().show_notice("Listing stopped.");
+    return result;
+  }
   if (result != 0) {
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     free_archive_view(view);
     return result;
   }
-  for (ListNode* node = view.entries; node != nullptr; node = node->next) ++view.count;
+  take_entry_notes(view);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <bramble.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/program_state.h"
@@ -25,6 +26,9 @@ struct ArchiveView {
   ListNode* entries = nullptr;  // text: stored name; data: malloc'd display line
   int count = 0;
   std::vector<ListNode*> file_order;  // the entries in archive order, when sorting is on
+  // Entries the reader marked: files split across volumes, names that held NUL bytes.
+  std::unordered_set<const ListNode*> continued;
+  std::unordered_set<const ListNode*> nul_named;
   int list_id = 0;
   int current = 0;              // index of the current entry in the chain
   std::string level_directory;  // where this level extracts viewed files; removed on leaving
@@ -41,8 +45,11 @@ void free_archive_view(ArchiveView& view);
 // Removes the view's level directory, if it has one.
 void leave_level_directory(ArchiveView& view);
 
-// Reads the list of `path` of kind `kind` (ZIP to RAR) into the view: 0, or the reader's
-// result (2, 8, 11) after "Error read file '%s'".
+// read_archive_list's result when the user stopped the listing with Esc.
+constexpr int kListingStopped = 1;
+
+// Reads the list of `path` of kind `kind` (ZIP to RAR) into the view: 0, the reader's result
+// (2, 8, 11) after "Error read file '%s'", or kListingStopped (the view left empty).
 int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind);
 
 // The enclosing archives' display names while a file of an archive is viewed, each followed
