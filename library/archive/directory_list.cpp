@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -19,11 +20,33 @@ int saving_percent(std::uint64_t unpacked, std::uint64_t packed) {
   return 100 - static_cast<int>(static_cast<unsigned __int128>(packed) * 100 / unpacked);
 }
 
+// A size in a column of `digits` digits: the number when it fits, else in the largest unit
+// that lets it fit one digit less, the unit's letter last (K, M, G, T, P, E: powers of 1024).
+void size_text(std::uint64_t value, int digits, char* buffer) {
+  std::uint64_t limit = 1;
+  for (int i = 0; i < digits; ++i) limit *= 10;
+  if (value < limit) {
+    format_number(value, digits, buffer);
+    return;
+  }
+  static const char kUnits[] = "KMGTPE";
+  std::uint64_t scaled = value;
+  int unit = -1;
+  do {
+    scaled = (scaled + 1023) / 1024;  // rounded up: never shown smaller than it is
+    ++unit;
+  } while (scaled >= limit / 10 && kUnits[unit + 1] != '\0');
+  format_number(scaled, digits - 1, buffer);
+  const std::size_t end = std::strlen(buffer);
+  buffer[end] = kUnits[unit];
+  buffer[end + 1] = '\0';
+}
+
 char* display_line(const char* format, const ArchiveEntry& e) {
   char unpacked[16];
   char packed[16];
-  format_number(e.unpacked, 9, unpacked);
-  format_number(e.packed, 8, packed);
+  size_text(e.unpacked, 9, unpacked);
+  size_text(e.packed, 8, packed);
   const int percent = saving_percent(e.unpacked, e.packed);
   const int day = e.dos_date & 31;
   const int month = (e.dos_date >> 5) & 15;

@@ -11,7 +11,8 @@ namespace bramble {
 // else 0.
 int saving_percent(std::uint64_t unpacked, std::uint64_t packed);
 
-// format filled with the unpacked size (11 characters), packed size (10), saving, day,
+// format filled with the unpacked size (11 characters), packed size (10) (either with a unit
+// letter, K to E, when its digits do not fit), saving, day,
 // month, two-digit year, hour, minute, second and name; a malloc'd text, null when out of
 // memory or the format is unusable.
 char* display_line(const char* format, const ArchiveEntry& entry);

@@ -58,18 +58,85 @@ std::vector<ListNode*> chosen_entries(const ArchiveView& view) {
   return chosen;
 }
 
+// Said when one refused name among several stops the whole batch.
+const char* nothing_done(const std::vector<ListNode*>& entries) {
+  return entries.size() > 1 ? "\nNothing was done." : "";
+}
+
 // Archivers read '*', '?' and '[' in a member name as a pattern, which could reach other
 // members: such names are refused before anything runs.
 bool refuse_patterns(const std::vector<ListNode*>& entries, const char* action) {
   for (const ListNode* node : entries) {
     const char* name = node->text != nullptr ? node->text : "";
     if (std::strpbrk(name, "*?[") != nullptr) {
-      show_error("Can't %s '%s':\nthe name holds a wildcard (*, ? or [)", action,
-                 shorten_path(name, 50).c_str());
+      show_error("Can't %s '%s':\nthe name holds a wildcard (*, ? or [)%s", action,
+                 boxed_name(name, 50).c_str(), nothing_done(entries));
       return true;
     }
   }
   return false;
+}
+
+// The part of a listed name before its first NUL (written 0xC0 0x80).
+std::string before_nul(const std::string& name) {
+  return name.substr(0, name.find("\xC0\x80"));
+}
+
+// A name that held a NUL cannot be given to an archiver, and one that equals another's part
+// before its NUL would be taken by the archiver for both: such entries are refused.
+bool refuse_nul_names(const ArchiveView& view, const std::vector<ListNode*>& entries,
+                      const char* action) {
+  if (view.nul_named.empty()) return false;
+  for (const ListNode* node : entries) {
+    const std::string name = node->text != nullptr ? node->text : "";
+    const char* why = nullptr;
+    if (view.nul_named.count(node) != 0) {
+      why = "the name holds a NUL byte, which no archiver can be given";
+    } else {
+      for (const ListNode* other : view.nul_named)
+        if (other->text != nullptr && before_nul(other->text) == name)
+          why = "a name holding a NUL byte starts with it: the archiver would take both";
+    }
+    if (why != nullptr) {
+      show_error("Can't %s '%s':\n%s%s", action,
+                 boxed_name(shown_entry_name(view, *node), 50).c_str(), why,
+                 nothing_done(entries));
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when the internal unzip cannot tell the entry from another: two entries listed alike,
+// one of them through a NUL in its name.
+bool listed_alike(const ArchiveView& view, const ListNode& entry) {
+  if (view.nul_named.empty() || entry.text == nullptr) return false;
+  for (const ListNode* node = view.entries; node != nullptr; node = node->next) {
+    if (node == &entry || node->text == nullptr || std::strcmp(node->text, entry.text) != 0)
+      continue;
+    if (view.nul_named.count(node) != 0 || view.nul_named.count(&entry) != 0) return true;
+  }
+  return false;
+}
+
+// What a failure of the internal unzip means, as the box says it.
+const char* unzip_failure(int result) {
+  switch (result) {
+    case 2:
+      return "it is not in the bundle, or is a directory";
+    case 8:
+      return "not enough memory";
+    case 11:
+      return "the bundle is damaged: its data or CRC does not match";
+    case 29:
+      return "writing it failed (is the disk full?)";
+    case 30:
+      return "reading the bundle failed";
+    case 110:
+      return "its file can't be made (a name too long, or no room?)";
+    default:
+      return "it failed";
+  }
 }
 
 void clear_mark_and_redraw(const ArchiveView& view, ListNode* node) {
@@ -104,7 +171,7 @@ std::string fresh_level_directory(ArchiveView& view) {
   if (!temp) return "";
   const std::optional<std::string> level = make_level_directory(*temp);
   if (!level) {
-    show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+    show_error("Can't create a directory in '%s'", boxed_name(*temp, 50).c_str());
     return "";
   }
   view.level_directory = *level;
@@ -115,7 +182,7 @@ std::string fresh_level_directory(ArchiveView& view) {
 void forget_viewed_file(ArchiveView& view, const std::string& path) {
   ProgramState& state = program_state();
   if (state.file_modified || state.header_changed || state.packet_rewritten)
-    show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
+    show_error("File '%s' deleting!\nChanging is lost!", boxed_name(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
   leave_level_directory(view);
@@ -164,17 +231,17 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
       expand_archiver_template(command, view.path, stored, directory);
   if (!expanded) {
     show_error("Can't hand '%s' to the archiver:\nits command has no '--' before the name",
-               shorten_path(stored, 40).c_str());
+               boxed_name(stored, 40).c_str());
     return kCommandNotStarted;
   }
   if (expanded->size() > kCommandLimit) {
-    show_error("Command too long, not run:\n'%s'", expanded->substr(0, 120).c_str());
+    show_error("Command too long, not run:\n'%s'", boxed_name(expanded->substr(0, 120), 120).c_str());
     return kCommandNotStarted;
   }
   const int result = run_command(*expanded, CommandTerminal::kDetached);
   if (result != 0)
     show_error("Unpacker return code: %ld\nCommand: '%s'", static_cast<long>(result),
-               expanded->c_str());
+               boxed_name(*expanded, expanded->size()).c_str());
   return result;
 }
 
@@ -182,19 +249,33 @@ std::int32_t view_current_entry(ArchiveView& view) {
   ListNode* entry = entry_at(view, view.current);
   if (entry == nullptr || entry->text == nullptr) return MKEY_NONE;
   if (stored_base_name(entry->text).empty()) {
-    show_error("Can't view '%s': no file name", shorten_path(entry->text, 50).c_str());
+    show_error("Can't view '%s': no file name", boxed_name(entry->text, 50).c_str());
     return MKEY_NONE;
   }
   const std::string directory = fresh_level_directory(view);
   if (directory.empty()) return MKEY_NONE;
+
+  if (listed_alike(view, *entry)) {
+    show_error("Can't view '%s':\nanother member is listed under the same name",
+               boxed_name(shown_entry_name(view, *entry), 50).c_str());
+    leave_level_directory(view);
+    return MKEY_NONE;
+  }
+  if (view.continued.count(entry) != 0)
+    show_error("'%s' is split across volumes:\nonly its part in this one is here.",
+               boxed_name(entry->text, 50).c_str());
 
   show_wait(true);
   int result = 1;
   if (live_config().internal_unzip != 0 && view.archiver == kZip)
     result = FUNZIP(view.path.c_str(), entry->text, directory.c_str());
   show_wait(false);
+  if (result != 0 && result != 1) {
+    show_error("Internal unzip return code: %d\nCan't unzip '%s':\n%s", result,
+               boxed_name(shown_entry_name(view, *entry), 50).c_str(), unzip_failure(result));
+  }
   if (result == 1) {
-    if (refuse_patterns({entry}, "view")) {
+    if (refuse_patterns({entry}, "view") || refuse_nul_names(view, {entry}, "view")) {
       leave_level_directory(view);
       return MKEY_NONE;
     }
@@ -204,7 +285,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   }
   std::string path = result == 0 ? find_extracted(directory, entry->text) : "";
   if (result == 0 && path.empty())
-    show_error("Can't find '%s' after unpacking", shorten_path(entry->text, 50).c_str());
+    show_error("Can't find '%s' after unpacking", boxed_name(entry->text, 50).c_str());
   if (path.empty()) {
     leave_level_directory(view);
     return MKEY_NONE;
@@ -243,7 +324,8 @@ std::int32_t unpack_entries(ArchiveView& view) {
   if (!accepted) return MKEY_NONE;
 
   const std::vector<ListNode*> entries = chosen_entries(view);
-  if (refuse_patterns(entries, "unpack")) return MKEY_NONE;
+  if (refuse_patterns(entries, "unpack") || refuse_nul_names(view, entries, "unpack"))
+    return MKEY_NONE;
   show_wait(true);
   for (ListNode* node : entries) {
     run_archiver(archiver_command(view, kExtract), view, *node, directory);
@@ -270,7 +352,8 @@ std::int32_t delete_entries(ArchiveView& view) {
   const int answer = ask_question(text, "Delete?");
   show_key_bar(archive_browser_keys);
   if (answer != kAnswerOk) return MKEY_NONE;
-  if (refuse_patterns(entries, "delete")) return MKEY_NONE;
+  if (refuse_patterns(entries, "delete") || refuse_nul_names(view, entries, "delete"))
+    return MKEY_NONE;
 
   show_wait(true);
   for (ListNode* node : entries) {

@@ -57,9 +57,26 @@ void by_time(SortKeys& keys, const ListNode& node) {
   by_name(keys, node);
 }
 
-// The right-aligned unpacked size: the first 11 characters of the line, ignoring case.
+// The unpacked size shown in the first 11 characters of the line: digits with '.' between
+// groups, and a unit letter (K to E, powers of 1024) after a size too long for its column.
+long long size_of(const ListNode& node) {
+  const char* line = line_of(node);
+  unsigned long long size = 0;
+  for (int i = 0; i < 11 && line[i] != '\0'; ++i) {
+    const char c = line[i];
+    if (c >= '0' && c <= '9') {
+      size = size * 10 + static_cast<unsigned>(c - '0');
+    } else if (const char* unit = std::strchr("KMGTPE", c); unit != nullptr && c != '\0') {
+      for (const char* u = "KMGTPE"; u <= unit; ++u)
+        size = size > (ULLONG_MAX >> 10) ? ULLONG_MAX : size << 10;
+    }
+  }
+  return size > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
+                                                          : static_cast<long long>(size);
+}
+
 void by_size(SortKeys& keys, const ListNode& node) {
-  keys.add_folded_text(line_of(node), 11);
+  keys.add_number(size_of(node));
   by_name(keys, node);
 }
 

@@ -2,8 +2,10 @@
 #include "archives/archive_view.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "archives/level_directories.h"
+#include "base/file_names.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "screen/main_screen.h"
@@ -59,6 +61,7 @@ void free_archive_view(ArchiveView& view) {
   view.file_order.clear();
   view.continued.clear();
   view.nul_named.clear();
+  view.rows.clear();
   view.count = 0;
   view.current = 0;
 }
@@ -84,7 +87,7 @@ int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind)
     return result;
   }
   if (result != 0) {
-    show_error("Error read file '%s'", shorten_path(path, 50).c_str());
+    show_error("Error read file '%s'", boxed_name(path, 50).c_str());
     free_archive_view(view);
     return result;
   }
@@ -108,9 +111,41 @@ std::vector<ArchiveView*>& view_stack() {
 }
 
 ListNode* entry_at(const ArchiveView& view, int index) {
+  if (index >= 0 && !view.rows.empty())
+    return static_cast<std::size_t>(index) < view.rows.size() ? view.rows[index] : nullptr;
   ListNode* node = view.entries;
   for (int i = 0; node != nullptr && i < index; ++i) node = node->next;
   return index < 0 ? nullptr : node;
+}
+
+std::string shown_entry_name(const ArchiveView& view, const ListNode& node) {
+  const std::string name = node.text != nullptr ? node.text : "";
+  if (view.nul_named.count(&node) == 0) return shown_name(name);
+  // The reader wrote each NUL as 0xC0 0x80; the pieces between are shown as names are.
+  static const char kLongNul[] = "\xC0\x80";
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t nul; (nul = name.find(kLongNul, at)) != std::string::npos; at = nul + 2)
+    shown += shown_name(name.substr(at, nul - at)) + "\xE2\x90\x80";
+  return shown + shown_name(name.substr(at));
+}
+
+std::string boxed_name(const std::string& name, std::size_t width) {
+  std::string boxed = shorten_path(name, width);
+  for (char& c : boxed)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return boxed;
+}
+
+void index_rows(ArchiveView& view) {
+  view.rows.clear();
+  try {
+    view.rows.reserve(static_cast<std::size_t>(view.count));
+    for (ListNode* node = view.entries; node != nullptr; node = node->next)
+      view.rows.push_back(node);
+  } catch (const std::bad_alloc&) {
+    view.rows.clear();
+  }
 }
 
 }  // namespace satchel

@@ -29,6 +29,9 @@ struct ArchiveView {
   // Entries the reader marked: files split across volumes, names that held NUL bytes.
   std::unordered_set<const ListNode*> continued;
   std::unordered_set<const ListNode*> nul_named;
+  // The chain's nodes in its order, so that a row is reached at once; empty while the chain
+  // is being relinked (a row is then found by walking the chain).
+  std::vector<ListNode*> rows;
   int list_id = 0;
   int current = 0;              // index of the current entry in the chain
   std::string level_directory;  // where this level extracts viewed files; removed on leaving
@@ -64,5 +67,15 @@ std::vector<ArchiveView*>& view_stack();
 
 // The node at `index` of the view's chain, nullptr past its end.
 ListNode* entry_at(const ArchiveView& view, int index);
+
+// Fills the view's rows from its chain (leaves them empty when memory runs out).
+void index_rows(ArchiveView& view);
+
+// The stored name of an entry as the user sees it, in UTF-8: a NUL byte it held as "␀".
+std::string shown_entry_name(const ArchiveView& view, const ListNode& node);
+
+// A name or command for an error box: shortened to `width` characters, its control bytes
+// (a newline would start a new line of the box) shown as '?'.
+std::string boxed_name(const std::string& name, std::size_t width);
 
 }  // namespace satchel
