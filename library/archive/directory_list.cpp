@@ -33,7 +33,7 @@ void size_text(std::uint64_t value, int digits, char* buffer) {
   std::uint64_t scaled = value;
   int unit = -1;
   do {
-    scaled = (scaled + 1023) / 1024;  // rounded up: never shown smaller than it is
+    scaled = scaled / 1024 + (scaled % 1024 != 0);  // rounded up: never shown smaller
     ++unit;
   } while (scaled >= limit / 10 && kUnits[unit + 1] != '\0');
   format_number(scaled, digits - 1, buffer);

@@ -95,11 +95,11 @@ bool refuse_nul_names(const ArchiveView& view, const std::vector<ListNode*>& ent
     } else {
       for (const ListNode* other : view.nul_named)
         if (other->text != nullptr && before_nul(other->text) == name)
-          why = "a name holding a NUL byte starts with it: the archiver would take both";
+          why = "a name holding a NUL byte starts with it:\nthe archiver would take both";
     }
     if (why != nullptr) {
       show_error("Can't %s '%s':\n%s%s", action,
-                 boxed_name(shown_entry_name(view, *node), 50).c_str(), why,
+                 boxed_entry_name(view, *node, 50).c_str(), why,
                  nothing_done(entries));
       return true;
     }
@@ -257,7 +257,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
 
   if (listed_alike(view, *entry)) {
     show_error("Can't view '%s':\nanother member is listed under the same name",
-               boxed_name(shown_entry_name(view, *entry), 50).c_str());
+               boxed_entry_name(view, *entry, 50).c_str());
     leave_level_directory(view);
     return MKEY_NONE;
   }
@@ -272,7 +272,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   show_wait(false);
   if (result != 0 && result != 1) {
     show_error("Internal unzip return code: %d\nCan't unzip '%s':\n%s", result,
-               boxed_name(shown_entry_name(view, *entry), 50).c_str(), unzip_failure(result));
+               boxed_entry_name(view, *entry, 50).c_str(), unzip_failure(result));
   }
   if (result == 1) {
     if (refuse_patterns({entry}, "view") || refuse_nul_names(view, {entry}, "view")) {

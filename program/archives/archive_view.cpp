@@ -6,6 +6,7 @@
 
 #include "archives/level_directories.h"
 #include "base/file_names.h"
+#include "base/utf8_text.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "screen/main_screen.h"
@@ -132,9 +133,24 @@ std::string shown_entry_name(const ArchiveView& view, const ListNode& node) {
 
 std::string boxed_name(const std::string& name, std::size_t width) {
   std::string boxed = shorten_path(name, width);
+  // A name without folders to leave out is cut, and says so.
+  if (width > 3 && shown_name_length(boxed) > width) {
+    boxed = shown_name_length(boxed) != boxed.size() ? std::string(first_chars(boxed, width - 3))
+                                                     : boxed.substr(0, width - 3);
+    boxed += "...";
+  }
   for (char& c : boxed)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return boxed;
+}
+
+std::string boxed_entry_name(const ArchiveView& view, const ListNode& node, std::size_t width) {
+  std::string name = node.text != nullptr ? node.text : "";
+  if (view.nul_named.count(&node) != 0) {
+    for (std::size_t nul; (nul = name.find("\xC0\x80")) != std::string::npos;)
+      name.replace(nul, 2, "\0", 1);
+  }
+  return boxed_name(name, width);
 }
 
 void index_rows(ArchiveView& view) {

@@ -77,5 +77,7 @@ std::string shown_entry_name(const ArchiveView& view, const ListNode& node);
 // A name or command for an error box: shortened to `width` characters, its control bytes
 // (a newline would start a new line of the box) shown as '?'.
 std::string boxed_name(const std::string& name, std::size_t width);
+// The same for an entry's stored name; a NUL it held shows as '?' too.
+std::string boxed_entry_name(const ArchiveView& view, const ListNode& node, std::size_t width);
 
 }  // namespace satchel
