@@ -145,10 +145,14 @@ std::string boxed_name(const std::string& name, std::size_t width) {
 }
 
 std::string boxed_entry_name(const ArchiveView& view, const ListNode& node, std::size_t width) {
-  std::string name = node.text != nullptr ? node.text : "";
-  if (view.nul_named.count(&node) != 0) {
-    for (std::size_t nul; (nul = name.find("\xC0\x80")) != std::string::npos;)
-      name.replace(nul, 2, "\0", 1);
+  const std::string text = node.text != nullptr ? node.text : "";
+  if (view.nul_named.count(&node) == 0) return boxed_name(text, width);
+  // Each 0xC0 0x80 back to the NUL it stands for, which boxed_name shows as '?'.
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool nul = text[i] == '\xC0' && i + 1 < text.size() && text[i + 1] == '\x80';
+    name.push_back(nul ? '\0' : text[i]);
+    if (nul) ++i;
   }
   return boxed_name(name, width);
 }
