@@ -298,9 +298,10 @@ BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
                          FREADPROGRESS progress);
 
 /* FREADARCHIVE reads the directory of an archive of kind FKIND_ZIP ... FKIND_RAR as the four
- * readers above do, with a progress that can stop it: progress (may be NULL) is called before
- * each entry with the number of that entry (1, 2, ... up to 2^32 - 1, never wrapping); a
- * non-zero return stops the walk with result 1, the list keeping the entries before. A node's
+ * readers above do, with a progress that can stop it: progress (may be NULL) is called for
+ * each entry found, before it is added, with its number (1, 2, ... up to 2^32 - 1, never
+ * wrapping); a non-zero return stops the walk with result 1, the list keeping the entries
+ * before. A node's
  * kind is 0, or holds FENTRY_CONTINUED for a file split across the volumes of a set (only its
  * part in this volume is stored here) and FENTRY_NUL_IN_NAME for a name that held NUL bytes
  * (given as 0xC0 0x80). Any other kind of file gives 11. */
