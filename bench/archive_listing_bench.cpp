@@ -156,8 +156,12 @@ void BM_ReadArchive(benchmark::State& state) {
   }
   state.counters["members"] = members;
 }
-BENCHMARK(BM_ReadArchive)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadArchive)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_UnzipList(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
@@ -167,8 +171,12 @@ void BM_UnzipList(benchmark::State& state) {
   }
   state.counters["members"] = members;
 }
-BENCHMARK(BM_UnzipList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UnzipList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // From the start of the program to the moment the terminal shows the list's first row.
 void BM_StartToFirstList(benchmark::State& state) {
@@ -195,7 +203,11 @@ void BM_StartToFirstList(benchmark::State& state) {
   }
   state.counters["members"] = members;
 }
-BENCHMARK(BM_StartToFirstList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseManualTime();
+BENCHMARK(BM_StartToFirstList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 }  // namespace

@@ -28,7 +28,9 @@ inline std::string scratch_file(const std::uint8_t* data, std::size_t size) {
 
 inline void count_progress(std::uint16_t) {}
 
-inline int stop_never(std::uint32_t) { return 0; }
+inline int stop_never(std::uint32_t) {
+  return 0;
+}
 
 const char kProgramFormat[] = "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s";
 

@@ -1,8 +1,8 @@
 // Archive directories as lists: the display line of an entry and the list the readers build.
 #include "archive/directory_list.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>

@@ -278,8 +278,9 @@ BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
  * the caller frees (MLISTFREE does not), or NULL when format is NULL. format is a printf
  * format given, in this order: the unpacked size as text (STRNUM2STR, 9 digits), the packed
  * size as text (8 digits) (a size with more digits is given in the column with one digit less
- * and a unit letter after it: K, M, G, T, P or E, powers of 1024, rounded up), the saving in percent (int), day, month, two-digit year, hour,
- * minute, second (ints) and the name (text), e.g.
+ * and a unit letter after it: K, M, G, T, P or E, powers of 1024, rounded up), the saving in
+ * percent (int), day, month, two-digit year, hour, minute, second (ints) and the name (text),
+ * e.g.
  * "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s". progress (may be NULL) is
  * called with a running count as headers are read. *list is emptied once the archive is
  * open. Results: 0 the whole directory was read; 2 the archive cannot be opened (the list is

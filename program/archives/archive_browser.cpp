@@ -59,8 +59,7 @@ void show_names_in_rows(const ArchiveView& view) {
     std::string start(line, fixed);
     if (view.continued.count(node) != 0 && start.size() >= kRatioColumn + 4)
       start.replace(kRatioColumn, 4, "cont");
-    const std::string row =
-        start + fit_chars(shown_entry_name(view, *node), kArchiveNameColumns);
+    const std::string row = start + fit_chars(shown_entry_name(view, *node), kArchiveNameColumns);
     if (char* copy = strdup(row.c_str())) {
       std::free(node->data);
       node->data = copy;

@@ -98,8 +98,7 @@ bool refuse_nul_names(const ArchiveView& view, const std::vector<ListNode*>& ent
           why = "a name holding a NUL byte starts with it:\nthe archiver would take both";
     }
     if (why != nullptr) {
-      show_error("Can't %s '%s':\n%s%s", action,
-                 boxed_entry_name(view, *node, 50).c_str(), why,
+      show_error("Can't %s '%s':\n%s%s", action, boxed_entry_name(view, *node, 50).c_str(), why,
                  nothing_done(entries));
       return true;
     }
@@ -235,7 +234,8 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
     return kCommandNotStarted;
   }
   if (expanded->size() > kCommandLimit) {
-    show_error("Command too long, not run:\n'%s'", boxed_name(expanded->substr(0, 120), 120).c_str());
+    show_error("Command too long, not run:\n'%s'",
+               boxed_name(expanded->substr(0, 120), 120).c_str());
     return kCommandNotStarted;
   }
   const int result = run_command(*expanded, CommandTerminal::kDetached);

@@ -72,7 +72,7 @@ long long size_of(const ListNode& node) {
     }
   }
   return size > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
-                                                          : static_cast<long long>(size);
+                                                           : static_cast<long long>(size);
 }
 
 void by_size(SortKeys& keys, const ListNode& node) {

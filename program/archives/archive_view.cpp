@@ -6,9 +6,9 @@
 
 #include "archives/level_directories.h"
 #include "base/file_names.h"
-#include "base/utf8_text.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "base/utf8_text.h"
 #include "screen/main_screen.h"
 
 namespace satchel {

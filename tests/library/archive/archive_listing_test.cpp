@@ -112,8 +112,7 @@ TEST(ArchiveListing, MembersSplitAcrossArjVolumesAreMarked) {
   ASSERT_EQ(std::system(pack.c_str()), 0);
 
   Listing first;
-  ASSERT_EQ(FREADARCHIVE(&first.list, dir.file("set.arj").c_str(), FKIND_ARJ, nullptr, nullptr),
-            0);
+  ASSERT_EQ(FREADARCHIVE(&first.list, dir.file("set.arj").c_str(), FKIND_ARJ, nullptr, nullptr), 0);
   EXPECT_EQ(first.texts(), (std::vector<std::string>{"small.txt", "big.bin"}));
   EXPECT_EQ(first.kinds(), (std::vector<int>{0, FENTRY_CONTINUED}));
   Listing second;
@@ -133,12 +132,9 @@ TEST(ArchiveListing, SizesTooLongForTheirColumnsTakeAUnit) {
     const char* unpacked;
     const char* packed;
   } cases[] = {
-      {99999999, " 99.999.999", "99.999.999"},
-      {100000000, "100.000.000", "   97.657K"},
-      {999999999, "999.999.999", "  976.563K"},
-      {1000000000, "   976.563K", "  976.563K"},
-      {3000000000u, " 2.929.688K", "2.929.688K"},
-      {1ull << 40, " 1.048.576M", "1.048.576M"},
+      {99999999, " 99.999.999", "99.999.999"},    {100000000, "100.000.000", "   97.657K"},
+      {999999999, "999.999.999", "  976.563K"},   {1000000000, "   976.563K", "  976.563K"},
+      {3000000000u, " 2.929.688K", "2.929.688K"}, {1ull << 40, " 1.048.576M", "1.048.576M"},
       {UINT64_MAX, "16.777.216T", "   16.384P"},
   };
   for (const auto& c : cases) {

@@ -73,8 +73,8 @@ TEST_F(ArchiveListingTerminal, ANulInAZipNameShowsAndOnlyTheChosenMemberIsTaken)
   f(10);
   test_terminal::expect_clean_exit(term);
   EXPECT_EQ(tree_under(dir.file("out")), std::vector<std::string>{});
-  EXPECT_EQ(std::system(("test \"$(unzip -Z1 '" + dir.file("nul.zip") + "' | wc -l)\" = 2").c_str()),
-            0);
+  EXPECT_EQ(
+      std::system(("test \"$(unzip -Z1 '" + dir.file("nul.zip") + "' | wc -l)\" = 2").c_str()), 0);
 }
 
 TEST_F(ArchiveListingTerminal, FailuresOfTheInternalUnzipAreShown) {
@@ -133,8 +133,8 @@ TEST_F(ArchiveListingTerminal, TheTimeSortPutsTheYearsAfter1999Last) {
 }
 
 TEST_F(ArchiveListingTerminal, SizesOfAGigabyteAndMoreShowWithAUnit) {
-  write_zip("sizes.zip", {{"huge.pkt", "x", 0x5A21, 0x6000, 3000000000u},
-                          {"small.pkt", std::string(999, 's')}});
+  write_zip("sizes.zip",
+            {{"huge.pkt", "x", 0x5A21, 0x6000, 3000000000u}, {"small.pkt", std::string(999, 's')}});
   start("sizes.zip");
   ASSERT_TRUE(row_is(kColumnsRow, kHeading)) << term.dump();
   EXPECT_EQ(term.row_text(kFirstRow).substr(0, 28), " 2.929.688K 2.929.688K    0%");
@@ -193,8 +193,9 @@ TEST_F(ArchiveListingTerminal, ARefusedNameInABatchStaysOnOneLineAndNothingIsDon
   press(VTERM_KEY_ENTER);
   f(10);
   test_terminal::expect_clean_exit(term);
-  EXPECT_EQ(std::system(("test \"$(unzip -Z1 '" + dir.file("batch.zip") + "' | wc -l)\" = 2").c_str()),
-            0);
+  EXPECT_EQ(
+      std::system(("test \"$(unzip -Z1 '" + dir.file("batch.zip") + "' | wc -l)\" = 2").c_str()),
+      0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The archive browser's orders: stored names ignoring case, extensions, and the unpacked size
-// as the display lines show it, the dates and times; entries that compare equal keep their archive order.
+// The archive browser's orders: stored names ignoring case, extensions, the unpacked size as
+// the display lines show it, and the dates and times; entries that compare equal keep their
+// archive order.
 #include "archives/archive_sort.h"
 
 #include <gtest/gtest.h>
