@@ -2,6 +2,6 @@
 #include "archive_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  archive_fuzz::run_reader(FREADRAR, data, size);
+  archive_fuzz::run_reader(FREADRAR, data, size, FKIND_RAR);
   return 0;
 }

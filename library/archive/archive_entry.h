@@ -12,11 +12,12 @@ namespace bramble {
 class ArchiveInput;
 
 struct ArchiveEntry {
-  std::string name;  // as stored, directories included
+  std::string name;  // as stored, directories included (NUL bytes too)
   std::uint64_t unpacked = 0;
   std::uint64_t packed = 0;
   std::uint16_t dos_time = 0;  // hour * 2048 + minute * 32 + second / 2
   std::uint16_t dos_date = 0;  // (year - 1980) * 512 + month * 32 + day
+  bool continued = false;      // part of a file split across the volumes of a set
 };
 
 // Receives each entry in archive order; false stops the walk (out of memory).

@@ -18,6 +18,8 @@ constexpr std::size_t crc_size = 4;
 constexpr unsigned char type_binary = 0;
 constexpr unsigned char type_text = 1;
 constexpr unsigned char host_unix = 2;  // stores a Unix time stamp in place of the DOS one
+// The file goes on in the next volume, or started in the one before.
+constexpr unsigned char flags_volume_parts = 0x04 | 0x08;
 
 }  // namespace
 
@@ -63,6 +65,7 @@ int walk_arj(ArchiveInput& input, const EntryFound& found, FREADPROGRESS progres
       }
       entry.packed = get_le32(basic + 12);
       entry.unpacked = get_le32(basic + 16);
+      entry.continued = (basic[4] & flags_volume_parts) != 0;
       const char* name = reinterpret_cast<const char*>(basic + first_size);
       entry.name.assign(name, strnlen(name, basic_size - first_size));
       next += entry.packed;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_input.h"
+#include "archive/directory_list.h"
 #include "archive/unzip.h"
 #include "archive/unzip_output.h"
 #include "archive/zip_directory.h"
@@ -118,12 +119,14 @@ int unzip_member(const char* archive, const char* member, const char* directory)
   ZipDirectory zip;
   if (int rc = find_zip_directory(input, zip)) return rc;
   // The name as given wins; a name that differs only in case is taken when there is none.
+  // Names compare as the readers list them, so a NUL inside a name is matched exactly too.
   std::optional<ZipEntry> found;
   bool exact = false;
   std::uint64_t pos = zip.offset;
   for (std::uint64_t i = 0; i < zip.entries && !exact; ++i) {
     ZipEntry entry;
     if (int rc = read_zip_entry(input, pos, entry)) return rc;
+    entry.name = listed_name(entry.name);
     exact = entry.name == member;
     if (exact || (!found && strcasecmp(entry.name.c_str(), member) == 0)) found = entry;
   }

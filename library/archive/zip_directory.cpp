@@ -2,7 +2,6 @@
 #include "archive/zip_directory.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "util/little_endian.h"
@@ -138,7 +137,6 @@ int read_zip_entry(ArchiveInput& input, std::uint64_t& pos, ZipEntry& entry) {
   entry.name.resize(std::min(name_length, zip_name_limit));
   if (!input.read_at(pos + central_entry_size, entry.name.data(), entry.name.size()))
     return read_failure(input);
-  entry.name.resize(std::strlen(entry.name.c_str()));
 
   if (packed32 == deferred32 || unpacked32 == deferred32 || offset32 == deferred32) {
     std::vector<unsigned char> extra(extra_length);

@@ -14,7 +14,7 @@ struct ZipDirectory {
 };
 
 struct ZipEntry {
-  std::string name;  // cut to zip_name_limit bytes
+  std::string name;  // as stored (NUL bytes too), cut to zip_name_limit bytes
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint16_t dos_time = 0;

@@ -277,14 +277,17 @@ BRAMBLE_API int FGETFILETYPE(const char* path, int32_t* kind);
  * the stored name (directories included) as text, and as data a malloc'd display line that
  * the caller frees (MLISTFREE does not), or NULL when format is NULL. format is a printf
  * format given, in this order: the unpacked size as text (STRNUM2STR, 9 digits), the packed
- * size as text (8 digits), the saving in percent (int), day, month, two-digit year, hour,
- * minute, second (ints) and the name (text), e.g.
+ * size as text (8 digits) (a size with more digits is given in the column with one digit less
+ * and a unit letter after it: K, M, G, T, P or E, powers of 1024, rounded up), the saving in
+ * percent (int), day, month, two-digit year, hour, minute, second (ints) and the name (text),
+ * e.g.
  * "%s %s  %3d%%  %02d-%02d-%02d  %02d:%02d:%02d  %-29.29s". progress (may be NULL) is
  * called with a running count as headers are read. *list is emptied once the archive is
  * open. Results: 0 the whole directory was read; 2 the archive cannot be opened (the list is
  * left as it was); 8 out of memory; 11 a header is damaged, or points backwards or outside
  * the file (the list keeps the entries before it). Directory entries are listed for ZIP and
- * LHA, left out for ARJ and RAR. RAR names marked as Unicode are given in UTF-8. */
+ * LHA, left out for ARJ and RAR. RAR names marked as Unicode are given in UTF-8. A NUL byte
+ * inside a stored name is given as the pair 0xC0 0x80, so the name is never cut short. */
 typedef void (*FREADPROGRESS)(uint16_t count);
 BRAMBLE_API int FREADZIP(ListNode** list, const char* path, const char* format,
                          FREADPROGRESS progress);
@@ -295,8 +298,23 @@ BRAMBLE_API int FREADLHA(ListNode** list, const char* path, const char* format,
 BRAMBLE_API int FREADRAR(ListNode** list, const char* path, const char* format,
                          FREADPROGRESS progress);
 
+/* FREADARCHIVE reads the directory of an archive of kind FKIND_ZIP ... FKIND_RAR as the four
+ * readers above do, with a progress that can stop it: progress (may be NULL) is called for
+ * each entry found, before it is added, with its number (1, 2, ... up to 2^32 - 1, never
+ * wrapping); a non-zero return stops the walk with result 1, the list keeping the entries
+ * before. A node's
+ * kind is 0, or holds FENTRY_CONTINUED for a file split across the volumes of a set (only its
+ * part in this volume is stored here) and FENTRY_NUL_IN_NAME for a name that held NUL bytes
+ * (given as 0xC0 0x80). Any other kind of file gives 11. */
+#define FENTRY_CONTINUED 0x10
+#define FENTRY_NUL_IN_NAME 0x20
+typedef int (*FSCANPROGRESS)(uint32_t count);
+BRAMBLE_API int FREADARCHIVE(ListNode** list, const char* path, int32_t kind, const char* format,
+                             FSCANPROGRESS progress);
+
 /* Extracts the ZIP member whose stored name equals member (the first that equals it with
- * ASCII case ignored when none equals it exactly) into directory, under the last part of its
+ * ASCII case ignored when none equals it exactly; a NUL inside a stored name compares as the
+ * pair 0xC0 0x80 that the readers list it as) into directory, under the last part of its
  * stored name ('/' and a backslash both separate; an empty part, "." or ".." is refused),
  * replacing a file of that name only once the member has been extracted in full, and gives it
  * the member's date and time. Stored and deflated members. 0 done (CRC-32 and size checked); 1 another method or an encrypted member (use the

@@ -12,6 +12,7 @@
 #include "base/config.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "base/utf8_text.h"
 #include "screen/help_viewer.h"
 #include "screen/main_screen.h"
 #include "screen/open_screens.h"
@@ -23,6 +24,9 @@ namespace satchel {
 
 namespace {
 
+// After the name of a file split across volumes, in the status line.
+const char kContinuedNote[] = "  (continued: split across volumes)";
+
 ArchiveView& top_view() {
   return *view_stack().back();
 }
@@ -31,8 +35,9 @@ void show_current_name() {
   ArchiveView& view = top_view();
   const ListNode* node = entry_at(view, view.current);
   const ScreenWindow& status = main_screen().browser_status;
-  put_shown_name(status.handle, 0, 0, 0, node != nullptr && node->text != nullptr ? node->text : "",
-                 view.width - 2);
+  std::string shown = node != nullptr ? shown_entry_name(view, *node) : "";
+  if (node != nullptr && view.continued.count(node) != 0) shown += kContinuedNote;
+  put_shown_text(status.handle, 0, 0, 0, fit_chars(shown, view.width - 2));
 }
 
 void on_current(int index) {
@@ -41,17 +46,20 @@ void on_current(int index) {
 }
 
 // The rows in UTF-8: the name column, the last field of each display line, becomes the name
-// as shown_name gives it, cut and padded by characters. A row whose copy cannot be made keeps
-// its bytes.
-void show_names_in_rows(ListNode* entries) {
-  for (ListNode* node = entries; node != nullptr; node = node->next) {
+// as shown_entry_name gives it, cut and padded by characters; a file split across volumes
+// shows "cont" in its ratio column. A row whose copy cannot be made keeps its bytes.
+void show_names_in_rows(const ArchiveView& view) {
+  constexpr std::size_t kRatioColumn = 24;
+  for (ListNode* node = view.entries; node != nullptr; node = node->next) {
     const char* line = static_cast<const char*>(node->data);
     if (line == nullptr || node->text == nullptr) continue;
     const std::size_t length = std::strlen(line);
     const std::size_t columns = kArchiveNameColumns;
     const std::size_t fixed = length > columns ? length - columns : 0;
-    const std::string row =
-        std::string(line, fixed) + fit_shown_name(node->text, kArchiveNameColumns);
+    std::string start(line, fixed);
+    if (view.continued.count(node) != 0 && start.size() >= kRatioColumn + 4)
+      start.replace(kRatioColumn, 4, "cont");
+    const std::string row = start + fit_chars(shown_entry_name(view, *node), kArchiveNameColumns);
     if (char* copy = strdup(row.c_str())) {
       std::free(node->data);
       node->data = copy;
@@ -67,7 +75,9 @@ const char* row_text(int index) {
 std::int32_t sort_list(ArchiveView& view) {
   if (live_config().sort_enabled == 0 || view.count == 0) return MKEY_NONE;
   BrowserListing listing{archive_sort_table(), &view.entries, &view.file_order, view.list_id};
+  view.rows.clear();  // the dialog relinks the chain
   run_browser_sort_dialog(listing);
+  index_rows(view);
   show_key_bar(archive_browser_keys);
   show_current_name();
   return MKEY_NONE;
@@ -146,11 +156,12 @@ void sort_on_load(ArchiveView& view) {
 
 int browse_archive(ArchiveView& view) {
   if (view.count == 0) {
-    show_error("Archive '%s' is empty.", shorten_path(view.path, 50).c_str());
+    show_error("Archive '%s' is empty.", boxed_name(view.path, 50).c_str());
     return 0;
   }
-  show_names_in_rows(view.entries);
+  show_names_in_rows(view);
   sort_on_load(view);
+  index_rows(view);
   view.current = 0;
   view.list_id = WPDEFINE(main_screen().browser_list.handle, view.entries, 1);
   WPSETUTF8(view.list_id, 1);
@@ -180,7 +191,8 @@ int open_archive(const std::string& path, FileKind kind) {
     // An archiver may remove an archive that its Delete left empty.
     if (archive_changed() && access(path.c_str(), F_OK) != 0) {
       archive_changed() = false;
-      show_error("Archive '%s' is empty.", shorten_path(path, 50).c_str());
+      show_error("The archiver removed '%s'\nwith the last file it held.",
+                 boxed_name(path, 50).c_str());
       break;
     }
     archive_changed() = false;

@@ -63,14 +63,19 @@ std::vector<ListNode*> chosen_entries(const ArchiveView& view) {
   return chosen;
 }
 
+// Said when one refused name among several stops the whole batch.
+const char* nothing_done(const std::vector<ListNode*>& entries) {
+  return entries.size() > 1 ? "\nNothing was done." : "";
+}
+
 // Archivers read '*', '?' and '[' in a member name as a pattern, which could reach other
 // members: such names are refused before anything runs.
 bool refuse_patterns(const std::vector<ListNode*>& entries, const char* action) {
   for (const ListNode* node : entries) {
     const char* name = node->text != nullptr ? node->text : "";
     if (std::strpbrk(name, "*?[") != nullptr) {
-      show_error("Can't %s '%s':\nthe name holds a wildcard (*, ? or [)", action,
-                 shorten_path(name, 50).c_str());
+      show_error("Can't %s '%s':\nthe name holds a wildcard (*, ? or [)%s", action,
+                 boxed_name(name, 50).c_str(), nothing_done(entries));
       return true;
     }
   }
@@ -131,11 +136,73 @@ bool refuse_unsafe_names(const ArchiveView& view, const std::vector<ListNode*>& 
     if (problem == nullptr && writes && leads_out(name))
       problem = "the name leads out of the folder";
     if (problem != nullptr) {
-      show_error("Can't %s '%s':\n%s", action, shorten_path(name, 50).c_str(), problem);
+      show_error("Can't %s '%s':\n%s%s", action, boxed_entry_name(view, *node, 50).c_str(), problem,
+                 nothing_done(entries));
       return true;
     }
   }
   return false;
+}
+
+// The part of a listed name before its first NUL (written 0xC0 0x80).
+std::string before_nul(const std::string& name) {
+  return name.substr(0, name.find("\xC0\x80"));
+}
+
+// A name that held a NUL cannot be given to an archiver, and one that equals another's part
+// before its NUL would be taken by the archiver for both: such entries are refused.
+bool refuse_nul_names(const ArchiveView& view, const std::vector<ListNode*>& entries,
+                      const char* action) {
+  if (view.nul_named.empty()) return false;
+  for (const ListNode* node : entries) {
+    const std::string name = node->text != nullptr ? node->text : "";
+    const char* why = nullptr;
+    if (view.nul_named.count(node) != 0) {
+      why = "the name holds a NUL byte, which no archiver can be given";
+    } else {
+      for (const ListNode* other : view.nul_named)
+        if (other->text != nullptr && before_nul(other->text) == name)
+          why = "a name holding a NUL byte starts with it:\nthe archiver would take both";
+    }
+    if (why != nullptr) {
+      show_error("Can't %s '%s':\n%s%s", action, boxed_entry_name(view, *node, 50).c_str(), why,
+                 nothing_done(entries));
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when the internal unzip cannot tell the entry from another: two entries listed alike,
+// one of them through a NUL in its name.
+bool listed_alike(const ArchiveView& view, const ListNode& entry) {
+  if (view.nul_named.empty() || entry.text == nullptr) return false;
+  for (const ListNode* node = view.entries; node != nullptr; node = node->next) {
+    if (node == &entry || node->text == nullptr || std::strcmp(node->text, entry.text) != 0)
+      continue;
+    if (view.nul_named.count(node) != 0 || view.nul_named.count(&entry) != 0) return true;
+  }
+  return false;
+}
+
+// What a failure of the internal unzip means, as the box says it.
+const char* unzip_failure(int result) {
+  switch (result) {
+    case 2:
+      return "it is not in the bundle, or is a directory";
+    case 8:
+      return "not enough memory";
+    case 11:
+      return "the bundle is damaged: its data or CRC does not match";
+    case 29:
+      return "writing it failed (is the disk full?)";
+    case 30:
+      return "reading the bundle failed";
+    case 110:
+      return "its file can't be made (a name too long, or no room?)";
+    default:
+      return "it failed";
+  }
 }
 
 void clear_mark_and_redraw(const ArchiveView& view, ListNode* node) {
@@ -177,7 +244,7 @@ std::string fresh_level_directory(ArchiveView& view) {
   if (!temp) return "";
   const std::optional<std::string> level = make_level_directory(*temp);
   if (!level) {
-    show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+    show_error("Can't create a directory in '%s'", boxed_name(*temp, 50).c_str());
     return "";
   }
   view.level_directory = *level;
@@ -193,7 +260,7 @@ bool file_changed() {
 // After a viewed file: the changes made to it are lost with it.
 void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed) {
   ProgramState& state = program_state();
-  if (changed) show_error("File '%s' deleting!\nChanging is lost!", shorten_path(path, 50).c_str());
+  if (changed) show_error("File '%s' deleting!\nChanging is lost!", boxed_name(path, 50).c_str());
   reset_file_state();
   state.header_changed = false;
   leave_level_directory(view);
@@ -220,7 +287,7 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 
 // Names for a message: the first in quotes, and how many more.
 std::string some_names(const std::vector<std::string>& names) {
-  std::string text = "'" + shorten_path(names[0], 40) + "'";
+  std::string text = "'" + boxed_name(names[0], 40) + "'";
   if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more";
   return text;
 }
@@ -355,17 +422,18 @@ int run_archiver(const std::string& command, const ArchiveView& view, const List
       expand_archiver_template(command, archive.empty() ? view.path : archive, stored, directory);
   if (!expanded) {
     show_error("Can't hand '%s' to the archiver:\nits command has no '--' before the name",
-               shorten_path(stored, 40).c_str());
+               boxed_name(stored, 40).c_str());
     return kCommandNotStarted;
   }
   if (expanded->size() > kCommandLimit) {
-    show_error("Command too long, not run:\n'%s'", expanded->substr(0, 120).c_str());
+    show_error("Command too long, not run:\n'%s'",
+               boxed_name(expanded->substr(0, 120), 120).c_str());
     return kCommandNotStarted;
   }
   const int result = run_command(*expanded, CommandTerminal::kDetached);
   if (result != 0)
     show_error("Unpacker return code: %ld\nCommand: '%s'", static_cast<long>(result),
-               expanded->c_str());
+               boxed_name(*expanded, expanded->size()).c_str());
   return result;
 }
 
@@ -373,19 +441,34 @@ std::int32_t view_current_entry(ArchiveView& view) {
   ListNode* entry = entry_at(view, view.current);
   if (entry == nullptr || entry->text == nullptr) return MKEY_NONE;
   if (stored_base_name(entry->text).empty()) {
-    show_error("Can't view '%s': no file name", shorten_path(entry->text, 50).c_str());
+    show_error("Can't view '%s': no file name", boxed_name(entry->text, 50).c_str());
     return MKEY_NONE;
   }
   const std::string directory = fresh_level_directory(view);
   if (directory.empty()) return MKEY_NONE;
+
+  if (listed_alike(view, *entry)) {
+    show_error("Can't view '%s':\nanother member is listed under the same name",
+               boxed_entry_name(view, *entry, 50).c_str());
+    leave_level_directory(view);
+    return MKEY_NONE;
+  }
+  if (view.continued.count(entry) != 0)
+    show_error("'%s' is split across volumes:\nonly its part in this one is here.",
+               boxed_name(entry->text, 50).c_str());
 
   show_wait(true);
   int result = 1;
   if (live_config().internal_unzip != 0 && view.archiver == kZip)
     result = FUNZIP(view.path.c_str(), entry->text, directory.c_str());
   show_wait(false);
+  if (result != 0 && result != 1) {
+    show_error("Internal unzip return code: %d\nCan't unzip '%s':\n%s", result,
+               boxed_entry_name(view, *entry, 50).c_str(), unzip_failure(result));
+  }
   if (result == 1) {
-    if (refuse_patterns({entry}, "view") || refuse_unsafe_names(view, {entry}, "view", true)) {
+    if (refuse_patterns({entry}, "view") || refuse_nul_names(view, {entry}, "view") ||
+        refuse_unsafe_names(view, {entry}, "view", true)) {
       leave_level_directory(view);
       return MKEY_NONE;
     }
@@ -395,7 +478,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   }
   std::string path = result == 0 ? find_extracted(directory, entry->text) : "";
   if (result == 0 && path.empty())
-    show_error("Can't find '%s' after unpacking", shorten_path(entry->text, 50).c_str());
+    show_error("Can't find '%s' after unpacking", boxed_name(entry->text, 50).c_str());
   if (path.empty()) {
     leave_level_directory(view);
     return MKEY_NONE;
@@ -452,11 +535,12 @@ std::int32_t unpack_entries(ArchiveView& view) {
   // A private folder goes with its bundle, and what is unpacked there with it.
   if (inside_private_folder(directory)) {
     show_error("Can't unpack to '%s':\nit is a temporary folder that goes with the bundle.",
-               shorten_path(directory, 50).c_str());
+               boxed_name(directory, 50).c_str());
     return MKEY_NONE;
   }
   const std::vector<ListNode*> entries = chosen_entries(view);
-  if (refuse_patterns(entries, "unpack") || refuse_unsafe_names(view, entries, "unpack", true))
+  if (refuse_patterns(entries, "unpack") || refuse_nul_names(view, entries, "unpack") ||
+      refuse_unsafe_names(view, entries, "unpack", true))
     return MKEY_NONE;
   const std::optional<std::string> temp =
       prepare_temp_directory(live_config().command_sets[0].temp_dir);
@@ -469,7 +553,7 @@ std::int32_t unpack_entries(ArchiveView& view) {
     const std::optional<std::string> staging = make_level_directory(*temp);
     if (!staging) {
       show_wait(false);
-      show_error("Can't create a directory in '%s'", shorten_path(*temp, 50).c_str());
+      show_error("Can't create a directory in '%s'", boxed_name(*temp, 50).c_str());
       break;
     }
     const std::string name = node->text != nullptr ? node->text : "";
@@ -485,11 +569,11 @@ std::int32_t unpack_entries(ArchiveView& view) {
   }
   show_wait(false);
   if (left.size() == 1) {
-    show_error("Not unpacked: '%s'\n%s", shorten_path(left[0].path, 50).c_str(),
+    show_error("Not unpacked: '%s'\n%s", boxed_name(left[0].path, 50).c_str(),
                left[0].reason.c_str());
   } else if (left.size() > 1) {
     show_error("%u files were not unpacked, the first: '%s'\n%s",
-               static_cast<unsigned>(left.size()), shorten_path(left[0].path, 40).c_str(),
+               static_cast<unsigned>(left.size()), boxed_name(left[0].path, 40).c_str(),
                left[0].reason.c_str());
   }
   mark_stale_if_shown(view.path);
@@ -512,7 +596,8 @@ std::int32_t delete_entries(ArchiveView& view) {
   const int answer = ask_question(text, "Delete?");
   show_key_bar(archive_browser_keys);
   if (answer != kAnswerOk) return MKEY_NONE;
-  if (refuse_patterns(entries, "delete") || refuse_unsafe_names(view, entries, "delete", false))
+  if (refuse_patterns(entries, "delete") || refuse_nul_names(view, entries, "delete") ||
+      refuse_unsafe_names(view, entries, "delete", false))
     return MKEY_NONE;
 
   show_wait(true);

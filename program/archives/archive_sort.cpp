@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "base/config.h"
 
@@ -27,8 +26,9 @@ const char* extension_of(const char* name) {
   return dot != nullptr && (slash == nullptr || dot > slash) ? dot : "";
 }
 
-// The date and time shown from the line's 31st character, as a calendar time; a date the
-// calendar cannot hold gives the smallest value.
+// The date and time shown from the line's 31st character as one number that orders as the
+// times do. The stored dates are DOS dates (1980 to 2107) shown with two digits: 80 to 99 are
+// 1980 to 1999, the rest the years from 2000. A line without a date gives the smallest value.
 long long time_of(const ListNode& node) {
   const char* line = line_of(node);
   if (std::strlen(line) < 30) return LLONG_MIN;
@@ -36,16 +36,10 @@ long long time_of(const ListNode& node) {
   if (std::sscanf(line + 30, "%2hd-%2hd-%2hd  %2hd:%2hd:%2hd", &day, &month, &year, &hour, &minute,
                   &second) != 6)
     return LLONG_MIN;
-  std::tm when{};
-  when.tm_mday = day;
-  when.tm_mon = month - 1;
-  when.tm_year = year;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  when.tm_sec = second;
-  when.tm_isdst = -1;
-  const std::time_t t = std::mktime(&when);
-  return year < 70 || t == static_cast<std::time_t>(-1) ? LLONG_MIN : static_cast<long long>(t);
+  const long long full_year = year >= 80 ? 1900 + year : 2000 + year;
+  long long when = full_year;
+  for (const short part : {month, day, hour, minute, second}) when = when * 100 + part;
+  return when;
 }
 
 // Each order ends with the stored names ignoring case.
@@ -63,9 +57,26 @@ void by_time(SortKeys& keys, const ListNode& node) {
   by_name(keys, node);
 }
 
-// The right-aligned unpacked size: the first 11 characters of the line, ignoring case.
+// The unpacked size shown in the first 11 characters of the line: digits with '.' between
+// groups, and a unit letter (K to E, powers of 1024) after a size too long for its column.
+long long size_of(const ListNode& node) {
+  const char* line = line_of(node);
+  unsigned long long size = 0;
+  for (int i = 0; i < 11 && line[i] != '\0'; ++i) {
+    const char c = line[i];
+    if (c >= '0' && c <= '9') {
+      size = size * 10 + static_cast<unsigned>(c - '0');
+    } else if (const char* unit = std::strchr("KMGTPE", c); unit != nullptr && c != '\0') {
+      for (const char* u = "KMGTPE"; u <= unit; ++u)
+        size = size > (ULLONG_MAX >> 10) ? ULLONG_MAX : size << 10;
+    }
+  }
+  return size > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
+                                                           : static_cast<long long>(size);
+}
+
 void by_size(SortKeys& keys, const ListNode& node) {
-  keys.add_folded_text(line_of(node), 11);
+  keys.add_number(size_of(node));
   by_name(keys, node);
 }
 

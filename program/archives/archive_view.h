@@ -4,6 +4,7 @@
 #include <bramble.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/program_state.h"
@@ -25,6 +26,12 @@ struct ArchiveView {
   ListNode* entries = nullptr;  // text: stored name; data: malloc'd display line
   int count = 0;
   std::vector<ListNode*> file_order;  // the entries in archive order, when sorting is on
+  // Entries the reader marked: files split across volumes, names that held NUL bytes.
+  std::unordered_set<const ListNode*> continued;
+  std::unordered_set<const ListNode*> nul_named;
+  // The chain's nodes in its order, so that a row is reached at once; empty while the chain
+  // is being relinked (a row is then found by walking the chain).
+  std::vector<ListNode*> rows;
   int list_id = 0;
   int current = 0;              // index of the current entry in the chain
   std::string level_directory;  // where this level extracts viewed files; removed on leaving
@@ -41,8 +48,11 @@ void free_archive_view(ArchiveView& view);
 // Removes the view's level directory, if it has one.
 void leave_level_directory(ArchiveView& view);
 
-// Reads the list of `path` of kind `kind` (ZIP to RAR) into the view: 0, or the reader's
-// result (2, 8, 11) after "Error read file '%s'".
+// read_archive_list's result when the user stopped the listing with Esc.
+constexpr int kListingStopped = 1;
+
+// Reads the list of `path` of kind `kind` (ZIP to RAR) into the view: 0, the reader's result
+// (2, 8, 11) after "Error read file '%s'", or kListingStopped (the view left empty).
 int read_archive_list(ArchiveView& view, const std::string& path, FileKind kind);
 
 // The enclosing archives' display names while a file of an archive is viewed, each followed
@@ -57,5 +67,17 @@ std::vector<ArchiveView*>& view_stack();
 
 // The node at `index` of the view's chain, nullptr past its end.
 ListNode* entry_at(const ArchiveView& view, int index);
+
+// Fills the view's rows from its chain (leaves them empty when memory runs out).
+void index_rows(ArchiveView& view);
+
+// The stored name of an entry as the user sees it, in UTF-8: a NUL byte it held as "␀".
+std::string shown_entry_name(const ArchiveView& view, const ListNode& node);
+
+// A name or command for an error box: shortened to `width` characters, its control bytes
+// (a newline would start a new line of the box) shown as '?'.
+std::string boxed_name(const std::string& name, std::size_t width);
+// The same for an entry's stored name; a NUL it held shows as '?' too.
+std::string boxed_entry_name(const ArchiveView& view, const ListNode& node, std::size_t width);
 
 }  // namespace satchel

@@ -26,6 +26,9 @@ class UserPrompts {
   virtual void scan_progress(unsigned count) { (void)count; }
   // The number of messages read, once the scan is over.
   virtual void scan_total(unsigned count) { (void)count; }
+  // True once the user asked (with Esc) to stop the scan; other keys typed meanwhile are
+  // kept for after it.
+  virtual bool scan_stop_asked() { return false; }
   virtual void scan_end() {}
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/file_names.h"
 #include "base/user_prompts.h"
@@ -137,9 +139,28 @@ class ScreenPrompts : public UserPrompts {
     if (pace_.allow()) show_count(count == 0 ? 1u : count);
   }
   void scan_total(unsigned count) override { show_count(count); }
-  void scan_end() override { WDEACTIVE(main_screen().scanning.handle); }
+  // The keyboard is looked at every few hundred calls: often enough to answer Esc at once,
+  // seldom enough to cost nothing beside the scan.
+  bool scan_stop_asked() override {
+    if (++stop_calls_ % kStopCheckEvery != 0) return false;
+    for (;;) {
+      const std::uint32_t key = MGETKEY(1);
+      if (MKEY_LOW(key) == 0) return false;
+      if (MKEY_LOW(key) == MKEY_ESC) return true;
+      if (held_.size() < kHeldKeys) held_.push_back(key);
+    }
+  }
+  void scan_end() override {
+    WDEACTIVE(main_screen().scanning.handle);
+    for (std::uint32_t key : held_) MPUTKEY(key);
+    held_.clear();
+    stop_calls_ = 0;
+  }
 
  private:
+  static constexpr unsigned kStopCheckEvery = 256;
+  static constexpr std::size_t kHeldKeys = 63;  // what the key queue holds
+
   static void show_count(unsigned count) {
     char text[16];
     std::snprintf(text, sizeof text, "%4u", count);
@@ -147,6 +168,8 @@ class ScreenPrompts : public UserPrompts {
   }
 
   DrawPace pace_{kScanBurst, kScanDrawsPerSecond};
+  unsigned stop_calls_ = 0;
+  std::vector<std::uint32_t> held_;
 };
 
 ScreenPrompts screen_prompts;

@@ -1,5 +1,6 @@
-// The archive browser's orders: stored names ignoring case, extensions, and the unpacked size
-// as the display lines show it; entries that compare equal keep their archive order.
+// The archive browser's orders: stored names ignoring case, extensions, the unpacked size as
+// the display lines show it, and the dates and times; entries that compare equal keep their
+// archive order.
 #include "archives/archive_sort.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,40 @@ TEST_F(ArchiveSort, EachOrderWithTiesInArchiveOrder) {
             sorted_by("Size"));
   EXPECT_EQ((Names{"readme.TXT", "b.pkt", "README.txt", "a.PKT", "docs/c.pkt", "noext"}),
             sorted_by("Unsorted"));
+}
+
+// The dates of display lines, as the listing writes them from their 31st character.
+TEST(ArchiveTimeSort, OrdersByTheFullYearAndTime) {
+  const struct {
+    const char* name;
+    const char* line;
+  } entries[] = {
+      {"y2026.pkt", "          1          1    0%  01-01-26  00:00:00  y2026.pkt"},
+      {"y2020.pkt", "          1          1    0%  31-12-20  23:59:58  y2020.pkt"},
+      {"y1998.pkt", "          1          1    0%  15-06-98  12:00:00  y1998.pkt"},
+      {"y1980.pkt", "          1          1    0%  01-01-80  00:00:00  y1980.pkt"},
+      {"y2079.pkt", "          1          1    0%  31-12-79  23:59:58  y2079.pkt"},
+      {"late.pkt", "          1          1    0%  01-01-26  00:00:02  late.pkt"},
+      {"nodate.pkt", "short"},
+  };
+  ListNode* chain = nullptr;
+  std::vector<ListNode*> read_order;
+  ListNode** end = &chain;
+  for (const auto& e : entries) {
+    ListNode* node = MLISTADD(end, 0, e.name, const_cast<char*>(e.line));
+    read_order.push_back(node);
+    end = &node->next;
+  }
+  BrowserSortEntry* table = archive_sort_table();
+  for (int i = 0; i < browser_sort_entry_count(table); ++i)
+    table[i].flag = std::string(table[i].name) == "Time" ? 1 : 0;
+  EXPECT_EQ(0, sort_browser_listing(BrowserListing{table, &chain, &read_order, 0}));
+  std::vector<std::string> names;
+  for (const ListNode* n = chain; n != nullptr; n = n->next) names.push_back(n->text);
+  MLISTFREE(&chain);
+  EXPECT_EQ((Names{"nodate.pkt", "y1980.pkt", "y1998.pkt", "y2020.pkt", "y2026.pkt", "late.pkt",
+                   "y2079.pkt"}),
+            names);
 }
 
 }  // namespace

@@ -95,8 +95,10 @@ TEST_P(HostileNames, AreViewedUnpackedAndDeletedWithoutRunningAnything) {
   f(8);
   ASSERT_TRUE(shows("Selected 1 file.")) << term.dump();
   press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(shows("is empty.")) << term.dump();
-  EXPECT_TRUE(shows(dir.file(GetParam().archive)));
+  ASSERT_TRUE(shows(dir.file(GetParam().archive))) << term.dump();
+  // arj removes an archive with its last file; zip and lha leave an empty one.
+  EXPECT_TRUE(shows(exists(dir.file(GetParam().archive)) ? "is empty." : "The archiver removed"))
+      << term.dump();
   press(VTERM_KEY_ENTER);
   test_terminal::expect_clean_exit(term);
   expect_no_stray_files();
