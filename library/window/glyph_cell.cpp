@@ -19,4 +19,44 @@ char32_t shown_glyph(CodePage page, Cell cell) {
   return visible_char(cell_code_point(cell));
 }
 
+char32_t ascii_stand_in(char32_t c) {
+  if (c < 0x7F && c >= 0x20) return c;
+  if (c >= 0x2500 && c <= 0x257F) {
+    switch (c) {
+      case U'─': case U'━': case U'┄': case U'┅': case U'┈': case U'┉': case U'╌': case U'╍':
+        return U'-';
+      case U'═':
+        return U'=';
+      case U'│': case U'┃': case U'┆': case U'┇': case U'┊': case U'┋': case U'╎': case U'╏':
+      case U'║':
+        return U'|';
+      default:
+        return U'+';
+    }
+  }
+  if ((c >= 0x2580 && c <= 0x259F) || c == U'■' || c == U'▬') return U'#';
+  switch (c) {
+    case U'←': case U'◄': case U'◀': case U'«':
+      return U'<';
+    case U'→': case U'►': case U'▶': case U'»':
+      return U'>';
+    case U'↑': case U'▲':
+      return U'^';
+    case U'↓': case U'▼':
+      return U'v';
+    case U'↕':
+      return U'|';
+    case U'↔':
+      return U'-';
+    case U'·': case U'∙':
+      return U'.';
+    case U'•': case U'○': case U'◘': case U'◙':
+      return U'*';
+    case 0xA0:
+      return U' ';
+    default:
+      return U'?';
+  }
+}
+
 }  // namespace bramble

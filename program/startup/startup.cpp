@@ -43,8 +43,12 @@ int run_satchel(int argc, const char* const* argv) {
                          line.find_given ? &line.find_text : nullptr);
   }
   if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
-  std::fputs(banner_text().c_str(), stdout);
-  std::fflush(stdout);
+  // The screen needs standard output to be the terminal: redirected, it gets no banner of a
+  // screen that cannot start, and the banner goes with the refusal to standard error.
+  FILE* banner_stream =
+      line.action == StartAction::kRun && !isatty(STDOUT_FILENO) ? stderr : stdout;
+  std::fputs(banner_text().c_str(), banner_stream);
+  std::fflush(banner_stream);
   switch (line.action) {
     case StartAction::kUsage:
       std::fputs(usage_text().c_str(), stdout);
