@@ -212,7 +212,11 @@ int run_command(const std::string& command, CommandTerminal terminal) {
           if (null_fd > 2) close(null_fd);
         }
       }
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      // On the terminal, the shell catches the interrupt and quit rather than die of them:
+      // it waits for the program it runs (a pager keeps the terminal on Ctrl-C), which gets
+      // the default actions back.
+      const std::string line = detached ? command : "trap : INT QUIT; " + command;
+      execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
       _exit(kCommandNotStarted);
     }
     if (child > 0 && detached) set_running_command(child);

@@ -2,6 +2,7 @@
 #include "archives/outside_viewer.h"
 
 #include <bramble.h>
+#include <signal.h>
 
 #include "archives/command_template.h"
 #include "archives/extract_directory.h"
@@ -31,7 +32,9 @@ int run_outside_viewer(const std::string& file_name) {
   const bool handed_back = WHIDEWINIMAGE(1, 0) == 0;
   const int result = run_command(command, CommandTerminal::kShared);
   if (handed_back) WSHOWWINIMAGE();
-  // A viewer that is missing or fails says so, rather than leaving the screen as it was.
+  // A viewer that is missing or fails says so, rather than leaving the screen as it was; one
+  // the user ended with the interrupt or quit key is no failure.
+  if (result == 128 + SIGINT || result == 128 + SIGQUIT) return result;
   if (result == kCommandNotStarted)
     show_error("The viewer '%s' could not be run", viewer_program(set.viewer).c_str());
   else if (result != 0)
