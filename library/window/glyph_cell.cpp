@@ -1,6 +1,8 @@
 // Cells for Unicode characters, and the glyph a cell shows.
 #include "window/glyph_cell.h"
 
+#include <string_view>
+
 #include "util/charset.h"
 
 namespace bramble {
@@ -19,44 +21,27 @@ char32_t shown_glyph(CodePage page, Cell cell) {
   return visible_char(cell_code_point(cell));
 }
 
+namespace {
+
+struct StandIn {
+  char32_t shown;
+  std::u32string_view glyphs;
+};
+constexpr StandIn kStandIns[] = {
+    {U'-', U"─━┄┅┈┉╌╍↔"}, {U'=', U"═"},    {U'|', U"│┃┆┇┊┋╎╏║↕"}, {U'#', U"■▬"},
+    {U'<', U"←◄◀«"},      {U'>', U"→►▶»"}, {U'^', U"↑▲"},         {U'v', U"↓▼"},
+    {U'.', U"·∙"},        {U'*', U"•○◘◙"}, {U' ', U"\u00A0"},
+};
+
+}  // namespace
+
 char32_t ascii_stand_in(char32_t c) {
   if (c < 0x7F && c >= 0x20) return c;
-  if (c >= 0x2500 && c <= 0x257F) {
-    switch (c) {
-      case U'─': case U'━': case U'┄': case U'┅': case U'┈': case U'┉': case U'╌': case U'╍':
-        return U'-';
-      case U'═':
-        return U'=';
-      case U'│': case U'┃': case U'┆': case U'┇': case U'┊': case U'┋': case U'╎': case U'╏':
-      case U'║':
-        return U'|';
-      default:
-        return U'+';
-    }
-  }
-  if ((c >= 0x2580 && c <= 0x259F) || c == U'■' || c == U'▬') return U'#';
-  switch (c) {
-    case U'←': case U'◄': case U'◀': case U'«':
-      return U'<';
-    case U'→': case U'►': case U'▶': case U'»':
-      return U'>';
-    case U'↑': case U'▲':
-      return U'^';
-    case U'↓': case U'▼':
-      return U'v';
-    case U'↕':
-      return U'|';
-    case U'↔':
-      return U'-';
-    case U'·': case U'∙':
-      return U'.';
-    case U'•': case U'○': case U'◘': case U'◙':
-      return U'*';
-    case 0xA0:
-      return U' ';
-    default:
-      return U'?';
-  }
+  for (const StandIn& stand_in : kStandIns)
+    if (stand_in.glyphs.find(c) != std::u32string_view::npos) return stand_in.shown;
+  if (c >= 0x2500 && c <= 0x257F) return U'+';  // corners, tees and crossings of frames
+  if (c >= 0x2580 && c <= 0x259F) return U'#';  // blocks and shades
+  return U'?';
 }
 
 }  // namespace bramble

@@ -170,7 +170,8 @@ bool TerminalScreen::start(std::string& error) {
 // looked up once (shown_character), and typed bytes 0x80-0xFF are that set's characters.
 void TerminalScreen::read_locale() {
   const char* codeset = nl_langinfo(CODESET);
-  locale_utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  locale_utf8_ =
+      codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   shown_in_locale_.clear();
   high_bytes_.fill(0);
   input_single_byte_ = !locale_utf8_ && MB_CUR_MAX == 1;
@@ -182,7 +183,8 @@ void TerminalScreen::read_locale() {
     const std::size_t n = std::mbrtowc(&wc, &in, 1, &state);
     // A byte of no character (every one in an ASCII locale), or a C1 control, is no typed
     // character: it comes from Alt as an 8-bit meta key.
-    if (n == 1 && wc >= 0xA0) high_bytes_[static_cast<std::size_t>(byte - 0x80)] = static_cast<char32_t>(wc);
+    if (n == 1 && wc >= 0xA0)
+      high_bytes_[static_cast<std::size_t>(byte - 0x80)] = static_cast<char32_t>(wc);
   }
 }
 
@@ -193,8 +195,10 @@ wchar_t TerminalScreen::shown_character(char32_t glyph) {
   if (found != shown_in_locale_.end()) return found->second;
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
-  const bool held = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
-  const wchar_t shown = held ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii_stand_in(glyph));
+  const bool held =
+      std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
+  const wchar_t shown =
+      held ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii_stand_in(glyph));
   shown_in_locale_.emplace(glyph, shown);
   return shown;
 }
@@ -255,7 +259,8 @@ void TerminalScreen::prepare_signal_bytes() {
   restore.leave += meta_bytes(false) + below_screen();
   // Leaving the alternate screen puts the cursor back by itself; entering it again saves the
   // shell's cursor first, for the restore when the screen is handed back for good.
-  restore.enter = save_cursor_ + terminfo_bytes("smcup") + terminfo_bytes("smkx") + meta_bytes(true);
+  restore.enter =
+      save_cursor_ + terminfo_bytes("smcup") + terminfo_bytes("smkx") + meta_bytes(true);
   set_terminal_restore(restore);
 }
 

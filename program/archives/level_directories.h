@@ -1,7 +1,7 @@
 // Private directories for the files viewed from archives, one per level of archives being
 // viewed. Each is locked by the satchel that made it for as long as it lives and goes on every
-// way out: when its level is left, at exit, and on SIGINT, SIGTERM, SIGHUP and SIGQUIT; a start removes
-// those that no running satchel holds.
+// way out: when its level is left, at exit, and on SIGINT, SIGTERM, SIGHUP and SIGQUIT; a start
+// removes those that no running satchel holds.
 #pragma once
 #include <signal.h>
 #include <sys/types.h>

@@ -124,9 +124,9 @@ TEST(TerminalLocale, TheScreenIsWrittenInTheLocalesSetWithStandInsForWhatItLacks
     char32_t corner, edge;  // of the probe's double frame
     const char* high;       // the row of the code page's bytes 0x80-0x9F
   } cases[] = {
-      {nullptr, "ASCII", "437", U'+', U'=', "High: " "????????????????????????????????"},
+      {nullptr, "ASCII", "437", U'+', U'=', "High: ????????????????????????????????"},
       {"ru_RU", "KOI8-R", "866", U'╔', U'═', "High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
-      {"ru_RU", "KOI8-R", "437", U'╔', U'═', "High: " "????????????????????????????????"},
+      {"ru_RU", "KOI8-R", "437", U'╔', U'═', "High: ????????????????????????????????"},
       {"en_US", "ISO-8859-1", "437", U'+', U'=', "High: ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥??"},
       {"ru_RU", "CP1251", "866", U'+', U'=', "High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
   };
@@ -161,11 +161,11 @@ TEST(TerminalLocale, EightBitMetaKeysAreAltWhereTheLocaleLeavesNoDoubt) {
     const char* bytes;
     const char* code;
   } cases[] = {
-      {nullptr, "ASCII", "\xF3", "1F00"},           // Alt-S
-      {nullptr, "ASCII", "\xE3", "2E00"},           // Alt-C
-      {nullptr, "ASCII", "\xB1", "7800"},           // Alt-1
-      {"ru_RU", "KOI8-R", "\xF3", "0091"},          // С, code page 866's byte
-      {nullptr, "UTF-8", "\xD0\x96", "0086"},       // Ж under UTF-8
+      {nullptr, "ASCII", "\xF3", "1F00"},      // Alt-S
+      {nullptr, "ASCII", "\xE3", "2E00"},      // Alt-C
+      {nullptr, "ASCII", "\xB1", "7800"},      // Alt-1
+      {"ru_RU", "KOI8-R", "\xF3", "0091"},     // С, code page 866's byte
+      {nullptr, "UTF-8", "\xD0\x96", "0086"},  // Ж under UTF-8
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.charmap) + " " + c.code);

@@ -31,12 +31,18 @@ TEST(AttributeKeys, ToggleClearAndIgnore) {
     std::uint16_t key;
     std::uint16_t after;
   } cases[] = {
-      {0x0000, kAltP, 0x0001},  {0x0001, kAltP, 0x0000},  {0x0100, 0x1100, 0x0000},  // Alt-W
-      {0x0000, 0x1600, 0x8000},                                                      // Alt-U
-      {0xFFFF, kAltZ, 0x0000},  {0x0400, 0x1900, 0x0401},                            // bit 10 kept
-      {0x0101, 'b', 0x0101},    {0x0101, 0x2D00, 0x0101},                            // Alt-X
+      {0x0000, kAltP, 0x0001},
+      {0x0001, kAltP, 0x0000},
+      {0x0100, 0x1100, 0x0000},  // Alt-W
+      {0x0000, 0x1600, 0x8000},  // Alt-U
+      {0xFFFF, kAltZ, 0x0000},
+      {0x0400, 0x1900, 0x0401},  // bit 10 kept
+      {0x0101, 'b', 0x0101},
+      {0x0101, 0x2D00, 0x0101},  // Alt-X
       // The letters alone, in either case, as for a terminal whose Alt keys do not come.
-      {0x0101, 'p', 0x0100},    {0x0000, 'U', 0x8000},    {0xFFFF, 'z', 0x0000},
+      {0x0101, 'p', 0x0100},
+      {0x0000, 'U', 0x8000},
+      {0xFFFF, 'z', 0x0000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.after, apply_attribute_key(c.before, c.key)) << std::hex << c.key;

@@ -101,9 +101,9 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
 
 TEST(DamageTerminal, RAndDWorkWithoutAltAndXQuits) {
   test_files::TempDir dir;
-  const std::string bytes = test_packets::header_bytes({}) + test_packets::message_bytes(writer(1)) +
-                            "\x1A\x1A junk \x1A" + test_packets::message_bytes(writer(2)) +
-                            std::string(2, '\0');
+  const std::string bytes = test_packets::header_bytes({}) +
+                            test_packets::message_bytes(writer(1)) + "\x1A\x1A junk \x1A" +
+                            test_packets::message_bytes(writer(2)) + std::string(2, '\0');
   const std::string path = dir.file("damaged.pkt");
   write_file(path, bytes);
   PtyTerminal term;

@@ -114,8 +114,7 @@ TEST_F(ShellTerminal, CtrlZBgAndFgNeverDrawOverTheShellAndComeBackWorking) {
   start_satchel(tmux);
   // The pane as the shell wants it: main screen, cursor shown, cursor keys and keypad normal.
   auto shells_modes = [&] {
-    return tmux.query("#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}") ==
-           "0100";
+    return tmux.query("#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}") == "0100";
   };
   tmux.keys({"C-z"});
   ASSERT_TRUE(tmux.wait_for_text("Stopped")) << tmux.dump();
