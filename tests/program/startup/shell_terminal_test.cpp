@@ -160,6 +160,32 @@ TEST_F(ShellTerminal, CtrlZBgAndFgNeverDrawOverTheShellAndComeBackWorking) {
   EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
 }
 
+TEST_F(ShellTerminal, StartedInTheBackgroundItWaitsForFgBeforeItShowsAnything) {
+  TmuxSession tmux(dir.path(), 80, 25);
+  start_shell(tmux);
+  tmux.type("satchel x.pkt -c & sleep 0.3; jobs; echo AFTER-START");
+  tmux.keys({"Enter"});
+  std::vector<std::string> rows;
+  ASSERT_TRUE(tmux.wait_until([&] {
+    rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "AFTER-START") != rows.end();
+  })) << tmux.dump();
+  const auto after = std::find(rows.begin(), rows.end(), "AFTER-START");
+  EXPECT_NE((after - 1)->find("Stopped"), std::string::npos) << tmux.dump();
+  EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
+  tmux.type("fg");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.query("#{alternate_on}") == "1" && tmux.row(24).rfind("1Help", 0) == 0 &&
+           tmux.row(17).find("Subject 1") != std::string::npos;
+  })) << tmux.dump();
+  tmux.keys({"F10"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "0"; }));
+  tmux.type("echo EXIT=$?");
+  tmux.keys({"Enter"});
+  EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
+}
+
 TEST_F(ShellTerminal, TheScreenFollowsThePanesSize) {
   TmuxSession tmux(dir.path(), 80, 25);
   start_shell(tmux);
