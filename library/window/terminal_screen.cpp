@@ -96,7 +96,8 @@ bool TerminalScreen::start(std::string& error) {
   read_locale();
   meta_sends_escape_ = std::strncmp(term, "xterm", 5) == 0;
 
-  // Nothing is sent, and no mode set, until the program is in the terminal's foreground.
+  // Nothing is sent, and no mode set, until the program is in the terminal's foreground. The
+  // handlers come first, so the terminal library leaves these signals alone.
   if (options_.handle_signals) {
     install_terminal_signals();
     while (!in_foreground(options_.in_fd)) wait_for_foreground();
@@ -111,7 +112,6 @@ bool TerminalScreen::start(std::string& error) {
     if (*end == '\0' && value >= 0 && value <= 10000) escdelay_ms_ = static_cast<int>(value);
   }
 
-  // The handlers are installed first, so the terminal library leaves these signals alone.
   use_env(TRUE);
   use_tioctl(TRUE);
   // Before the terminal library enters the alternate screen.

@@ -22,7 +22,8 @@ class TerminalScreen {
   struct Options {
     int in_fd = 0;
     int out_fd = 1;
-    // The process-wide handlers for SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGTSTP and SIGWINCH.
+    // The process-wide handlers for SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGQUIT, SIGTSTP, SIGCONT
+    // and SIGWINCH, and the wait for the terminal's foreground.
     bool handle_signals = true;
   };
 
