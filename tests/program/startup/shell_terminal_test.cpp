@@ -183,7 +183,16 @@ TEST_F(ShellTerminal, StartedInTheBackgroundItWaitsForFgBeforeItShowsAnything) {
   ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "0"; }));
   tmux.type("echo EXIT=$?");
   tmux.keys({"Enter"});
-  EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
+  // The shell goes on below its own text: the cursor saved for the exit is the one of the
+  // fg, not one saved from the background before it.
+  ASSERT_TRUE(tmux.wait_until([&] {
+    rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "EXIT=0") != rows.end();
+  })) << tmux.dump();
+  const auto fg = std::find(rows.begin(), rows.end(), "$ fg");
+  const auto started = std::find(rows.begin(), rows.end(), "AFTER-START");
+  const auto exit = std::find(rows.begin(), rows.end(), "EXIT=0");
+  EXPECT_TRUE(started < fg && fg < exit && exit != rows.end()) << tmux.dump();
 }
 
 TEST_F(ShellTerminal, TheScreenFollowsThePanesSize) {
