@@ -9,6 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bramble::KeyDecoderOptions options;
   options.erase = data[0] & 1 ? 0x08 : 0x7F;
   options.codepage = data[0] & 2 ? bramble::CodePage::cp866 : bramble::CodePage::cp437;
+  // With bit 3, a single-byte locale: bytes 0x80-0xBF are characters of it (Cyrillic), the
+  // rest 8-bit meta keys.
+  options.single_byte = (data[0] & 8) != 0;
+  for (std::size_t i = 0; i < 64; ++i) options.high_bytes[i] = static_cast<char32_t>(0x410 + i);
   bramble::KeyDecoder decoder(options);
   bramble::KeyEvent event;
   // With bit 2 of the first byte set, 0xFF followed by n is a pause of 4n ms.

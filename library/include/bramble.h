@@ -664,8 +664,9 @@ BRAMBLE_API int MFREEKEY(void);
 
 /* Takes the terminal for the screen now (otherwise the first screen or key call does) and
  * installs the signal handlers: SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGABRT put the
- * terminal back as it was and end the program with exit code 3; SIGTSTP hands the terminal
- * back until the program continues, then everything is drawn again. Without a terminal on
+ * terminal back as it was and end the program with exit code 3 (SIGQUIT puts it back and
+ * ends as SIGQUIT does); SIGTSTP hands the terminal back until the program continues in the
+ * terminal's foreground, then everything is drawn again. Without a terminal on
  * standard input and output it prints one line on standard error and ends the program with
  * exit code 1. Returns 0. Programs call it after the switches that need no screen. */
 BRAMBLE_API int MTERMSTART(void);

@@ -1,6 +1,8 @@
 // Cells for Unicode characters, and the glyph a cell shows.
 #include "window/glyph_cell.h"
 
+#include <string_view>
+
 #include "util/charset.h"
 
 namespace bramble {
@@ -17,6 +19,29 @@ Cell glyph_cell(CodePage page, char32_t c) {
 char32_t shown_glyph(CodePage page, Cell cell) {
   if (!holds_character(cell)) return codepage_glyph(page, static_cast<std::uint8_t>(cell & 0xFF));
   return visible_char(cell_code_point(cell));
+}
+
+namespace {
+
+struct StandIn {
+  char32_t shown;
+  std::u32string_view glyphs;
+};
+constexpr StandIn kStandIns[] = {
+    {U'-', U"─━┄┅┈┉╌╍↔"}, {U'=', U"═"},    {U'|', U"│┃┆┇┊┋╎╏║↕"}, {U'#', U"■▬"},
+    {U'<', U"←◄◀«"},      {U'>', U"→►▶»"}, {U'^', U"↑▲"},         {U'v', U"↓▼"},
+    {U'.', U"·∙"},        {U'*', U"•○◘◙"}, {U' ', U"\u00A0"},
+};
+
+}  // namespace
+
+char32_t ascii_stand_in(char32_t c) {
+  if (c < 0x7F && c >= 0x20) return c;
+  for (const StandIn& stand_in : kStandIns)
+    if (stand_in.glyphs.find(c) != std::u32string_view::npos) return stand_in.shown;
+  if (c >= 0x2500 && c <= 0x257F) return U'+';  // corners, tees and crossings of frames
+  if (c >= 0x2580 && c <= 0x259F) return U'#';  // blocks and shades
+  return U'?';
 }
 
 }  // namespace bramble

@@ -15,4 +15,8 @@ Cell glyph_cell(CodePage page, char32_t c);
 // character made safe (a C1 control shows U+FFFD, a control code its code page 437 glyph).
 char32_t shown_glyph(CodePage page, Cell cell);
 
+// What stands for a glyph a terminal's character set lacks: lines and corners of frames as
+// '-', '=', '|' and '+', blocks as '#', arrows and triangles as "<>^v", anything else '?'.
+char32_t ascii_stand_in(char32_t glyph);
+
 }  // namespace bramble

@@ -30,6 +30,8 @@ void TerminalKeyboard::ensure_decoder() {
   options.erase = screen_.erase_char();
   options.codepage = screen_.codepage();
   options.escdelay_ms = screen_.escdelay_ms();
+  options.single_byte = screen_.input_single_byte();
+  options.high_bytes = screen_.high_bytes();
   decoder_ = KeyDecoder(options, terminfo_key_table());
   decoder_ready_ = true;
 }
@@ -39,6 +41,11 @@ int TerminalKeyboard::read_key(KeyEvent& event, bool wait) {
   ensure_decoder();
   for (;;) {
     if (screen_.handle_events()) return kReadResized;
+    if (screen_.away()) {
+      // In the background: the terminal's keys are another job's.
+      screen_.wait_for_foreground();
+      continue;
+    }
     if (decoder_.next(event)) {
       // Ctrl-Z suspends, as in every full-screen program; the screen comes back whole.
       if (is_suspend_key(event) && screen_.stop_process()) continue;

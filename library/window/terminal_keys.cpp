@@ -476,6 +476,11 @@ void KeyDecoder::emit_byte(std::uint8_t byte, bool alt) {
     return push(byte, scan, false, kCtrlDown);
   }
   if (byte < 0x80) return emit_char(byte, alt_bit);
+  if (options_.single_byte) {
+    const char32_t c = options_.high_bytes[byte - 0x80];
+    if (c != 0) return emit_char(c, alt_bit);
+    return emit_byte(static_cast<std::uint8_t>(byte & 0x7F), true);
+  }
   // A lone byte of 0x80 and above starts a UTF-8 character.
   if (byte >= 0xC2 && byte <= 0xF4) {
     utf8_.assign(1, static_cast<char>(byte));

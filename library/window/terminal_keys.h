@@ -3,6 +3,7 @@
 // sequence are told apart without a clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -83,6 +84,10 @@ struct KeyDecoderOptions {
   std::uint8_t erase = 0x7F;  // the terminal's erase character: Backspace
   CodePage codepage = CodePage::cp437;
   int escdelay_ms = 25;  // Esc alone after this long without another byte
+  // Bytes 0x80-0xFF: UTF-8, or (single_byte) the characters of a single-byte locale's set,
+  // where a byte of no character (0) is an 8-bit meta key: Alt with the byte's low 7 bits.
+  bool single_byte = false;
+  std::array<char32_t, 128> high_bytes{};
 };
 
 class KeyDecoder {

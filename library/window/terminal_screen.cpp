@@ -1,11 +1,14 @@
 // The terminal the screen runs on (see terminal_screen.h).
 #include "window/terminal_screen.h"
 
+#include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +52,13 @@ TerminalScreen::~TerminalScreen() {
   stop();
 }
 
-std::string TerminalScreen::terminfo_bytes(const char* name, int param) {
+std::string TerminalScreen::terminfo_bytes(const char* name, int param, int row, int col) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (!is_capability(value)) return {};
-  if (param >= 0) value = tiparm(value, param);
+  if (row >= 0)
+    value = tiparm(value, row, col);
+  else if (param >= 0)
+    value = tiparm(value, param);
   std::string out;
   if (!value) return out;
   tputs_target = &out;
@@ -85,10 +91,18 @@ bool TerminalScreen::start(std::string& error) {
     return false;
   }
   if (!check_terminal_type(term, error)) return false;
-  // Glyphs are written as Unicode: make sure the character type is UTF-8.
-  if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (MB_CUR_MAX < 2) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The terminal reads and writes the locale's character set; without a usable locale that
+  // is ASCII.
+  if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C");
+  read_locale();
+  meta_sends_escape_ = std::strncmp(term, "xterm", 5) == 0;
 
+  // Nothing is sent, and no mode set, until the program is in the terminal's foreground. The
+  // handlers come first, so the terminal library leaves these signals alone.
+  if (options_.handle_signals) {
+    install_terminal_signals();
+    while (!in_foreground(options_.in_fd)) wait_for_foreground();
+  }
   tcgetattr(options_.in_fd, &original_);
   erase_ = original_.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
   codepage_ = codepage_from_environment();
@@ -98,9 +112,6 @@ bool TerminalScreen::start(std::string& error) {
     long value = std::strtol(delay, &end, 10);
     if (*end == '\0' && value >= 0 && value <= 10000) escdelay_ms_ = static_cast<int>(value);
   }
-
-  // Installed first, so the terminal library leaves these signals alone.
-  if (options_.handle_signals) install_terminal_signals();
 
   use_env(TRUE);
   use_tioctl(TRUE);
@@ -148,11 +159,69 @@ bool TerminalScreen::start(std::string& error) {
   shown_style_ = -1;
 
   prepare_signal_bytes();
-  write_out(terminfo_bytes("smkx"));
+  write_out(terminfo_bytes("smkx") + meta_bytes(true));
+  set_terminal_held(true);
   set_terminal_active(options_.handle_signals);
   suspended_ = false;
   repaint_all();
   return true;
+}
+
+// What the locale's character set holds: everything under UTF-8; otherwise each glyph is
+// looked up once (shown_character), and typed bytes 0x80-0xFF are that set's characters.
+void TerminalScreen::read_locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  locale_utf8_ =
+      codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  shown_in_locale_.clear();
+  high_bytes_.fill(0);
+  input_single_byte_ = !locale_utf8_ && MB_CUR_MAX == 1;
+  if (!input_single_byte_) return;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char in = static_cast<char>(byte);
+    wchar_t wc = 0;
+    std::mbstate_t state{};
+    const std::size_t n = std::mbrtowc(&wc, &in, 1, &state);
+    // A byte of no character (every one in an ASCII locale), or a C1 control, is no typed
+    // character: it comes from Alt as an 8-bit meta key.
+    if (n == 1 && wc >= 0xA0)
+      high_bytes_[static_cast<std::size_t>(byte - 0x80)] = static_cast<char32_t>(wc);
+  }
+}
+
+// The character sent for `glyph`: itself where the locale's set has it, else a stand-in.
+wchar_t TerminalScreen::shown_character(char32_t glyph) {
+  if (locale_utf8_ || glyph < 0x80) return static_cast<wchar_t>(glyph);
+  auto found = shown_in_locale_.find(glyph);
+  if (found != shown_in_locale_.end()) return found->second;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const bool held =
+      std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
+  const wchar_t shown =
+      held ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii_stand_in(glyph));
+  shown_in_locale_.emplace(glyph, shown);
+  return shown;
+}
+
+// Asks an xterm to send Esc before Alt keys, or takes that back; empty elsewhere.
+std::string TerminalScreen::meta_bytes(bool on) const {
+  if (!meta_sends_escape_) return {};
+  return on ? "\x1b[?1036h" : "\x1b[?1036l";
+}
+
+// Waits, without drawing, until the program is in the terminal's foreground: stopped as a
+// background read would stop it (the shell's fg continues it), or, where the stop is not
+// possible (an orphaned process group), looking again now and then.
+void TerminalScreen::wait_for_foreground() {
+  stop_for_terminal_input();
+  if (in_foreground(options_.in_fd)) return;
+  pollfd wake{terminal_wake_fd(), POLLIN, 0};
+  poll(&wake, wake.fd >= 0 ? 1 : 0, 200);
+}
+
+bool TerminalScreen::holds_terminal() const {
+  return !options_.handle_signals || terminal_held();
 }
 
 // Refuses a type without a terminfo entry, or one that cannot place the cursor (a dumb
@@ -165,6 +234,7 @@ bool TerminalScreen::check_terminal_type(const char* term, std::string& error) {
   }
   const bool addressable = is_capability(tigetstr(const_cast<char*>("cup")));
   const bool alternate = !terminfo_bytes("smcup").empty();
+  alternate_screen_ = alternate;
   save_cursor_ = alternate ? terminfo_bytes("sc") : std::string();
   restore_cursor_ = save_cursor_.empty() ? std::string() : terminfo_bytes("rc");
   if (restore_cursor_.empty()) save_cursor_.clear();
@@ -187,10 +257,21 @@ void TerminalScreen::prepare_signal_bytes() {
   restore.leave = "\x18";
   for (const char* name : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"})
     restore.leave += terminfo_bytes(name);
+  restore.leave += meta_bytes(false) + below_screen();
   // Leaving the alternate screen puts the cursor back by itself; entering it again saves the
   // shell's cursor first, for the restore when the screen is handed back for good.
-  restore.enter = save_cursor_ + terminfo_bytes("smcup") + terminfo_bytes("smkx");
+  restore.enter =
+      save_cursor_ + terminfo_bytes("smcup") + terminfo_bytes("smkx") + meta_bytes(true);
   set_terminal_restore(restore);
+}
+
+// Without an alternate screen the shell's text is gone: the shell goes on from a fresh line
+// below the last picture.
+std::string TerminalScreen::below_screen() {
+  if (alternate_screen_) return {};
+  const int last = (screen_ ? LINES : terminal_rows_) - 1;
+  std::string bytes = terminfo_bytes("cup", -1, last < 0 ? 0 : last, 0);
+  return bytes + "\r\n";
 }
 
 void TerminalScreen::setup_colours() {
@@ -219,7 +300,7 @@ void TerminalScreen::setup_colours() {
 void TerminalScreen::paint(int row, int col, Cell cell) {
   if (row >= LINES || col >= COLS) return;
   std::uint8_t attr = cell_attr(cell);
-  wchar_t text[2] = {static_cast<wchar_t>(shown_glyph(codepage_, cell)), 0};
+  wchar_t text[2] = {shown_character(shown_glyph(codepage_, cell)), 0};
   // A character of two columns or none would shift the row: one placeholder cell instead.
   if (wcwidth(text[0]) != 1) text[0] = L'?';
   attr_t attrs = A_NORMAL;
@@ -243,7 +324,7 @@ void TerminalScreen::paint(int row, int col, Cell cell) {
 void TerminalScreen::draw(const Cell* cells, std::size_t index, std::size_t count) {
   if (!screen_) return;
   handle_events();
-  const bool visible = !suspended_ && notice_.empty();
+  const bool visible = !suspended_ && notice_.empty() && holds_terminal();
   std::size_t total = shown_.size();
   for (std::size_t i = 0; i < count && index + i < total; ++i) {
     std::size_t at = index + i;
@@ -270,7 +351,7 @@ bool TerminalScreen::take_resize(int& cols, int& rows) {
 void TerminalScreen::show_notice(const std::string& text) {
   if (text == notice_) return;
   notice_ = text;
-  if (screen_ && !suspended_) repaint_all();
+  if (screen_ && !suspended_ && holds_terminal()) repaint_all();
 }
 
 // The notice in the terminal's own colours, each row centred, in as many rows as the width
@@ -329,7 +410,7 @@ void TerminalScreen::set_cursor(int row, int col) {
   cursor_col_ = col;
   if (screen_ && !suspended_) {
     handle_events();
-    refresh_screen();
+    if (holds_terminal()) refresh_screen();
   }
 }
 
@@ -337,13 +418,14 @@ void TerminalScreen::set_cursor_shape(const CursorShape& shape) {
   shape_ = shape;
   if (screen_ && !suspended_) {
     handle_events();
+    if (!holds_terminal()) return;
     apply_cursor_mode();
     refresh_screen();
   }
 }
 
 void TerminalScreen::ring_bell() {
-  if (!screen_ || suspended_) return;
+  if (!screen_ || suspended_ || !holds_terminal()) return;
   std::string bytes = terminfo_bytes("bel");
   write_out(bytes.empty() ? std::string("\a") : bytes);
 }
@@ -369,6 +451,7 @@ void TerminalScreen::read_terminal_size() {
     terminal_rows_ = size.ws_row;
     terminal_cols_ = size.ws_col;
     resize_pending_ = true;
+    prepare_signal_bytes();  // the row below the screen moved
   }
 }
 
@@ -381,34 +464,63 @@ bool TerminalScreen::handle_events() {
   }
   bool resized = take_terminal_resized();
   bool resumed = take_terminal_resumed();
-  if (suspended_ || (!resized && !resumed)) return false;
+  if (suspended_) return false;
+  if (!terminal_held()) {
+    // Handed back by a stop: taken again only in the foreground.
+    if (!in_foreground(options_.in_fd)) return false;
+    take_terminal_again();
+    resumed = true;
+  }
+  if (!resized && !resumed) return false;
   read_terminal_size();
   repaint_all();
   return true;
 }
 
+bool TerminalScreen::away() {
+  handle_events();
+  return screen_ && !suspended_ && !holds_terminal();
+}
+
 void TerminalScreen::suspend() {
   if (!screen_ || suspended_) return;
+  // Handed back by a stop already: what is left is the terminal library's own state, which
+  // must not write to a terminal that may belong to another job.
+  if (options_.handle_signals) {
+    while (!terminal_held()) {
+      if (in_foreground(options_.in_fd)) {
+        take_terminal_again();
+        break;
+      }
+      wait_for_foreground();
+    }
+  }
   set_terminal_active(false);
   // Leaving the alternate screen, the terminal library ends with a carriage return: the
   // cursor saved before entering it goes back where the shell had it.
   std::string leave = restore_cursor_;
   leave += terminfo_bytes("sgr0") + terminfo_bytes("cnorm");
   if (shown_style_ >= 0) leave += terminfo_bytes("Se");
-  leave += terminfo_bytes("rmkx");
+  leave += terminfo_bytes("rmkx") + meta_bytes(false);
   endwin();
-  write_out(leave);
+  write_out(leave + below_screen());
   tcsetattr(options_.in_fd, TCSADRAIN, &original_);
+  set_terminal_held(false);
   suspended_ = true;
 }
 
 void TerminalScreen::resume() {
   if (!screen_ || !suspended_) return;
+  // An outside program stopped with the job and continued in the background: the screen
+  // waits for the foreground.
+  if (options_.handle_signals)
+    while (!in_foreground(options_.in_fd)) wait_for_foreground();
   suspended_ = false;
   write_out(save_cursor_);  // before the terminal library enters the alternate screen again
   reset_prog_mode();
   tcsetattr(options_.in_fd, TCSADRAIN, &program_);
-  write_out(terminfo_bytes("smkx"));
+  write_out(terminfo_bytes("smkx") + meta_bytes(true));
+  set_terminal_held(true);
   set_terminal_active(options_.handle_signals);
   // A resize while handed back is seen now.
   read_terminal_size();
@@ -417,6 +529,12 @@ void TerminalScreen::resume() {
 
 void TerminalScreen::stop() {
   if (!screen_) return;
+  if (!suspended_ && options_.handle_signals && !terminal_held()) {
+    // A stop handed the terminal back already, and it may belong to another job now: the
+    // terminal library is left without a word to it.
+    set_terminal_active(false);
+    suspended_ = true;
+  }
   suspend();
   delscreen(screen_);
   screen_ = nullptr;

@@ -6,8 +6,10 @@
 #include <curses.h>
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "util/code_page.h"
@@ -20,7 +22,8 @@ class TerminalScreen {
   struct Options {
     int in_fd = 0;
     int out_fd = 1;
-    // The process-wide handlers for SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGTSTP and SIGWINCH.
+    // The process-wide handlers for SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGQUIT, SIGTSTP, SIGCONT
+    // and SIGWINCH, and the wait for the terminal's foreground.
     bool handle_signals = true;
   };
 
@@ -69,7 +72,16 @@ class TerminalScreen {
   // (the terminal is handed back meanwhile and drawn again on return). False otherwise.
   bool stop_process();
 
+  // True while the program waits in the background for the terminal: nothing is drawn and
+  // no key can be read; wait_for_foreground() waits for the terminal once.
+  bool away();
+  void wait_for_foreground();
+
   int in_fd() const { return options_.in_fd; }
+  // The characters of typed bytes 0x80-0xFF under a single-byte locale (0: none, a byte
+  // from an 8-bit meta key); false under UTF-8 and other multibyte locales.
+  bool input_single_byte() const { return input_single_byte_; }
+  const std::array<char32_t, 128>& high_bytes() const { return high_bytes_; }
   CodePage codepage() const { return codepage_; }
   std::uint8_t erase_char() const { return erase_; }
   int escdelay_ms() const { return escdelay_ms_; }
@@ -81,7 +93,12 @@ class TerminalScreen {
   void refresh_screen();
   void apply_cursor_mode();
   void write_out(const std::string& bytes);
-  std::string terminfo_bytes(const char* name, int param = -1);
+  std::string terminfo_bytes(const char* name, int param = -1, int row = -1, int col = 0);
+  void read_locale();
+  wchar_t shown_character(char32_t glyph);
+  std::string meta_bytes(bool on) const;
+  std::string below_screen();
+  bool holds_terminal() const;
   void prepare_signal_bytes();
   bool check_terminal_type(const char* term, std::string& error);
   void read_terminal_size();
@@ -106,6 +123,12 @@ class TerminalScreen {
   // carriage return.
   std::string save_cursor_;
   std::string restore_cursor_;
+  bool alternate_screen_ = true;
+  bool meta_sends_escape_ = false;  // an xterm: Alt keys asked to come with Esc
+  bool locale_utf8_ = true;
+  bool input_single_byte_ = false;
+  std::array<char32_t, 128> high_bytes_{};
+  std::unordered_map<char32_t, wchar_t> shown_in_locale_;
   CodePage codepage_ = CodePage::cp437;
   std::uint8_t erase_ = 0x7F;
   int escdelay_ms_ = 25;

@@ -28,6 +28,7 @@ struct Prepared {
 
 Prepared prepared;
 volatile sig_atomic_t active = 0;
+volatile sig_atomic_t held = 0;  // the screen's modes and picture are on the terminal
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 int wake_pipe[2] = {-1, -1};
@@ -55,15 +56,39 @@ void put_back() {
   tcsetattr(prepared.in_fd, TCSANOW, &prepared.original);
 }
 
+// Puts the terminal back when the screen holds it; the terminal is the shell's afterwards.
+void hand_back() {
+  if (active && held) put_back();
+  held = 0;
+}
+
 void on_fatal(int) {
-  if (active) put_back();
+  hand_back();
   _exit(kSignalExitCode);
 }
 
+// Ends as SIGQUIT does (its exit status, a core where the system keeps one) with the
+// terminal put back first.
+void on_quit(int sig) {
+  hand_back();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+// The terminal is handed back before the stop; it is taken again outside the handler, once
+// the program is in the foreground (after `bg` it is not, and must not draw).
 void on_stop(int) {
   int saved_errno = errno;
   bool was_active = active;
-  if (was_active) put_back();
+  hand_back();
 
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -79,8 +104,17 @@ void on_stop(int) {
   sigaction(SIGTSTP, &mine, nullptr);
 
   if (was_active) {
-    tcsetattr(prepared.in_fd, TCSANOW, &prepared.program);
-    write_all(prepared.out_fd, prepared.enter, prepared.enter_size);
+    resumed = 1;
+    wake();
+  }
+  errno = saved_errno;
+}
+
+// Any continue: after a stop by a key, a signal, or a background read or write of the
+// terminal. The screen looks whether it is in the foreground now.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (active) {
     resumed = 1;
     wake();
   }
@@ -117,7 +151,9 @@ void install_terminal_signals() {
   handle(SIGTERM, on_fatal);
   handle(SIGHUP, on_fatal);
   handle(SIGABRT, on_fatal);
+  handle(SIGQUIT, on_quit);
   handle(SIGTSTP, on_stop);
+  handle(SIGCONT, on_continue);
   handle(SIGWINCH, on_resize);
 }
 
@@ -139,6 +175,29 @@ void set_terminal_active(bool on) {
   active = on ? 1 : 0;
 }
 
+bool terminal_held() {
+  return held != 0;
+}
+
+void set_terminal_held(bool on) {
+  held = on ? 1 : 0;
+}
+
+void take_terminal_again() {
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  tcsetattr(prepared.in_fd, TCSADRAIN, &prepared.program);
+  write_all(prepared.out_fd, prepared.enter, prepared.enter_size);
+  held = 1;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+bool in_foreground(int fd) {
+  const pid_t owner = tcgetpgrp(fd);
+  return owner < 0 || owner == getpgrp();
+}
+
 int terminal_wake_fd() {
   return wake_pipe[0];
 }
@@ -157,6 +216,10 @@ bool take_terminal_resumed() {
 
 void stop_terminal_process() {
   kill(0, SIGTSTP);
+}
+
+void stop_for_terminal_input() {
+  kill(0, SIGTTIN);
 }
 
 }  // namespace bramble

@@ -123,6 +123,8 @@ std::int32_t key_filter(std::int32_t key) {
     case MKEY_F10:
       return MKEY_ESC;
     case MKEY_ALT_X:
+    case 'x':
+    case 'X':
       state.quit_requested = true;
       return MKEY_ESC;
     default:

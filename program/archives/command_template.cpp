@@ -2,6 +2,7 @@
 #include "archives/command_template.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,15 +150,57 @@ std::optional<std::string> expand_archiver_template(const std::string& command,
   return expand(command, archive, member, directory, true);
 }
 
+namespace {
+
+// While a command runs on the terminal, the keys that interrupt and quit are its own: satchel
+// ignores SIGINT and SIGQUIT meanwhile, as system() does, and the command gets them as they
+// were.
+class TerminalKeysToCommand {
+ public:
+  explicit TerminalKeysToCommand(bool on) : on_(on) {
+    if (!on_) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &interrupt_);
+    sigaction(SIGQUIT, &ignore, &quit_);
+  }
+  ~TerminalKeysToCommand() {
+    if (!on_) return;
+    sigaction(SIGINT, &interrupt_, nullptr);
+    sigaction(SIGQUIT, &quit_, nullptr);
+  }
+  TerminalKeysToCommand(const TerminalKeysToCommand&) = delete;
+  TerminalKeysToCommand& operator=(const TerminalKeysToCommand&) = delete;
+  // In the child: the default actions, unless they were ignored before.
+  void give_to_child() const {
+    if (!on_) return;
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    if (interrupt_.sa_handler != SIG_IGN) sigaction(SIGINT, &dfl, nullptr);
+    if (quit_.sa_handler != SIG_IGN) sigaction(SIGQUIT, &dfl, nullptr);
+  }
+
+ private:
+  bool on_;
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+};
+
+}  // namespace
+
 int run_command(const std::string& command, CommandTerminal terminal) {
   const bool detached = terminal == CommandTerminal::kDetached;
   std::fflush(nullptr);
+  TerminalKeysToCommand keys(!detached);
   pid_t child;
   {
     // An exit signal waits until the child is on record, so that it can end it.
     ExitSignalsHeld held;
     child = fork();
     if (child == 0) {
+      keys.give_to_child();
       held.restore();
       if (detached) {
         setsid();  // no controlling terminal: /dev/tty cannot be opened to ask for anything
@@ -169,7 +212,11 @@ int run_command(const std::string& command, CommandTerminal terminal) {
           if (null_fd > 2) close(null_fd);
         }
       }
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      // On the terminal, the shell catches the interrupt and quit rather than die of them:
+      // it waits for the program it runs (a pager keeps the terminal on Ctrl-C), which gets
+      // the default actions back.
+      const std::string line = detached ? command : "trap : INT QUIT; " + command;
+      execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
       _exit(kCommandNotStarted);
     }
     if (child > 0 && detached) set_running_command(child);

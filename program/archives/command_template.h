@@ -42,7 +42,8 @@ enum class CommandTerminal {
 };
 
 // Runs `command` with /bin/sh -c and waits. Its exit status, 128 + the signal that killed it,
-// or 127 when it could not be started.
+// or 127 when it could not be started. While a kShared command runs, SIGINT and SIGQUIT are
+// ignored here: Ctrl-C and Ctrl-\ belong to the command.
 int run_command(const std::string& command, CommandTerminal terminal);
 
 }  // namespace satchel

@@ -20,7 +20,7 @@ namespace satchel {
 
 namespace {
 
-constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kExitSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr char kLevelPrefix[] = "level.";

@@ -1,7 +1,7 @@
 // Private directories for the files viewed from archives, one per level of archives being
 // viewed. Each is locked by the satchel that made it for as long as it lives and goes on every
-// way out: when its level is left, at exit, and on SIGINT, SIGTERM and SIGHUP; a start removes
-// those that no running satchel holds.
+// way out: when its level is left, at exit, and on SIGINT, SIGTERM, SIGHUP and SIGQUIT; a start
+// removes those that no running satchel holds.
 #pragma once
 #include <signal.h>
 #include <sys/types.h>
@@ -23,7 +23,7 @@ void remove_level_directory(const std::string& directory);
 // when `parent` is not a directory of this user.
 void clear_abandoned_levels(const std::string& parent);
 
-// From now on the level directories also go at exit and on SIGINT, SIGTERM and SIGHUP (an
+// From now on the level directories also go at exit and on SIGINT, SIGTERM, SIGHUP and SIGQUIT (an
 // outside command still running is ended first); the handlers found before then run as they
 // would have. A signal that is ignored stays ignored.
 void remove_levels_on_exit();
@@ -32,7 +32,7 @@ void remove_levels_on_exit();
 // Called while ExitSignalsHeld, so that no signal comes between its start and the record.
 void set_running_command(pid_t pid);
 
-// Keeps SIGINT, SIGTERM and SIGHUP waiting while it lives.
+// Keeps SIGINT, SIGTERM, SIGHUP and SIGQUIT waiting while it lives.
 class ExitSignalsHeld {
  public:
   ExitSignalsHeld();

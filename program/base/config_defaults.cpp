@@ -69,7 +69,7 @@ Config make_defaults() {
   // Set 0 runs here: the user's cache directory, the user's pager and '/' between paths.
   CommandSet& run = config.command_sets[0];
   run.temp_dir = "$XDG_CACHE_HOME/satchel";
-  run.viewer = "${PAGER:-less} %f";
+  run.viewer = "pager %f";
   // The archivers Debian ships; each value is quoted for the shell when expanded. No stored
   // name may stand where the archiver reads an option: unzip takes its directory before the
   // archive (after it only "-x" is an option, and the program writes that name as a

@@ -3,6 +3,8 @@
 
 #include <bramble.h>
 
+#include <cctype>
+
 #include "base/program_state.h"
 #include "browser/message_viewer.h"
 #include "model/attribute_write.h"
@@ -18,28 +20,29 @@ const char kFrame[] = "\xDA\xC4\xB7\xBA\xBC\xCD\xD4\xB3";
 
 struct AttributeLine {
   std::uint16_t key;  // Alt+letter
+  char letter;        // the same without Alt, in either case
   int bit;            // -1: clears the whole word
   const char* text;
 };
 
 // The dialog's lines, top to bottom. Bit 10 has no line and no key.
 const AttributeLine kLines[] = {
-    {MKEY_ALT_P, 0, "Private             <Alt-P>"},
-    {MKEY_ALT_C, 1, "Crash               <Alt-C>"},
-    {MKEY_ALT_R, 2, "Received            <Alt-R>"},
-    {MKEY_ALT_S, 3, "Sent                <Alt-S>"},
-    {MKEY_ALT_A, 4, "File Attach         <Alt-A>"},
-    {MKEY_ALT_J, 5, "Transit             <Alt-J>"},
-    {MKEY_ALT_O, 6, "Orphan              <Alt-O>"},
-    {MKEY_ALT_K, 7, "Kill/Sent           <Alt-K>"},
-    {MKEY_ALT_W, 8, "Local               <Alt-W>"},
-    {MKEY_ALT_H, 9, "Hold                <Alt-H>"},
-    {MKEY_ALT_F, 11, "File Request        <Alt-F>"},
-    {MKEY_ALT_M, 12, "Return Rcpt Request <Alt-M>"},
-    {MKEY_ALT_N, 13, "Return Rcpt         <Alt-N>"},
-    {MKEY_ALT_Q, 14, "Audit Request       <Alt-Q>"},
-    {MKEY_ALT_U, 15, "File Update Request <Alt-U>"},
-    {MKEY_ALT_Z, -1, "Zap all attribs     <Alt-Z>"},
+    {MKEY_ALT_P, 'p', 0, "Private             <Alt-P>"},
+    {MKEY_ALT_C, 'c', 1, "Crash               <Alt-C>"},
+    {MKEY_ALT_R, 'r', 2, "Received            <Alt-R>"},
+    {MKEY_ALT_S, 's', 3, "Sent                <Alt-S>"},
+    {MKEY_ALT_A, 'a', 4, "File Attach         <Alt-A>"},
+    {MKEY_ALT_J, 'j', 5, "Transit             <Alt-J>"},
+    {MKEY_ALT_O, 'o', 6, "Orphan              <Alt-O>"},
+    {MKEY_ALT_K, 'k', 7, "Kill/Sent           <Alt-K>"},
+    {MKEY_ALT_W, 'w', 8, "Local               <Alt-W>"},
+    {MKEY_ALT_H, 'h', 9, "Hold                <Alt-H>"},
+    {MKEY_ALT_F, 'f', 11, "File Request        <Alt-F>"},
+    {MKEY_ALT_M, 'm', 12, "Return Rcpt Request <Alt-M>"},
+    {MKEY_ALT_N, 'n', 13, "Return Rcpt         <Alt-N>"},
+    {MKEY_ALT_Q, 'q', 14, "Audit Request       <Alt-Q>"},
+    {MKEY_ALT_U, 'u', 15, "File Update Request <Alt-U>"},
+    {MKEY_ALT_Z, 'z', -1, "Zap all attribs     <Alt-Z>"},
 };
 
 bool ends_dialog(std::uint16_t key) {
@@ -56,8 +59,9 @@ std::uint16_t attribute_key(int bit) {
 }
 
 std::uint16_t apply_attribute_key(std::uint16_t attributes, std::uint16_t key) {
+  const bool letter = key < 0x80 && std::isalpha(key);
   for (const AttributeLine& line : kLines) {
-    if (line.key != key) continue;
+    if (line.key != key && !(letter && std::tolower(key) == line.letter)) continue;
     if (line.bit < 0) return 0;
     return static_cast<std::uint16_t>(attributes ^ (1u << line.bit));
   }

@@ -8,8 +8,8 @@ namespace satchel {
 // Alt+letter key code of each flag in the dialog, 0 for the bit that has no key.
 std::uint16_t attribute_key(int bit);
 
-// The word after `key` in the dialog: an Alt key of a flag toggles its bit, Alt-Z clears
-// the word, any other key leaves it.
+// The word after `key` in the dialog: an Alt key of a flag, or its letter alone, toggles its
+// bit, Alt-Z or z clears the word, any other key leaves it.
 std::uint16_t apply_attribute_key(std::uint16_t attributes, std::uint16_t key);
 
 // Runs the dialog for the current message. Enter, keypad Enter and F10 keep the changes and

@@ -91,6 +91,7 @@ std::int32_t editor_key_filter(int field, std::int32_t key, int*) {
     case MKEY_F10:
       return MKEY_ENTER;
     case MKEY_ALT_X:
+    case MKEY_CTRL('X'):  // the same without Alt; letters are the fields' own
       program_state().quit_requested = true;
       return MKEY_ENTER;
     default:

@@ -258,6 +258,8 @@ std::int32_t list_key_filter(std::int32_t key) {
     case MKEY_ESC:
       return MKEY_ESC;
     case MKEY_ALT_X:
+    case 'x':
+    case 'X':
       state.quit_requested = true;
       return MKEY_ESC;
     case MKEY_SHIFT_F9:
@@ -296,8 +298,12 @@ std::int32_t list_key_filter(std::int32_t key) {
       }
       return MKEY_NONE;
     case MKEY_ALT_R:
+    case 'r':
+    case 'R':
       return read_past_damage_in_list();
     case MKEY_ALT_D:
+    case 'd':
+    case 'D':
       show_damaged_ranges();
       return MKEY_NONE;
     case MKEY_F9:

@@ -228,10 +228,14 @@ bool act_on_key(std::uint32_t key, std::uint32_t& result) {
       show_key_bar(viewer_keys);
       break;
     case MKEY_ALT_C:
+    case 'c':
+    case 'C':
       edit_attributes();
       show_key_bar(viewer_keys);
       break;
     case MKEY_ALT_X:
+    case 'x':
+    case 'X':
       program_state().quit_requested = true;
       result = kClose;
       return true;

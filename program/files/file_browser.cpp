@@ -302,6 +302,8 @@ std::int32_t key_filter(std::int32_t key) {
       show_key_bar(file_browser_keys);
       return MKEY_NONE;
     case MKEY_ALT_X:
+    case 'x':
+    case 'X':
       state.quit_requested = true;
       return MKEY_ESC;
     case MKEY_ALT_S:

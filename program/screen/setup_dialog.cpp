@@ -66,6 +66,7 @@ int32_t filter_setup_keys(int, int32_t key, int*) {
     case MKEY_F10:
       return MKEY_ENTER;
     case MKEY_ALT_X:
+    case MKEY_CTRL('X'):  // the same without Alt; letters are the fields' own
       program_state().quit_requested = true;
       return MKEY_ENTER;
     case MKEY_SHIFT_F9:

@@ -43,8 +43,13 @@ int run_satchel(int argc, const char* const* argv) {
                          line.find_given ? &line.find_text : nullptr);
   }
   if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
-  std::fputs(banner_text().c_str(), stdout);
-  std::fflush(stdout);
+  // The screen needs a terminal on standard input and output: without one, a redirected
+  // output gets no banner of a screen that cannot start (the refusal is one line on standard
+  // error).
+  if (line.action != StartAction::kRun || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
+    std::fputs(banner_text().c_str(), stdout);
+    std::fflush(stdout);
+  }
   switch (line.action) {
     case StartAction::kUsage:
       std::fputs(usage_text().c_str(), stdout);

@@ -2,6 +2,7 @@
 #include "pty_terminal.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -24,6 +25,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr milliseconds kPumpCap(2000);
+
+// The UTF-8 character at `at`, which moves past it.
+char32_t next_char(const std::string& text, std::size_t& at) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+  for (int k = 1; k <= extra && at + k < text.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  at += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
 
 }  // namespace
 
@@ -154,7 +166,45 @@ bool PtyTerminal::start(const std::string& program, const std::vector<std::strin
   return true;
 }
 
+bool PtyTerminal::set_charset(const char* name) {
+  iconv_t to_utf8 = iconv_open("UTF-8", name);
+  if (to_utf8 == reinterpret_cast<iconv_t>(-1)) return false;
+  high_chars_.assign(128, "\xEF\xBF\xBD");  // U+FFFD for a byte of no character
+  charset_bytes_.clear();
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    char in = static_cast<char>(byte);
+    char out[8];
+    char* in_at = &in;
+    char* out_at = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    iconv(to_utf8, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(to_utf8, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1))
+      continue;
+    const std::string text(out, static_cast<std::size_t>(out_at - out));
+    high_chars_[static_cast<std::size_t>(byte - 0x80)] = text;
+    std::size_t at = 0;
+    charset_bytes_[next_char(text, at)] = in;
+  }
+  iconv_close(to_utf8);
+  return true;
+}
+
 void PtyTerminal::write_master(const char* bytes, std::size_t len) {
+  std::string converted;
+  if (!high_chars_.empty()) {
+    // Typed characters go out in the terminal's own set.
+    const std::string text(bytes, len);
+    for (std::size_t at = 0; at < text.size();) {
+      if (static_cast<unsigned char>(text[at]) < 0x80) {
+        converted += text[at++];
+        continue;
+      }
+      auto found = charset_bytes_.find(next_char(text, at));
+      if (found != charset_bytes_.end()) converted += found->second;
+    }
+    bytes = converted.data();
+    len = converted.size();
+  }
   while (len > 0 && master_ >= 0) {
     ssize_t n = write(master_, bytes, len);
     if (n < 0 && errno == EINTR) continue;
@@ -238,7 +288,20 @@ bool PtyTerminal::read_available(int timeout_ms) {
   ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
   bytes_received_ += static_cast<std::size_t>(n);
-  vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  output_.append(buffer, static_cast<std::size_t>(n));
+  if (high_chars_.empty()) {
+    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  std::string text;
+  for (ssize_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<unsigned char>(buffer[i]);
+    if (byte < 0x80)
+      text += static_cast<char>(byte);
+    else
+      text += high_chars_[byte - 0x80];
+  }
+  vterm_input_write(vt_, text.data(), text.size());
   return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ class PtyTerminal {
   // Output that sits on the main screen before the program starts, as a shell leaves it.
   void write_main_screen(std::string_view text);
 
+  // A terminal set up for a single-byte character set (a converter's name, "KOI8-R"): the
+  // program's bytes 0x80-0xFF are read as that set's characters, and typed characters are
+  // sent in it. Before start(); false when the converter does not know the set.
+  bool set_charset(const char* name);
+
   // Starts `program` (a name in the build's bin directory, or a path containing '/').
   // The child gets TERM=xterm-256color, LC_ALL=C.UTF-8 and ESCDELAY=25 in the environment
   // of the test; `env` entries ("NAME=value") are added or override.
@@ -82,8 +88,9 @@ class PtyTerminal {
   CursorInfo cursor() const;
   bool alt_screen() const { return alt_screen_; }
   int bells() const { return bells_; }
-  // Bytes the program has written so far.
+  // Bytes the program has written so far, and the bytes themselves.
   std::size_t bytes_received() const { return bytes_received_; }
+  const std::string& output() const { return output_; }
 
   // Reads output until none came for `quiet` (or 2 s passed).
   void pump(milliseconds quiet = milliseconds(30));
@@ -127,6 +134,11 @@ class PtyTerminal {
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   int bells_ = 0;
   std::size_t bytes_received_ = 0;
+  std::string output_;
+  // The single-byte set's characters of bytes 0x80-0xFF as UTF-8 (empty: the terminal reads
+  // UTF-8), and the byte of each of them.
+  std::vector<std::string> high_chars_;
+  std::map<char32_t, char> charset_bytes_;
 };
 
 // Function key n (1-12) for PtyTerminal::key().

@@ -332,6 +332,36 @@ TEST(TerminalKeyDecoder, TypedCharactersBecomeCodePageBytesOrUnicodeKeys) {
   EXPECT_FALSE(MKEY_IS_UNICODE(0x00000086u));
 }
 
+// A single-byte locale: a byte its set has is that character; a byte of none is an 8-bit
+// meta key, Alt with the low seven bits.
+TEST(TerminalKeyDecoder, SingleByteLocalesReadCharactersAndEightBitMeta) {
+  KeyDecoderOptions options;
+  options.codepage = CodePage::cp866;
+  options.single_byte = true;
+  options.high_bytes[0xF3 - 0x80] = U'С';  // as in KOI8-R
+  const struct {
+    std::string bytes;
+    std::vector<std::uint32_t> keys;
+  } cases[] = {
+      {"\xF3", {0x00000091}},               // С, code page 866's byte
+      {"\x1b\xF3", {0x08000091}},           // Alt with it
+      {"\xE1", {0x081E1E00}},               // Alt-A
+      {"\xF8", {0x082D2D00}},               // Alt-X
+      {"\xB1", {0x08787800}},               // Alt-1
+      {"\xFF", {0x080E0E00}},               // Alt-Backspace
+      {"\xE3s", {0x082E2E00, 0x001F0073}},  // Alt-C, then s
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(options);
+    for (char byte : c.bytes) decoder.feed(static_cast<std::uint8_t>(byte), 0);
+    decoder.idle(1000);
+    std::vector<std::uint32_t> keys;
+    KeyEvent event;
+    while (decoder.next(event)) keys.push_back(key_code(event));
+    EXPECT_EQ(hex(keys), hex(c.keys)) << printable(c.bytes);
+  }
+}
+
 TEST(TerminalKeyDecoder, ResetDropsWhatIsHeld) {
   KeyDecoder decoder;
   decoder.feed('a', 0);

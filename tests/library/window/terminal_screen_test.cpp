@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "compiled_locale.h"
 #include "pty_terminal.h"
 #include "test_paths.h"
 
@@ -111,6 +113,78 @@ TEST_F(TerminalScreen, CodePage866DrawsCyrillic) {
   EXPECT_EQ(term.cell(2, 4).glyph, U'╔');
   term.type("Ж");
   EXPECT_EQ(report(1), "0086");
+}
+
+// The probe under other locales, on a terminal set up for each one's character set.
+TEST(TerminalLocale, TheScreenIsWrittenInTheLocalesSetWithStandInsForWhatItLacks) {
+  const struct {
+    const char* source;   // the locale compiled for the test; nullptr: the C locale
+    const char* charmap;  // its set, as the terminal reads it
+    const char* codepage;
+    char32_t corner, edge;  // of the probe's double frame
+    const char* high;       // the row of the code page's bytes 0x80-0x9F
+  } cases[] = {
+      {nullptr, "ASCII", "437", U'+', U'=', "High: ????????????????????????????????"},
+      {"ru_RU", "KOI8-R", "866", U'╔', U'═', "High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+      {"ru_RU", "KOI8-R", "437", U'╔', U'═', "High: ????????????????????????????????"},
+      {"en_US", "ISO-8859-1", "437", U'+', U'=', "High: ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥??"},
+      {"ru_RU", "CP1251", "866", U'+', U'=', "High: АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charmap) + " " + c.codepage);
+    std::vector<std::string> env = {"LC_ALL=C"};
+    if (c.source) {
+      env = test_locale::locale_environment(c.source, c.charmap);
+      if (env.empty()) GTEST_SKIP() << "cannot compile " << c.source << "." << c.charmap;
+    }
+    env.push_back(std::string("SATCHEL_CODEPAGE=") + c.codepage);
+    PtyTerminal term;
+    ASSERT_TRUE(term.set_charset(c.charmap));
+    ASSERT_TRUE(term.start(kProbe, {}, env));
+    ASSERT_TRUE(term.wait_for_text("Ready")) << term.dump();
+    EXPECT_EQ(term.cell(2, 4).glyph, c.corner) << term.dump();
+    EXPECT_EQ(term.cell(2, 5).glyph, c.edge);
+    EXPECT_EQ(term.row_text(17), std::string("    ") + c.high) << term.dump();
+    // Not one byte of UTF-8 (the frame's corner there) reached the terminal.
+    EXPECT_EQ(term.output().find("\xE2\x95\x94"), std::string::npos);
+    term.type("q");
+    EXPECT_EQ(term.wait_exit().code, 0);
+  }
+}
+
+// A byte that is no character of the locale's set is Alt with its low seven bits, as
+// xterm's 8-bit meta keys send them; one that is a character stays that character.
+TEST(TerminalLocale, EightBitMetaKeysAreAltWhereTheLocaleLeavesNoDoubt) {
+  const struct {
+    const char* source;
+    const char* charmap;
+    const char* bytes;
+    const char* code;
+  } cases[] = {
+      {nullptr, "ASCII", "\xF3", "1F00"},      // Alt-S
+      {nullptr, "ASCII", "\xE3", "2E00"},      // Alt-C
+      {nullptr, "ASCII", "\xB1", "7800"},      // Alt-1
+      {"ru_RU", "KOI8-R", "\xF3", "0091"},     // С, code page 866's byte
+      {nullptr, "UTF-8", "\xD0\x96", "0086"},  // Ж under UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charmap) + " " + c.code);
+    std::vector<std::string> env = {std::string("LC_ALL=") +
+                                    (std::string(c.charmap) == "UTF-8" ? "C.UTF-8" : "C")};
+    if (c.source) {
+      env = test_locale::locale_environment(c.source, c.charmap);
+      if (env.empty()) GTEST_SKIP() << "cannot compile " << c.source << "." << c.charmap;
+    }
+    env.push_back("SATCHEL_CODEPAGE=866");
+    PtyTerminal term;
+    ASSERT_TRUE(term.start(kProbe, {}, env));
+    ASSERT_TRUE(term.wait_for_text("Ready")) << term.dump();
+    term.send_raw(c.bytes);
+    EXPECT_TRUE(term.wait_until([&] { return term.row_text(24).rfind("#1 ", 0) == 0; }))
+        << term.dump();
+    EXPECT_EQ(term.row_text(24).substr(3, 4), c.code) << term.dump();
+    term.kill_child();
+  }
 }
 
 TEST_F(TerminalScreen, EightColourTerminalsShowBrightColoursBold) {
@@ -242,6 +316,74 @@ TEST_F(TerminalScreen, TerminateAndHangupEndWithExitCodeThree) {
     EXPECT_FALSE(other.alt_screen()) << sig;
     EXPECT_TRUE(other.cursor().visible) << sig;
     EXPECT_TRUE(other.settings_restored()) << sig;
+  }
+}
+
+TEST_F(TerminalScreen, QuitPutsTheTerminalBackAndEndsAsQuitDoes) {
+  // No core file of the probe in the test's folder.
+  rlimit no_core{0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+  start();
+  term.send_signal(SIGQUIT);
+  auto status = term.wait_exit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.signal, SIGQUIT);
+  EXPECT_FALSE(term.alt_screen());
+  EXPECT_TRUE(term.cursor().visible);
+  EXPECT_EQ(term.row_text(0), "$ before") << term.dump();
+  EXPECT_TRUE(term.settings_restored());
+}
+
+// Where the last "CSI ? 1036" request of the output asks for Esc before Alt keys: 'h' on,
+// 'l' off, 0 never asked.
+char meta_escape(const std::string& output) {
+  const std::size_t at = output.rfind("\x1b[?1036");
+  return at == std::string::npos || at + 7 >= output.size() ? 0 : output[at + 7];
+}
+
+TEST_F(TerminalScreen, XtermsAreAskedForEscBeforeAltKeysUntilTheScreenIsHandedBack) {
+  start();
+  EXPECT_EQ(meta_escape(term.output()), 'h');
+  term.send_raw("\x1a");
+  ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); })) << term.dump();
+  EXPECT_EQ(meta_escape(term.output()), 'l');
+  term.send_signal(SIGCONT);
+  ASSERT_TRUE(term.wait_until([&] { return term.alt_screen(); })) << term.dump();
+  EXPECT_EQ(meta_escape(term.output()), 'h');
+  term.type("q");
+  EXPECT_EQ(term.wait_exit().code, 0);
+  EXPECT_EQ(meta_escape(term.output()), 'l');
+
+  // Other terminals are never asked.
+  PtyTerminal other;
+  ASSERT_TRUE(other.start(kProbe, {}, {"TERM=tmux-256color"}));
+  ASSERT_TRUE(other.wait_for_text("Ready")) << other.dump();
+  other.type("q");
+  EXPECT_EQ(other.wait_exit().code, 0);
+  EXPECT_EQ(meta_escape(other.output()), 0);
+}
+
+TEST(TerminalStart, WithoutAnAlternateScreenTheShellGoesOnBelowTheLastPicture) {
+  // Leaving by the program's own key shows the blank background first; a signal leaves the
+  // last picture, its bottom row moved up by the shell's fresh line.
+  for (const char* type : {"vt100", "linux"}) {
+    for (bool signalled : {false, true}) {
+      SCOPED_TRACE(std::string(type) + (signalled ? " SIGTERM" : " q"));
+      PtyTerminal term;
+      ASSERT_TRUE(term.start(kProbe, {}, {std::string("TERM=") + type}));
+      ASSERT_TRUE(term.wait_for_text("Ready")) << term.dump();
+      if (signalled)
+        term.send_signal(SIGTERM);
+      else
+        term.type("q");
+      EXPECT_EQ(term.wait_exit().code, signalled ? 3 : 0);
+      EXPECT_EQ(term.row_text(23).rfind("Ready", 0), signalled ? 0u : std::string::npos)
+          << term.dump();
+      EXPECT_EQ(term.row_text(24), "");
+      EXPECT_EQ(term.cursor().row, 24);
+      EXPECT_EQ(term.cursor().col, 0);
+      EXPECT_TRUE(term.settings_restored());
+    }
   }
 }
 

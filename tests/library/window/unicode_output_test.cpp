@@ -1,8 +1,11 @@
 // UTF-8 text and single code points written into windows: a character the display code page
 // has becomes its byte, as byte output would write it; any other keeps its code point.
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "window/glyph_cell.h"
 #include "window_fixture.h"
 
 namespace window_test {
@@ -83,3 +86,14 @@ TEST_F(WindowTest, Code866RunsStoreCyrillicAsBytes) {
 
 }  // namespace
 }  // namespace window_test
+
+// A terminal whose character set lacks a glyph shows a stand-in of the same shape.
+TEST(GlyphStandIns, FramesBlocksAndArrowsKeepTheirShape) {
+  const std::pair<char32_t, char32_t> cases[] = {
+      {U'─', U'-'}, {U'═', U'='}, {U'│', U'|'}, {U'║', U'|'}, {U'╔', U'+'},
+      {U'┼', U'+'}, {U'▒', U'#'}, {U'█', U'#'}, {U'►', U'>'}, {U'↓', U'v'},
+      {U'·', U'.'}, {U'a', U'a'}, {U'Ж', U'?'}, {U'☺', U'?'}, {0x01, U'?'},
+  };
+  for (const auto& [glyph, shown] : cases)
+    EXPECT_EQ(bramble::ascii_stand_in(glyph), shown) << static_cast<std::uint32_t>(glyph);
+}

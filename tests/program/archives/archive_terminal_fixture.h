@@ -143,7 +143,7 @@ class ArchiveTerminal : public ::testing::Test {
 
   test_files::TempDir dir;
   PtyTerminal term;
-  std::string viewer = "${PAGER:-less} %f";
+  std::string viewer = "pager %f";
 };
 
 // A row as the archive list shows it for a file of the fixed time.

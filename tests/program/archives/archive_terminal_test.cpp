@@ -203,6 +203,55 @@ TEST_F(ArchiveTerminal, AnyOtherFileRunsTheViewerOnTheTerminalAndTheScreenComesB
   test_terminal::expect_clean_exit(term);
 }
 
+TEST_F(ArchiveTerminal, CtrlCInsideTheViewerIsTheViewersAndItsQuitKeyBringsTheScreenBack) {
+  test_files::write_file(dir.file("out/notes.txt"), "plain words\n");
+  viewer = "less %f";
+  start("", true, {"LESS=", "LESSHISTFILE=-"}, "out");
+  ASSERT_TRUE(shows("R/O Sys Hid")) << term.dump();
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows("plain words")) << term.dump();
+  term.send_raw("\x03");  // the terminal's interrupt, to the whole foreground job
+  term.pump(std::chrono::milliseconds(200));
+  EXPECT_TRUE(shows("plain words")) << term.dump();
+  EXPECT_FALSE(term.alt_screen() && term.screen_text().find("R/O Sys Hid") != std::string::npos);
+  term.type("q");
+  ASSERT_TRUE(shows("R/O Sys Hid")) << term.dump();
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
+struct FailingViewerCase {
+  const char* viewer;
+  const char* told;
+};
+
+class FailingViewer : public ArchiveTerminal,
+                      public ::testing::WithParamInterface<FailingViewerCase> {};
+
+TEST_P(FailingViewer, SaysSoAndTheBrowserStays) {
+  test_files::write_file(dir.file("out/notes.txt"), "plain words\n");
+  viewer = GetParam().viewer;
+  start("", true, {}, "out");
+  ASSERT_TRUE(shows("R/O Sys Hid")) << term.dump();
+  press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(shows(GetParam().told)) << term.dump();
+  press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(row_is(kStatusRow, " notes.txt")) << term.dump();
+  f(10);
+  test_terminal::expect_clean_exit(term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers, FailingViewer,
+    ::testing::Values(FailingViewerCase{"no-such-viewer %f",
+                                        "The viewer 'no-such-viewer' could not be run"},
+                      FailingViewerCase{"false %f", "The viewer 'false' failed: exit code 1"}));
+
 TEST_F(ArchiveTerminal, AMemberInADirectoryIsFoundUnderItsStoredPath) {
   if (!copy_fixture("rar-unicode.rar", "dirs.rar")) GTEST_SKIP() << "no RAR fixture";
   viewer = "cat %f > " + dir.file("viewed");

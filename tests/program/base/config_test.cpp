@@ -64,7 +64,7 @@ TEST_F(ConfigTest, DefaultsHoldThisPlatformsSetZeroAndTheListedSetOne) {
   EXPECT_EQ(0, d.message_sort);
   const CommandSet& run = d.command_sets[0];
   EXPECT_EQ("$XDG_CACHE_HOME/satchel", run.temp_dir);
-  EXPECT_EQ("${PAGER:-less} %f", run.viewer);
+  EXPECT_EQ("pager %f", run.viewer);
   EXPECT_EQ("unzip -oj -d %t %a %f", run.archivers[kZip][kUnpack]);
   EXPECT_EQ("arj e -y -p1 -! %a %t/ -- %f", run.archivers[kArj][kUnpack]);
   EXPECT_EQ("lha xqfw=%d %a %f", run.archivers[kLha][kExtract]);

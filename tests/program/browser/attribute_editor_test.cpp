@@ -31,10 +31,18 @@ TEST(AttributeKeys, ToggleClearAndIgnore) {
     std::uint16_t key;
     std::uint16_t after;
   } cases[] = {
-      {0x0000, kAltP, 0x0001},  {0x0001, kAltP, 0x0000},  {0x0100, 0x1100, 0x0000},  // Alt-W
-      {0x0000, 0x1600, 0x8000},                                                      // Alt-U
-      {0xFFFF, kAltZ, 0x0000},  {0x0400, 0x1900, 0x0401},                            // bit 10 kept
-      {0x0101, 'p', 0x0101},    {0x0101, 0x2D00, 0x0101},                            // Alt-X
+      {0x0000, kAltP, 0x0001},
+      {0x0001, kAltP, 0x0000},
+      {0x0100, 0x1100, 0x0000},  // Alt-W
+      {0x0000, 0x1600, 0x8000},  // Alt-U
+      {0xFFFF, kAltZ, 0x0000},
+      {0x0400, 0x1900, 0x0401},  // bit 10 kept
+      {0x0101, 'b', 0x0101},
+      {0x0101, 0x2D00, 0x0101},  // Alt-X
+      // The letters alone, in either case, as for a terminal whose Alt keys do not come.
+      {0x0101, 'p', 0x0100},
+      {0x0000, 'U', 0x8000},
+      {0xFFFF, 'z', 0x0000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.after, apply_attribute_key(c.before, c.key)) << std::hex << c.key;
@@ -167,6 +175,23 @@ TEST_F(AttributeTerminal, PrivateIsWrittenIntoThePacket) {
   // Only the low byte of the attribute word changed.
   const std::string after = test_files::read_file(path);
   ASSERT_EQ(1u, differences(before, after).size());
+}
+
+// The same with no Alt key at all, as on a terminal whose Alt keys never arrive.
+TEST_F(AttributeTerminal, EveryStepHasAKeyWithoutAlt) {
+  path = dir.file("mail.pkt");
+  test_files::write_file(path, test_packets::build_packet(two_messages()));
+  open_viewer(path, true);
+  ASSERT_TRUE(frame_shows(" Loc Res ")) << term.dump();
+  term.type("c");
+  ASSERT_TRUE(term.wait_for_text("Attributes")) << term.dump();
+  term.type("P");
+  ASSERT_TRUE(frame_shows(" Pvt Loc Res ")) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(dialog_closed()) << term.dump();
+  term.type("x");
+  EXPECT_EQ(term.wait_exit(std::chrono::milliseconds(10000)).code, 0);
+  EXPECT_EQ(0x0501, packed_attributes(path));
 }
 
 TEST_F(AttributeTerminal, EscPutsTheOldWordBackAndTogglingTwiceWritesNothing) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiled_locale.h"
 #include "encoded_text.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
@@ -192,6 +193,44 @@ TEST_F(CharsetTerminal, ViewerShowsTheTextAndWrapsInCharacters) {
     for (std::size_t line = 1; line < all[i].shown.size(); ++line)
       EXPECT_EQ(term.row_text(7 + static_cast<int>(line)), all[i].shown[line]);
   }
+}
+
+// On a terminal of a single-byte set, as the locale says: a code page 866 message's Cyrillic
+// and the frames reach it as that set's bytes, never as UTF-8.
+TEST(CharsetTerminalLocale, ACp866MessageReachesAKoi8rTerminalInKoi8r) {
+  std::vector<std::string> env = test_locale::locale_environment("ru_RU", "KOI8-R");
+  if (env.empty()) GTEST_SKIP() << "cannot compile ru_RU.KOI8-R";
+  test_files::TempDir dir;
+  PacketPlan plan;
+  MessageFields m;
+  m.from = encode("Сергей", "CP866");
+  m.to = encode("Всем", "CP866");
+  m.subject = encode("Тест 866", "CP866");
+  m.text =
+      test_packets::text_of({"\x01"
+                             "CHRS: CP866 2",
+                             encode("Привет из 866", "CP866")});
+  plan.messages.push_back(m);
+  const std::string path = dir.file("866.pkt");
+  test_files::write_file(path, test_packets::build_packet(plan));
+
+  PtyTerminal term;
+  ASSERT_TRUE(term.set_charset("KOI8-R"));
+  ASSERT_TRUE(term.start("satchel", {path, "-c"}, env));
+  ASSERT_TRUE(term.wait_for_text("Packet from:")) << term.dump();
+  EXPECT_TRUE(term.wait_until([&] { return term.row_text(4) == list_row(1, "Сергей", "Всем"); }))
+      << term.dump();
+  EXPECT_TRUE(term.wait_until([&] { return term.row_text(17) == " Subj: Тест 866"; }))
+      << term.dump();
+  EXPECT_EQ(term.row_text(19), "Привет из 866");
+  EXPECT_EQ(term.cell(3, 1).glyph, U'═') << term.dump();
+  const std::string& bytes = term.output();
+  EXPECT_NE(bytes.find(encode("Привет из 866", "KOI8-R")), std::string::npos);
+  EXPECT_NE(bytes.find(encode("═══", "KOI8-R")), std::string::npos);
+  EXPECT_EQ(bytes.find("═"), std::string::npos);  // UTF-8
+  EXPECT_EQ(bytes.find("Привет"), std::string::npos);
+  term.key(test_terminal::function_key(10));
+  EXPECT_TRUE(term.wait_exit().ended);
 }
 
 }  // namespace

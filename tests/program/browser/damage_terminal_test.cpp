@@ -105,4 +105,31 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   EXPECT_TRUE(term.wait_exit().ended);
 }
 
+TEST(DamageTerminal, RAndDWorkWithoutAltAndXQuits) {
+  test_files::TempDir dir;
+  const std::string bytes = test_packets::header_bytes({}) +
+                            test_packets::message_bytes(writer(1)) + "\x1A\x1A junk \x1A" +
+                            test_packets::message_bytes(writer(2)) + std::string(2, '\0');
+  const std::string path = dir.file("damaged.pkt");
+  write_file(path, bytes);
+  PtyTerminal term;
+  ASSERT_TRUE(term.start("satchel", {path, "-c"}));
+  ASSERT_TRUE(term.wait_for_text("Alt-R in the list reads past the damage.")) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_for_text("Writer 1")) << term.dump();
+  term.type("r");
+  ASSERT_TRUE(term.wait_for_text("Recovered 1 messages; 1 damaged ranges")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Writer 2")) << term.dump();
+  term.type("D");
+  ASSERT_TRUE(term.wait_for_text("Damaged ranges")) << term.dump();
+  term.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Damaged ranges") == std::string::npos;
+  })) << term.dump();
+  term.type("x");
+  auto status = term.wait_exit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 0);
+}
+
 }  // namespace

@@ -335,6 +335,14 @@ TEST_F(FileBrowserTerminal, LoadInAPacketNamedOnTheCommandLineShowsTheBrowser) {
   expect_clean_exit();
 }
 
+TEST_F(FileBrowserTerminal, XLeavesSatchelWithoutAlt) {
+  WorkingDirectory here(dir.path());
+  ASSERT_TRUE(term.start("satchel", {"-c"}, {"TZ=UTC"}));
+  ASSERT_TRUE(browser_at(dir.path(), "..")) << term.dump();
+  term.type("x");
+  expect_clean_exit();
+}
+
 TEST_F(FileBrowserTerminal, DriveDialogOffersTheRootsAndChangesToTheOneChosen) {
   test_files::TempDir home;
   start({"HOME=" + home.path()});

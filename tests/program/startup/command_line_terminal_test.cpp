@@ -7,8 +7,10 @@
 #include <string>
 
 #include "clean_exit.h"
+#include "packet_builder.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -34,6 +36,23 @@ TEST(CommandLineTerminal, FifoOrDeviceIsRefusedWithoutTakingTheScreen) {
     EXPECT_EQ(term.row_text(3), told);
     EXPECT_EQ(term.bytes_received(), 2 + banner.size() + 2 + told.size() + 2) << term.dump();
   }
+}
+
+// Standard output redirected, so the screen cannot start: the file gets nothing, not even
+// the banner, and the terminal shows the one line of the refusal.
+TEST(CommandLineTerminal, ARedirectedOutputGetsNoBannerOfAScreenThatCannotStart) {
+  test_files::TempDir dir;
+  test_files::write_file(dir.file("x.pkt"), test_packets::build_packet({}));
+  PtyTerminal term;
+  const std::string line =
+      "exec satchel '" + dir.file("x.pkt") + "' -c > '" + dir.file("out") + "'";
+  ASSERT_TRUE(term.start("/bin/sh", {"-c", line}, {"PATH=" + test_paths::bin_dir() + ":/bin"}));
+  test_terminal::ExitStatus status = term.wait_exit();
+  EXPECT_EQ(status.code, 1);
+  EXPECT_EQ(term.row_text(0), "satchel: the screen needs a terminal on standard input and output")
+      << term.dump();
+  EXPECT_EQ(term.row_text(1), "");
+  EXPECT_EQ(test_files::read_file(dir.file("out")), "");
 }
 
 }  // namespace

@@ -98,6 +98,19 @@ TEST_F(SetupTerminal, AcceptedViewerIsSavedAndReadBackEscDropsEdits) {
   test_terminal::expect_clean_exit(again);
 }
 
+// Ctrl-X does what Alt-X does, for terminals whose Alt keys never arrive.
+TEST_F(SetupTerminal, CtrlXAcceptsAndLeavesSatchelLikeAltX) {
+  PtyTerminal t;
+  start(t);
+  t.key(function_key(9));
+  ASSERT_TRUE(t.wait_for_text(" Setup ")) << t.dump();
+  t.send_raw("\x18");
+  test_terminal::ExitStatus status = t.wait_exit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 0);
+  EXPECT_TRUE(t.settings_restored());
+}
+
 TEST_F(SetupTerminal, ShiftF9InsideSetupSavesTheEdits) {
   PtyTerminal t;
   start(t);

@@ -2,6 +2,7 @@
 // behind, Ctrl-Z and fg through the shell's job control, and resizing the pane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,93 @@ TEST_F(ShellTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBackWhole) {
   tmux.type("echo EXIT=$?");
   tmux.keys({"Enter"});
   EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
+}
+
+TEST_F(ShellTerminal, CtrlZBgAndFgNeverDrawOverTheShellAndComeBackWorking) {
+  TmuxSession tmux(dir.path(), 80, 25);
+  start_shell(tmux);
+  start_satchel(tmux);
+  // The pane as the shell wants it: main screen, cursor shown, cursor keys and keypad normal.
+  auto shells_modes = [&] {
+    return tmux.query("#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}") == "0100";
+  };
+  tmux.keys({"C-z"});
+  ASSERT_TRUE(tmux.wait_for_text("Stopped")) << tmux.dump();
+  EXPECT_TRUE(shells_modes()) << tmux.dump();
+
+  // In the background satchel stops for the terminal rather than draw over the shell.
+  tmux.type("bg; sleep 0.3; jobs; echo AFTER-BG");
+  tmux.keys({"Enter"});
+  std::vector<std::string> rows;
+  ASSERT_TRUE(tmux.wait_until([&] {
+    rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "AFTER-BG") != rows.end();
+  })) << tmux.dump();
+  // What jobs said, on the row above.
+  const auto after = std::find(rows.begin(), rows.end(), "AFTER-BG");
+  ASSERT_TRUE(after != rows.begin() && after != rows.end()) << tmux.dump();
+  EXPECT_NE((after - 1)->find("Stopped"), std::string::npos) << tmux.dump();
+  EXPECT_TRUE(shells_modes()) << tmux.dump();
+  EXPECT_EQ(tmux.dump().find("Packet from:"), std::string::npos) << tmux.dump();
+  // The shell still reads its own keys, a line at a time.
+  tmux.type("echo STILL-THE-SHELL");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    int count = 0;
+    for (const std::string& row : tmux.rows()) count += row == "STILL-THE-SHELL";
+    return count == 1;
+  })) << tmux.dump();
+
+  tmux.type("fg");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.query("#{alternate_on}") == "1" && tmux.row(24).rfind("1Help", 0) == 0 &&
+           tmux.row(17).find("Subject 1") != std::string::npos;
+  })) << tmux.dump();
+  // Raw keys again: one Down moves at once, with no Enter after it.
+  tmux.keys({"Down"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(17).find("Subject 2") != std::string::npos; }))
+      << tmux.dump();
+  tmux.keys({"F10"});
+  ASSERT_TRUE(tmux.wait_until(shells_modes)) << tmux.dump();
+  tmux.type("echo EXIT=$?");
+  tmux.keys({"Enter"});
+  EXPECT_TRUE(tmux.wait_for_text("EXIT=0")) << tmux.dump();
+}
+
+TEST_F(ShellTerminal, StartedInTheBackgroundItWaitsForFgBeforeItShowsAnything) {
+  TmuxSession tmux(dir.path(), 80, 25);
+  start_shell(tmux);
+  tmux.type("satchel x.pkt -c & sleep 0.3; jobs; echo AFTER-START");
+  tmux.keys({"Enter"});
+  std::vector<std::string> rows;
+  ASSERT_TRUE(tmux.wait_until([&] {
+    rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "AFTER-START") != rows.end();
+  })) << tmux.dump();
+  const auto after = std::find(rows.begin(), rows.end(), "AFTER-START");
+  EXPECT_NE((after - 1)->find("Stopped"), std::string::npos) << tmux.dump();
+  EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
+  tmux.type("fg");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_until([&] {
+    return tmux.query("#{alternate_on}") == "1" && tmux.row(24).rfind("1Help", 0) == 0 &&
+           tmux.row(17).find("Subject 1") != std::string::npos;
+  })) << tmux.dump();
+  tmux.keys({"F10"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.query("#{alternate_on}") == "0"; }));
+  tmux.type("echo EXIT=$?");
+  tmux.keys({"Enter"});
+  // The shell goes on below its own text: the cursor saved for the exit is the one of the
+  // fg, not one saved from the background before it.
+  ASSERT_TRUE(tmux.wait_until([&] {
+    rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "EXIT=0") != rows.end();
+  })) << tmux.dump();
+  const auto fg = std::find(rows.begin(), rows.end(), "$ fg");
+  const auto started = std::find(rows.begin(), rows.end(), "AFTER-START");
+  const auto exit = std::find(rows.begin(), rows.end(), "EXIT=0");
+  EXPECT_TRUE(started < fg && fg < exit && exit != rows.end()) << tmux.dump();
 }
 
 TEST_F(ShellTerminal, TheScreenFollowsThePanesSize) {
