@@ -120,6 +120,11 @@ TEST(DamageTerminal, RAndDWorkWithoutAltAndXQuits) {
   term.type("r");
   ASSERT_TRUE(term.wait_for_text("Recovered 1 messages; 1 damaged ranges")) << term.dump();
   ASSERT_TRUE(term.wait_for_text("Writer 2")) << term.dump();
+  // The key that closes the notice does nothing else.
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Recovered 1 messages") == std::string::npos;
+  })) << term.dump();
   term.type("D");
   ASSERT_TRUE(term.wait_for_text("Damaged ranges")) << term.dump();
   term.key(VTERM_KEY_ESCAPE);
