@@ -57,6 +57,10 @@ std::optional<FileIdentity> identity_of(const std::string& path) {
 int check_unchanged(const std::string& path, const FileIdentity& expected) {
   const std::optional<FileIdentity> now = identity_of(path);
   if (now && *now == expected) return 0;
+  return report_changed(path);
+}
+
+int report_changed(const std::string& path) {
   show_error("File '%s' was changed by another program.\nNothing was written to it.",
              shorten_path(path, 50).c_str());
   return 1;

@@ -38,6 +38,8 @@ std::optional<FileIdentity> identity_of(const std::string& path);
 // 0 when `path` still names the file of `expected` unchanged; otherwise 1 after
 // "File '%s' was changed by another program.\nNothing was written to it."
 int check_unchanged(const std::string& path, const FileIdentity& expected);
+// Shows that message; 1.
+int report_changed(const std::string& path);
 
 // The directory part of a path: "." for a bare name, "/" at the root.
 std::string directory_of(const std::string& path);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "base/program_state.h"
 #include "base/shorten_path.h"
@@ -16,6 +17,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
+#include "model/stored_messages.h"
 #include "operations/message_text.h"
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
@@ -23,6 +25,7 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
+#include "operations/written_targets.h"
 #include "screen/directory_view.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
@@ -141,6 +144,9 @@ int transfer_messages(const std::string& open_path, bool move) {
   const char* name = move ? "Move" : "Copy";
   const char* title = move ? " Move " : " Copy ";
   if (move && check_removable(open_path) != 0) return 1;
+  // What the Move writes is watched until the source has lost the messages.
+  std::optional<TargetWatch> watch;
+  if (move) watch.emplace();
   if (source_is_packet()) offer_header_save(open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
@@ -164,7 +170,7 @@ int transfer_messages(const std::string& open_path, bool move) {
   if (result == 0) result = write_to_target(kind, target, title);
   if (move && result == 0) {
     result = remove_chosen(open_path);
-    if (result != 0) {
+    if (result != 0 && !watch->lost()) {
       const std::string from =
           source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
       show_error("The messages were copied to '%s'\nbut not removed from '%s'.",
@@ -208,8 +214,21 @@ int remove_stored_messages() {
   for (Message* m : chosen) {
     struct stat info {};
     const std::string path = m->location_path;
-    // A read-only file goes too.
+    // A Move's targets must still hold the messages as each file goes.
+    if (check_written_targets(directory_of(path)) != 0) {
+      result = 1;
+      break;
+    }
+    // Only the file that was read goes: another program may have put a new one under its name.
     const bool found = stat(path.c_str(), &info) == 0;
+    if (found && !stored_file_unchanged(*m, identity_of(path))) {
+      if (result == 0)
+        show_error("File '%s' was changed by another program.\nIt was not deleted.",
+                   shorten_path(path, 50).c_str());
+      result = 1;
+      continue;
+    }
+    // A read-only file goes too.
     if (found) chmod(path.c_str(), info.st_mode | S_IWUSR);
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
       const int error = errno;

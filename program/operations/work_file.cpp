@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "operations/written_targets.h"
 #include "screen/directory_view.h"
 
 namespace satchel {
@@ -63,6 +65,18 @@ void remove_stale_work_files(const std::string& directory) {
   closedir(dir);
 }
 
+// The file a path names, through any symbolic links: the path itself when it names no link
+// (or a link to nothing).
+std::string followed_path(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string followed = real;
+  std::free(real);
+  return followed;
+}
+
 // Puts the file at `from` at `to` only where nothing is: 0 or the errno (EEXIST when
 // something is there).
 int rename_to_new_name(const std::string& from, const std::string& to) {
@@ -92,7 +106,9 @@ int report_not_written(const std::string& target, int error, bool replacing) {
 
 int WorkFile::try_create(const std::string& target) {
   discard();
-  const std::string directory = directory_of(target);
+  // A symbolic link is written through: the file it names is replaced, the link stays.
+  place_ = followed_path(target);
+  const std::string directory = directory_of(place_);
   remove_stale_work_files(directory);
   for (int attempt = 0; attempt < kCreateTries; ++attempt) {
     std::string name = directory + "/" + kWorkFilePrefix + "XXXXXX";
@@ -140,15 +156,15 @@ int WorkFile::finish() {
 int WorkFile::commit(const FileIdentity* replaced) {
   int result = 0;
   if (replaced != nullptr) {
-    result = check_unchanged(target_, *replaced);
+    result = check_unchanged(place_, *replaced);
     if (result == 0) {
-      take_mode_and_owner(fileno(stream_), target_);
-      const int error = FRENFILE(path_.c_str(), target_.c_str());
+      take_mode_and_owner(fileno(stream_), place_);
+      const int error = FRENFILE(path_.c_str(), place_.c_str());
       if (error != 0) result = report_not_written(target_, error, true);
     }
   } else {
     fchmod(fileno(stream_), new_file_mode());
-    const int error = rename_to_new_name(path_, target_);
+    const int error = rename_to_new_name(path_, place_);
     if (error != 0) result = report_not_written(target_, error, false);
   }
   if (result != 0) {
@@ -156,6 +172,7 @@ int WorkFile::commit(const FileIdentity* replaced) {
     return result;
   }
   path_.clear();
+  note_written_target(target_, fileno(stream_));
   // The lock went with the file and is given up now that the file is in place.
   std::fclose(stream_);
   stream_ = nullptr;
