@@ -122,19 +122,18 @@ int write_to_target(int kind, std::string& target, const char* title) {
 
 // Whether the messages could be taken out of the source now: 0, or 1 after a message. A
 // packet must be rewritable; the files of stored messages must be in directories this user
-// may delete files from.
-int check_removable(const std::string& open_path) {
+// may delete files from, and once the chosen ones are known (`chosen`), each must be one this
+// user may delete there (a sticky directory keeps other users' files).
+int check_removable(const std::string& open_path, bool chosen = false) {
   if (source_is_packet()) return check_packet_rewritable(open_path);
   std::string checked;
   for (const Message* m = collection().head; m != nullptr; m = m->next) {
     const std::string path = m->location_path;
-    if (directory_of(path) == checked) continue;
+    const bool file_counts = chosen && m->mark != ' ';
+    if (!file_counts && directory_of(path) == checked) continue;
     checked = directory_of(path);
-    if (const int error = directory_write_error(path)) {
-      show_error("Can't delete file '%s':\n%s", shorten_path(path, 50).c_str(),
-                 reason_text(error).c_str());
-      return 1;
-    }
+    if (const int error = directory_write_error(path, !file_counts))
+      return report_directory_refusal(path, error);
   }
   return 0;
 }
@@ -166,7 +165,7 @@ int transfer_messages(const std::string& open_path, bool move) {
   int result = kind < 0 ? 1 : 0;
   // Whatever the removal needs is checked again before the target is written: the source
   // may have changed while the dialogs were open.
-  if (result == 0 && move) result = check_removable(open_path);
+  if (result == 0 && move) result = check_removable(open_path, true);
   if (result == 0) result = write_to_target(kind, target, title);
   if (move && result == 0) {
     result = remove_chosen(open_path);
@@ -295,7 +294,9 @@ int delete_messages(const std::string& open_path) {
                   marked == 1 ? "Selected %hu message." : "Selected %hu messages.",
                   static_cast<unsigned short>(marked));
   redraw_list();
-  const int result = ask_question(text, "Delete?") == kAnswerOk ? remove_chosen(open_path) : 1;
+  int result = ask_question(text, "Delete?") == kAnswerOk ? 0 : 1;
+  if (result == 0) result = check_removable(open_path, true);
+  if (result == 0) result = remove_chosen(open_path);
   restore_marks();
   show_marks();
   return result;

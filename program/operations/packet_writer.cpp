@@ -379,10 +379,7 @@ int check_packet_rewritable(const std::string& path) {
     return 1;
   }
   // The new packet is made beside the old one and renamed over it.
-  if (const int error = directory_write_error(path)) {
-    report_not_written(path, error, true);
-    return 1;
-  }
+  if (const int error = directory_write_error(path)) return report_directory_refusal(path, error);
   return 0;
 }
 

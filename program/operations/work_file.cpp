@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -63,18 +62,6 @@ void remove_stale_work_files(const std::string& directory) {
     if (std::strncmp(entry->d_name, kWorkFilePrefix, prefix) == 0)
       remove_if_stale(dirfd(dir), entry->d_name);
   closedir(dir);
-}
-
-// The file a path names, through any symbolic links: the path itself when it names no link
-// (or a link to nothing).
-std::string followed_path(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string followed = real;
-  std::free(real);
-  return followed;
 }
 
 // Puts the file at `from` at `to` only where nothing is: 0 or the errno (EEXIST when

@@ -179,8 +179,9 @@ TEST_F(CommandsTest, MoveIsRefusedFirstWhenTheSourceCannotBeChanged) {
     return 0;
   });
   EXPECT_EQ(0, run.code);
-  EXPECT_EQ("1 0 Can't overwrite file '" + packet + "':\nPermission denied|\n" +
-                "1 0 Can't delete file '" + area + "/1.msg':\nPermission denied|\n",
+  // The reason is the directory, and the message names it.
+  EXPECT_EQ("1 0 Can't write to directory '" + closed + "':\nPermission denied|\n" +
+                "1 0 Can't write to directory '" + area + "':\nPermission denied|\n",
             run.text);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pkt")));
   EXPECT_EQ(test_packets::build_packet(plan), read_file(packet));
@@ -227,11 +228,12 @@ TEST_F(CommandsTest, AMoveThatCopiedButCouldNotRemoveSaysSo) {
   std::string expected = "29 Error write to file '" + path + "':\nFile too large|" +
                          "The messages were copied to '" + dir.file("out.pkt") +
                          "'\nbut not removed from '" + path + "'.|\n";
+  // Another user's file in a sticky directory is known before anything is written.
   if (sticky_holds)
-    expected += "1 Can't delete file '" + area + "/1.msg':\nOperation not permitted|" +
-                "The messages were copied to '" + dir.file("out2.pkt") +
-                "'\nbut not removed from '" + area + "'.|\n";
+    expected += "1 Can't change file '" + area +
+                "/1.msg':\nit is another user's, in a sticky directory.|\n";
   EXPECT_EQ(expected, run.text);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out2.pkt")));
   EXPECT_EQ(test_packets::build_packet(plan), read_file(path));
   EXPECT_TRUE(std::filesystem::exists(area + "/1.msg"));
 }
