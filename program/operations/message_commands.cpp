@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/program_paths.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
@@ -19,6 +20,7 @@
 #include "model/packet_header.h"
 #include "model/stored_messages.h"
 #include "operations/message_text.h"
+#include "operations/move_record.h"
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
@@ -168,7 +170,13 @@ int transfer_messages(const std::string& open_path, bool move) {
   if (result == 0 && move) result = check_removable(open_path, true);
   if (result == 0) result = write_to_target(kind, target, title);
   if (move && result == 0) {
+    // From here until the source has lost them the messages are in both files.
+    MoveRecord record;
+    record.begin(user_cache_directory(),
+                 source_is_packet() ? open_path : directory_of(default_directory_source(open_path)),
+                 target);
     result = remove_chosen(open_path);
+    record.finish();
     if (result != 0 && !watch->lost()) {
       const std::string from =
           source_is_packet() ? open_path : directory_of(default_directory_source(open_path));

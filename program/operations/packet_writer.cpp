@@ -317,6 +317,7 @@ int write_packet_file(const std::string& target, int answer) {
   HeldTarget replaced;
   const bool overwrite = answer == kExistingOverwrite;
   int result = overwrite ? replaced.hold(target) : 0;
+  if (result == 0 && overwrite) result = replaced.check_replaceable();
   WorkFile work;
   if (result == 0) result = work.create(target);
   if (result == 0) result = write_packet(PacketMode::kMarked, work.stream(), target);
