@@ -217,15 +217,13 @@ int remove_stored_messages() {
   std::vector<Message*> chosen;
   for (Message* m = collection().head; m != nullptr; m = m->next)
     if (m->mark != ' ') chosen.push_back(m);
+  // A Move's targets must still hold the messages before the first file goes.
+  if (!chosen.empty() && check_written_targets(directory_of(chosen.front()->location_path)) != 0)
+    return 1;
   int result = 0;
   for (Message* m : chosen) {
     struct stat info {};
     const std::string path = m->location_path;
-    // A Move's targets must still hold the messages as each file goes.
-    if (check_written_targets(directory_of(path)) != 0) {
-      result = 1;
-      break;
-    }
     // Only the file that was read goes: another program may have put a new one under its name.
     const bool found = stat(path.c_str(), &info) == 0;
     if (found && !stored_file_unchanged(*m, identity_of(path))) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "base/shorten_path.h"
@@ -16,6 +18,10 @@ namespace satchel {
 namespace {
 
 constexpr std::size_t kTailSize = 16;
+// A tosser that opened a target before the messages were in it (it read the old end word)
+// tosses what it saw and removes the file; the check waits this long after the last target
+// was written, so that such a one has let go of it by then and is seen.
+constexpr auto kSettle = std::chrono::milliseconds(300);
 
 struct WrittenFile {
   std::string path;
@@ -27,6 +33,7 @@ struct WrittenFile {
 struct Watch {
   bool active = false;
   bool lost = false;
+  std::chrono::steady_clock::time_point last_written{};
   std::vector<WrittenFile> files;
 };
 
@@ -80,16 +87,19 @@ void note_written_target(const std::string& path, int fd) {
     file.size = info.st_size;
     file.tail = tail_of(file.fd, info.st_size);
   }
+  watch().last_written = std::chrono::steady_clock::now();
   watch().files.push_back(std::move(file));
 }
 
 int check_written_targets(const std::string& source) {
+  if (watch().files.empty()) return 0;
+  std::this_thread::sleep_until(watch().last_written + kSettle);
   for (const WrittenFile& file : watch().files) {
     if (file.fd >= 0 && still_holds(file)) continue;
     watch().lost = true;
     show_error(
-        "File '%s' no longer holds the moved messages:\nanother program took or changed it.\n"
-        "They were not removed from '%s'.",
+        "The moved messages are no longer in\n'%s':\nanother program took or changed it. "
+        "They stay in\n'%s'.",
         shorten_path(file.path, 40).c_str(), shorten_path(source, 40).c_str());
     return 1;
   }

@@ -21,8 +21,9 @@ class TargetWatch {
 void note_written_target(const std::string& path, int fd);
 
 // 0 when every noted file is still at its path: the same file, still linked, as long as
-// written and ending in the same bytes. Otherwise 1 after "File '%s' no longer holds the
-// moved messages: ... They were not removed from '%s'." naming `source`.
+// written and ending in the same bytes, once a moment has passed since the last was written.
+// Otherwise 1 after "The moved messages are no longer in '%s': another program took or
+// changed it. They stay in '%s'." naming the target and `source`.
 int check_written_targets(const std::string& source);
 
 }  // namespace satchel
