@@ -168,15 +168,18 @@ int transfer_messages(const std::string& open_path, bool move) {
   // Whatever the removal needs is checked again before the target is written: the source
   // may have changed while the dialogs were open.
   if (result == 0 && move) result = check_removable(open_path, true);
-  if (result == 0) result = write_to_target(kind, target, title);
-  if (move && result == 0) {
-    // From here until the source has lost them the messages are in both files.
-    MoveRecord record;
+  // From the moment the target may hold the messages until the source has lost them, they
+  // may be in both files: a record says so should the Move be cut short.
+  MoveRecord record;
+  if (result == 0 && move)
     record.begin(user_cache_directory(),
                  source_is_packet() ? open_path : directory_of(default_directory_source(open_path)),
                  target);
+  if (result == 0) result = write_to_target(kind, target, title);
+  if (result != 0) record.finish();  // the target was left as it was
+  if (move && result == 0) {
     result = remove_chosen(open_path);
-    record.finish();
+    if (result == 0) record.finish();
     if (result != 0 && !watch->lost()) {
       const std::string from =
           source_is_packet() ? open_path : directory_of(default_directory_source(open_path));

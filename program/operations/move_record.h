@@ -1,7 +1,7 @@
-// The record of a Move in progress, kept in the user's cache folder from the moment its
-// target holds the messages until its source has lost them: a Move cut short there (the
-// program killed, the machine stopped) leaves the messages in both files, and the next start
-// says which.
+// The record of a Move in progress, kept in the user's cache folder from just before its
+// target is written until its source has lost the messages: a Move cut short in between (the
+// program killed, the machine stopped) may leave them in both files, and the next start says
+// which.
 #pragma once
 #include <string>
 
