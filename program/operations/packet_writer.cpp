@@ -379,6 +379,14 @@ int check_packet_rewritable(const std::string& path) {
     program_state().reload_requested = true;  // the list shows what is no longer there
     return 1;
   }
+  // The packet written again takes the place of one name: its other names (hard links) would
+  // keep every message.
+  struct stat info {};
+  if (c.stream != nullptr && fstat(fileno(c.stream), &info) == 0 && info.st_nlink > 1) {
+    show_error("Packet '%s' has %u names (hard links).\nMessages can't be moved or deleted.",
+               shorten_path(path, 50).c_str(), static_cast<unsigned>(info.st_nlink));
+    return 1;
+  }
   // The new packet is made beside the old one and renamed over it.
   if (const int error = directory_write_error(path)) return report_directory_refusal(path, error);
   return 0;

@@ -424,6 +424,36 @@ TEST_F(OtherWritersTest, LinkedTargetsKeepTheirLinks) {
   EXPECT_TRUE(std::filesystem::equivalent(real, hard));
 }
 
+// The open packet reached through a symbolic link is rewritten where the link points; one
+// with other names is not rewritten at all, as its other names would keep every message.
+TEST_F(OtherWritersTest, ALinkedSourceIsNeverDuplicated) {
+  std::filesystem::create_directory(dir.file("real"));
+  const std::string real = dir.file("real/source.pkt");
+  const std::string symbolic = dir.file("symbolic.pkt");
+  write_file(real, build_packet(plan));
+  std::filesystem::create_symlink(real, symbolic);
+  ASSERT_EQ(0, read_packet(symbolic));
+  mark({1});
+  ASSERT_EQ(0, remove_chosen(symbolic));
+  PacketPlan left = plan;
+  left.messages.erase(left.messages.begin() + 1);
+  EXPECT_EQ(build_packet(left), read_file(real));
+  EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+  close_message_file();
+  reset_file_state();
+
+  const std::string hard = dir.file("hard.pkt");
+  ASSERT_EQ(0, link(real.c_str(), hard.c_str()));
+  ASSERT_EQ(0, read_packet(hard));
+  mark({0});
+  prompts.errors.clear();
+  EXPECT_EQ(1, remove_chosen(hard));
+  EXPECT_EQ(std::vector<std::string>{"Packet '" + hard + "' has 2 names (hard links).\n"
+                                     "Messages can't be moved or deleted."},
+            prompts.errors);
+  EXPECT_EQ(build_packet(left), read_file(real));
+}
+
 // A record no running satchel holds is a Move cut short: told once, and kept as a list for
 // the user; one its satchel still holds is left alone.
 TEST_F(OtherWritersTest, ACutShortMoveIsToldAtTheNextStart) {
