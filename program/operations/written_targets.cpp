@@ -23,9 +23,15 @@ constexpr std::size_t kTailSize = 16;
 // was written, so that such a one has let go of it by then and is seen.
 constexpr auto kSettle = std::chrono::milliseconds(300);
 
+// Descriptors kept open (and with them the locks of the files written): enough for packet and
+// text targets; the files of a long .msg series beyond them are checked by their names.
+constexpr std::size_t kKeptOpen = 64;
+
 struct WrittenFile {
   std::string path;
   int fd = -1;  // a descriptor of its own: the file stays known even when it loses its name
+  dev_t device = 0;
+  ino_t inode = 0;
   off_t size = 0;
   std::string tail;  // its last bytes as written
 };
@@ -51,11 +57,20 @@ std::string tail_of(int fd, off_t size) {
 }
 
 bool still_holds(const WrittenFile& file) {
-  struct stat held {};
   struct stat named {};
-  return fstat(file.fd, &held) == 0 && held.st_nlink > 0 && held.st_size == file.size &&
-         stat(file.path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-         named.st_ino == held.st_ino && tail_of(file.fd, held.st_size) == file.tail;
+  if (stat(file.path.c_str(), &named) != 0 || named.st_dev != file.device ||
+      named.st_ino != file.inode || named.st_nlink == 0 || named.st_size != file.size)
+    return false;
+  struct stat held {};
+  if (file.fd >= 0)
+    return fstat(file.fd, &held) == 0 && held.st_nlink > 0 && held.st_size == file.size &&
+           tail_of(file.fd, file.size) == file.tail;
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool same = fstat(fd, &held) == 0 && held.st_dev == file.device &&
+                    held.st_ino == file.inode && tail_of(fd, file.size) == file.tail;
+  close(fd);
+  return same;
 }
 
 }  // namespace
@@ -66,7 +81,8 @@ TargetWatch::TargetWatch() {
 }
 
 TargetWatch::~TargetWatch() {
-  for (const WrittenFile& file : watch().files) close(file.fd);
+  for (const WrittenFile& file : watch().files)
+    if (file.fd >= 0) close(file.fd);
   watch() = Watch{};
 }
 
@@ -78,24 +94,23 @@ void note_written_target(const std::string& path, int fd) {
   if (!watch().active) return;
   WrittenFile file;
   file.path = path;
-  file.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   struct stat info {};
-  if (file.fd < 0 || fstat(file.fd, &info) != 0) {
-    if (file.fd >= 0) close(file.fd);
-    file.fd = -1;  // cannot be watched: counts as lost
-  } else {
+  if (fstat(fd, &info) == 0) {
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
     file.size = info.st_size;
-    file.tail = tail_of(file.fd, info.st_size);
-  }
-  watch().last_written = std::chrono::steady_clock::now();
+    file.tail = tail_of(fd, info.st_size);
+  }  // else nothing matches it: counted as taken away
+  if (watch().files.size() < kKeptOpen) file.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   watch().files.push_back(std::move(file));
+  watch().last_written = std::chrono::steady_clock::now();
 }
 
 int check_written_targets(const std::string& source) {
   if (watch().files.empty()) return 0;
   std::this_thread::sleep_until(watch().last_written + kSettle);
   for (const WrittenFile& file : watch().files) {
-    if (file.fd >= 0 && still_holds(file)) continue;
+    if (still_holds(file)) continue;
     watch().lost = true;
     show_error(
         "The moved messages are no longer in\n'%s':\nanother program took or changed it. "

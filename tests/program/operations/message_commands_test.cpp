@@ -253,4 +253,22 @@ TEST_F(CommandsTest, APacketOrTextTargetThatIsADirectoryIsRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(area));
 }
 
+// A Move watches every file it wrote until the source has lost the messages: a series of
+// .msg files longer than the descriptors kept open for that is watched by name.
+TEST_F(CommandsTest, AMoveToALongSeriesOfMsgFilesRemovesEveryMessage) {
+  plan.messages.resize(200);
+  load_plan();
+  for (Message* m : messages()) m->mark = '*';
+  const std::string area = dir.file("area");
+  std::filesystem::create_directory(area);
+  dialogs.target = area + "/";
+  dialogs.kind = kTargetStored;
+  ASSERT_EQ(0, move_messages(path));
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
+  EXPECT_EQ(200, std::distance(std::filesystem::directory_iterator(area),
+                               std::filesystem::directory_iterator()));
+  plan.messages.clear();
+  EXPECT_EQ(test_packets::build_packet(plan), read_file(path));
+}
+
 }  // namespace
