@@ -10,6 +10,7 @@
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message_file.h"
+#include "model/stored_messages.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -67,9 +68,13 @@ int write_stored(const Message& message) {
   MessageCollection& c = collection();
   if (c.read_only) {
     result = refuse(read_only_text(path));
+  } else if (!stored_file_unchanged(message, identity_of(fileno(c.stream)))) {
+    // Another program put a new file under the name: the word read is not this file's.
+    result = report_changed(path);
   } else {
     result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES,
                             message.attributes, path);
+    if (result == 0) keep_stored_identity(message, identity_of(fileno(c.stream)));
   }
   const bool closed = std::fclose(c.stream) == 0;
   c.stream = nullptr;

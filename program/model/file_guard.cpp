@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/shorten_path.h"
@@ -57,6 +58,10 @@ std::optional<FileIdentity> identity_of(const std::string& path) {
 int check_unchanged(const std::string& path, const FileIdentity& expected) {
   const std::optional<FileIdentity> now = identity_of(path);
   if (now && *now == expected) return 0;
+  return report_changed(path);
+}
+
+int report_changed(const std::string& path) {
   show_error("File '%s' was changed by another program.\nNothing was written to it.",
              shorten_path(path, 50).c_str());
   return 1;
@@ -68,9 +73,40 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int directory_write_error(const std::string& path) {
+std::string followed_path(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string followed = real;
+  std::free(real);
+  return followed;
+}
+
+int directory_write_error(const std::string& path, bool any_file) {
+  const std::string file = followed_path(path);
+  const std::string directory = directory_of(file);
   // The effective ids decide, as they do for the writes that follow.
-  return faccessat(AT_FDCWD, directory_of(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+  if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  // In a sticky directory only the file's owner, the directory's and root may replace it.
+  struct stat dir_info {};
+  struct stat file_info {};
+  const uid_t user = geteuid();
+  if (!any_file && user != 0 && stat(directory.c_str(), &dir_info) == 0 && (dir_info.st_mode & S_ISVTX) &&
+      stat(file.c_str(), &file_info) == 0 && file_info.st_uid != user && dir_info.st_uid != user)
+    return EPERM;
+  return 0;
+}
+
+int report_directory_refusal(const std::string& path, int error) {
+  if (error == EPERM)
+    show_error("Can't change file '%s':\nit is another user's, in a sticky directory.",
+               shorten_path(path, 50).c_str());
+  else
+    show_error("Can't write to directory '%s':\n%s",
+               shorten_path(directory_of(followed_path(path)), 50).c_str(),
+               reason_text(error).c_str());
+  return 1;
 }
 
 std::string reason_text(int error) {

@@ -38,12 +38,24 @@ std::optional<FileIdentity> identity_of(const std::string& path);
 // 0 when `path` still names the file of `expected` unchanged; otherwise 1 after
 // "File '%s' was changed by another program.\nNothing was written to it."
 int check_unchanged(const std::string& path, const FileIdentity& expected);
+// Shows that message; 1.
+int report_changed(const std::string& path);
 
 // The directory part of a path: "." for a bare name, "/" at the root.
 std::string directory_of(const std::string& path);
-// 0 when this user may add files to the directory of `path` and remove them from it (as a
-// rewrite that puts a new file in place of the old one needs), or the errno that says why not.
-int directory_write_error(const std::string& path);
+// The file a path names, through any symbolic links: the path itself when it names no link
+// (or a link to nothing).
+std::string followed_path(const std::string& path);
+
+// 0 when this user may add files to the directory of the file `path` names (links followed)
+// and put a new file in the place of that one (as a rewrite does), or the errno that says why
+// not: EPERM for another user's file in a sticky directory (unless `any_file` asks only for
+// the directory itself).
+int directory_write_error(const std::string& path, bool any_file = false);
+// Shows why the file's directory takes no rewrite: "Can't write to directory '%s'" with the
+// reason, naming the directory of the file `path` names, or for EPERM "Can't change file
+// '%s'" (another user's, in a sticky directory). 1.
+int report_directory_refusal(const std::string& path, int error);
 
 // The system's text for an errno, for the second line of an error ("Permission denied").
 std::string reason_text(int error);

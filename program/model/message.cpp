@@ -126,6 +126,7 @@ void free_messages() {
   c.texts.clear();
   c.salvaged = false;
   c.damaged_ranges.clear();
+  c.stored_identities.clear();
 }
 
 }  // namespace satchel

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct MessageCollection {
   bool read_only = false;      // the file could only be opened for reading
   bool held_by_other = false;  // ... because another program holds it
   FileIdentity identity;       // of the open file as read (and as written in place since)
+  // Of each stored message's own file as read (and as written here since).
+  std::unordered_map<const Message*, FileIdentity> stored_identities;
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
   std::vector<char> stream_buffer;

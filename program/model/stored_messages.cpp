@@ -141,6 +141,7 @@ bool load_directory_entry(const std::string& path, const std::string& name, char
   message->text_length = open_file_size(c.stream);
   message->text_offset = stored_message_number(name);
   message->location_path = keep_text(path);
+  c.stored_identities[message] = c.identity;
   read_preview(*message, buffer, c.stream);
   close_message_file();
   ++c.message_count;
@@ -171,6 +172,16 @@ int scan_directory(const std::string& directory, char* buffer) {
 std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header() {
   static std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
   return header;
+}
+
+bool stored_file_unchanged(const Message& message, const std::optional<FileIdentity>& now) {
+  const auto& kept = collection().stored_identities;
+  const auto found = kept.find(&message);
+  return now && found != kept.end() && found->second == *now;
+}
+
+void keep_stored_identity(const Message& message, const std::optional<FileIdentity>& now) {
+  if (now) collection().stored_identities[&message] = *now;
 }
 
 bool has_msg_extension(const char* name) {
@@ -215,6 +226,7 @@ int load_stored_message(const std::string& path) {
     return 8;
   }
   *message = loaded;
+  c.stored_identities[message] = c.identity;
   c.message_count = 1;
   c.current = message;
   close_message_file();

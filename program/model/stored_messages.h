@@ -4,12 +4,23 @@
 #include <bramble.h>
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "model/file_guard.h"
+#include "model/message.h"
 
 namespace satchel {
 
 // The header of the stored message read last, kept for the commands that write it again.
 std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header();
+
+// Whether `now` (of the file open for it, or at its path) is still the file a stored message
+// was read from, unchanged: another program may have renamed it away and put a new file under
+// its name. False too when the message's file was never read.
+bool stored_file_unchanged(const Message& message, const std::optional<FileIdentity>& now);
+// Keeps `now` as the message's file after this program wrote it.
+void keep_stored_identity(const Message& message, const std::optional<FileIdentity>& now);
 
 // The number a .msg name stands for: the value of its leading decimal digits, 0 without any.
 long stored_message_number(const std::string& name);

@@ -34,7 +34,16 @@ int HeldTarget::hold(const std::string& path) {
   stream_ = file;
   path_ = path;
   identity_ = identity_of(fileno(file)).value_or(FileIdentity{});
+  struct stat info {};
+  links_ = fstat(fileno(file), &info) == 0 ? info.st_nlink : 1;
   return 0;
+}
+
+int HeldTarget::check_replaceable() const {
+  if (links_ <= 1) return 0;
+  show_error("File '%s' has %u names (hard links).\nOverwrite would leave the others the old file.",
+             shorten_path(path_, 50).c_str(), static_cast<unsigned>(links_));
+  return 1;
 }
 
 void HeldTarget::release() {

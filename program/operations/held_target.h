@@ -24,12 +24,16 @@ class HeldTarget {
   std::FILE* stream() const { return stream_; }
   const std::string& path() const { return path_; }
   const FileIdentity& identity() const { return identity_; }
+  // 0 when a new file may take the held one's place; 1 after "File '%s' has %u names (hard
+  // links). ..." when it has other names, which would keep the old file.
+  int check_replaceable() const;
   void release();
 
  private:
   std::FILE* stream_ = nullptr;
   std::string path_;
   FileIdentity identity_;
+  nlink_t links_ = 1;
 };
 
 }  // namespace satchel

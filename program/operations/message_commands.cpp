@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "base/private_folders.h"
+#include "base/program_paths.h"
 #include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
@@ -17,13 +19,16 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
+#include "model/stored_messages.h"
 #include "operations/message_text.h"
+#include "operations/move_record.h"
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
+#include "operations/written_targets.h"
 #include "screen/directory_view.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
@@ -141,19 +146,18 @@ int write_to_target(int kind, std::string& target, const char* title) {
 
 // Whether the messages could be taken out of the source now: 0, or 1 after a message. A
 // packet must be rewritable; the files of stored messages must be in directories this user
-// may delete files from.
-int check_removable(const std::string& open_path) {
+// may delete files from, and once the chosen ones are known (`chosen`), each must be one this
+// user may delete there (a sticky directory keeps other users' files).
+int check_removable(const std::string& open_path, bool chosen = false) {
   if (source_is_packet()) return check_packet_rewritable(open_path);
   std::string checked;
   for (const Message* m = collection().head; m != nullptr; m = m->next) {
     const std::string path = m->location_path;
-    if (directory_of(path) == checked) continue;
+    const bool file_counts = chosen && m->mark != ' ';
+    if (!file_counts && directory_of(path) == checked) continue;
     checked = directory_of(path);
-    if (const int error = directory_write_error(path)) {
-      show_error("Can't delete file '%s':\n%s", shorten_path(path, 50).c_str(),
-                 reason_text(error).c_str());
-      return 1;
-    }
+    if (const int error = directory_write_error(path, !file_counts))
+      return report_directory_refusal(path, error);
   }
   return 0;
 }
@@ -163,6 +167,9 @@ int transfer_messages(const std::string& open_path, bool move) {
   const char* name = move ? "Move" : "Copy";
   const char* title = move ? " Move " : " Copy ";
   if (move && check_removable(open_path) != 0) return 1;
+  // What the Move writes is watched until the source has lost the messages.
+  std::optional<TargetWatch> watch;
+  if (move) watch.emplace();
   if (source_is_packet()) offer_header_save(open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
@@ -182,11 +189,20 @@ int transfer_messages(const std::string& open_path, bool move) {
   int result = kind < 0 ? 1 : 0;
   // Whatever the removal needs is checked again before the target is written: the source
   // may have changed while the dialogs were open.
-  if (result == 0 && move) result = check_removable(open_path);
+  if (result == 0 && move) result = check_removable(open_path, true);
+  // From the moment the target may hold the messages until the source has lost them, they
+  // may be in both files: a record says so should the Move be cut short.
+  MoveRecord record;
+  if (result == 0 && move)
+    record.begin(user_cache_directory(),
+                 source_is_packet() ? open_path : directory_of(default_directory_source(open_path)),
+                 target);
   if (result == 0) result = write_to_target(kind, target, title);
+  if (result != 0) record.finish();  // the target was left as it was
   if (move && result == 0) {
     result = remove_chosen(open_path);
-    if (result != 0) {
+    if (result == 0) record.finish();
+    if (result != 0 && !watch->lost()) {
       const std::string from =
           source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
       show_error("The messages were copied to '%s'\nbut not removed from '%s'.",
@@ -226,12 +242,23 @@ int remove_stored_messages() {
   std::vector<Message*> chosen;
   for (Message* m = collection().head; m != nullptr; m = m->next)
     if (m->mark != ' ') chosen.push_back(m);
+  // A Move's targets must still hold the messages before the first file goes.
+  if (!chosen.empty() && check_written_targets(directory_of(chosen.front()->location_path)) != 0)
+    return 1;
   int result = 0;
   for (Message* m : chosen) {
     struct stat info {};
     const std::string path = m->location_path;
-    // A read-only file goes too.
+    // Only the file that was read goes: another program may have put a new one under its name.
     const bool found = stat(path.c_str(), &info) == 0;
+    if (found && !stored_file_unchanged(*m, identity_of(path))) {
+      if (result == 0)
+        show_error("File '%s' was changed by another program.\nIt was not deleted.",
+                   shorten_path(path, 50).c_str());
+      result = 1;
+      continue;
+    }
+    // A read-only file goes too.
     if (found) chmod(path.c_str(), info.st_mode | S_IWUSR);
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
       const int error = errno;
@@ -298,7 +325,9 @@ int delete_messages(const std::string& open_path) {
                   marked == 1 ? "Selected %hu message." : "Selected %hu messages.",
                   static_cast<unsigned short>(marked));
   redraw_list();
-  const int result = ask_question(text, "Delete?") == kAnswerOk ? remove_chosen(open_path) : 1;
+  int result = ask_question(text, "Delete?") == kAnswerOk ? 0 : 1;
+  if (result == 0) result = check_removable(open_path, true);
+  if (result == 0) result = remove_chosen(open_path);
   restore_marks();
   show_marks();
   return result;

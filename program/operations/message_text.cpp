@@ -34,6 +34,13 @@ int position_message_text(const Message& message, TextRange* range) {
   c.read_only = read_only;
   c.path = path;
   if (result != 0) return result;
+  // The file open now must be the one the list shows: its header and its text go together.
+  if (!stored_file_unchanged(message, identity_of(fileno(c.stream)))) {
+    close_message_file();
+    show_error("File '%s' was changed by another program.\nIts message was not written.",
+               shorten_path(message.location_path, 50).c_str());
+    return 1;
+  }
   auto& header = last_stored_header();
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
     close_message_file();

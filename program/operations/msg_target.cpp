@@ -79,6 +79,7 @@ int write_one_target(const Message& message, const std::string& path) {
   HeldTarget replaced;
   const bool overwrite = file_exists(path);
   int result = overwrite ? replaced.hold(path) : 0;
+  if (result == 0 && overwrite) result = replaced.check_replaceable();
   WorkFile work;
   if (result == 0) result = work.create(path);
   if (result == 0) result = write_stored_message(message, work);

@@ -24,6 +24,7 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
+#include "operations/written_targets.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -219,17 +220,28 @@ int write_messages(PacketMode mode, std::FILE* out, const std::string& target) {
   return result;
 }
 
+// Whether the bytes from the current position to the end of the file are only what a
+// transfer may pad a file with (NULs, Ctrl-Z): anything else after an end word is mail a
+// reader stopped before (a stray end word) or damage, and an append would bury it.
+bool only_padding_follows(std::FILE* in) {
+  int c;
+  while ((c = std::fgetc(in)) != EOF)
+    if (c != 0 && c != 0x1A) return false;
+  return !std::ferror(in);
+}
+
 // Bytes at the end of an existing packet's last complete message, and how many NULs close a
-// message the file cut off (0 when none). False when a separator is wrong or a fixed block is
-// cut short.
+// message the file cut off (0 when none). False when the packet is damaged: a separator is
+// wrong, a fixed block is cut short, or data follows the end word.
 bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
   missing_nuls = 0;
   if (std::fseek(in, static_cast<long>(kPacketHeaderSize), SEEK_SET) != 0) return false;
   for (;;) {
     end = std::ftell(in);
     unsigned char word[2];
-    if (std::fread(word, 1, 2, in) != 2) return true;  // no end word: the messages end here
-    if (bramble::get_le16(word) == 0) return true;     // the end word: new messages replace it
+    const std::size_t got = std::fread(word, 1, 2, in);
+    if (got < 2) return !std::ferror(in);  // no end word: the messages end here
+    if (bramble::get_le16(word) == 0) return only_padding_follows(in);  // new messages replace it
     if (bramble::get_le16(word) != 2) return false;  // no reader would find messages put after this
     unsigned char fixed[kPackedFixedSize - 2];
     if (std::fread(fixed, 1, sizeof fixed, in) != sizeof fixed) return false;
@@ -243,7 +255,7 @@ bool find_packet_end(std::FILE* in, long& end, int& missing_nuls) {
       if (c == EOF) {
         end = std::ftell(in);
         missing_nuls = 4 - field;
-        return true;
+        return !std::ferror(in);
       }
       if (c != 0) {
         const int pair = std::fgetc(in);
@@ -305,6 +317,7 @@ int write_packet_file(const std::string& target, int answer) {
   HeldTarget replaced;
   const bool overwrite = answer == kExistingOverwrite;
   int result = overwrite ? replaced.hold(target) : 0;
+  if (result == 0 && overwrite) result = replaced.check_replaceable();
   WorkFile work;
   if (result == 0) result = work.create(target);
   if (result == 0) result = write_packet(PacketMode::kMarked, work.stream(), target);
@@ -331,8 +344,13 @@ int append_packet(const std::string& target) {
     return 11;
   }
   if (!find_packet_end(in, end, missing_nuls)) {
-    show_error("Error read file '%s'", shorten_path(target, 50).c_str());
-    return 30;
+    if (std::ferror(in)) {
+      show_error("Error read file '%s'", shorten_path(target, 50).c_str());
+      return 30;
+    }
+    show_error("Packet '%s' is damaged.\nMessages can't be appended to it.",
+               shorten_path(target, 50).c_str());
+    return 11;
   }
   TargetAppend append;
   result = append.begin(held, end);
@@ -361,11 +379,16 @@ int check_packet_rewritable(const std::string& path) {
     program_state().reload_requested = true;  // the list shows what is no longer there
     return 1;
   }
-  // The new packet is made beside the old one and renamed over it.
-  if (const int error = directory_write_error(path)) {
-    report_not_written(path, error, true);
+  // The packet written again takes the place of one name: its other names (hard links) would
+  // keep every message.
+  struct stat info {};
+  if (c.stream != nullptr && fstat(fileno(c.stream), &info) == 0 && info.st_nlink > 1) {
+    show_error("Packet '%s' has %u names (hard links).\nMessages can't be moved or deleted.",
+               shorten_path(path, 50).c_str(), static_cast<unsigned>(info.st_nlink));
     return 1;
   }
+  // The new packet is made beside the old one and renamed over it.
+  if (const int error = directory_write_error(path)) return report_directory_refusal(path, error);
   return 0;
 }
 
@@ -377,6 +400,8 @@ int rewrite_packet(const std::string& path) {
   if (result == 0) result = write_packet(PacketMode::kUnmarked, work.stream(), path);
   if (result == 0) result = work.finish();
   if (result != 0) return result;
+  // The last moment before the messages leave: a Move's targets must still hold them.
+  if (check_written_targets(path) != 0) return 1;
   // The old packet stays open, and locked, until the new one is in its place.
   result = work.commit(&collection().identity);
   close_message_file();

@@ -45,7 +45,7 @@ int append_packet(const std::string& target);
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it
 // is read-only or held by another program, damaged so that data after the damage would be
 // lost or its last message was cut off before its text, changed on disk since it was read
-// (it is then to be read again), or in a directory
+// (it is then to be read again), known by other names (hard links), or in a directory
 // that takes no new file.
 int check_packet_rewritable(const std::string& path);
 

@@ -1,5 +1,4 @@
-// Appending to an existing file: a new file renamed over it, or, in a directory that takes
-// no new file, a careful write into the file itself.
+// Appending to an existing file: a careful write into the file itself.
 #include "operations/target_append.h"
 
 #include <sys/stat.h>
@@ -7,25 +6,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
-#include <vector>
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
-#include "operations/message_text.h"
+#include "operations/written_targets.h"
 #include "screen/directory_view.h"
 
 namespace satchel {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 65536;
+constexpr std::size_t kStreamBuffer = 65536;
 // New bytes that overwrite old ones (a packet's end word) are written last.
-constexpr long kHeldBack = 2;
-
-bool directory_refuses(int error) {
-  return error == EACCES || error == EPERM;
-}
+constexpr off_t kHeldBack = 2;
 
 bool read_at(int fd, char* data, std::size_t size, off_t offset) {
   while (size > 0) {
@@ -54,18 +47,18 @@ bool write_at(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-// Copies `size` bytes from offset `from` of `in` to offset `to` of `out`.
-bool copy_range(int in, off_t from, int out, off_t to, off_t size) {
-  std::vector<char> block(kBlockSize);
-  while (size > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size, kBlockSize));
-    if (!read_at(in, block.data(), want, from) || !write_at(out, block.data(), want, to))
-      return false;
-    from += static_cast<off_t>(want);
-    to += static_cast<off_t>(want);
-    size -= static_cast<off_t>(want);
+// The stream's writes: the first held_size bytes into the sink, the rest into the file after
+// them.
+ssize_t sink_write(void* cookie, const char* data, std::size_t size) {
+  auto& sink = *static_cast<TargetAppend::Sink*>(cookie);
+  const std::size_t total = size;
+  while (size > 0 && sink.written < sink.held_size) {
+    sink.held[sink.written++] = *data++;
+    --size;
   }
-  return true;
+  if (size > 0 && !write_at(sink.fd, data, size, sink.at + sink.written)) return -1;
+  sink.written += static_cast<off_t>(size);
+  return static_cast<ssize_t>(total);
 }
 
 int report_write_error(const std::string& target, int error) {
@@ -77,70 +70,67 @@ int report_write_error(const std::string& target, int error) {
 }  // namespace
 
 TargetAppend::~TargetAppend() {
-  if (scratch_ != nullptr) std::fclose(scratch_);
+  // Left unfinished (a write failed): the bytes written past the old end go again.
+  if (stream_ == nullptr) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  undo(0, false);
 }
 
 int TargetAppend::begin(HeldTarget& target, long at) {
   target_ = &target;
-  at_ = at;
-  const int error = joined_.try_create(target.path());
-  if (error == 0) {
-    if (copy_bytes(target.stream(), 0, at, joined_.stream())) return 0;
-    if (std::ferror(joined_.stream())) return report_write_error(target.path(), errno);
-    show_error("Error read file '%s'", shorten_path(target.path(), 50).c_str());
-    return 30;
-  }
-  if (!directory_refuses(error)) return report_not_written(target.path(), error, true);
-  scratch_ = std::tmpfile();
-  return scratch_ != nullptr ? 0 : report_write_error(target.path(), errno);
-}
-
-std::FILE* TargetAppend::stream() const {
-  return scratch_ != nullptr ? scratch_ : joined_.stream();
-}
-
-int TargetAppend::finish() {
-  if (scratch_ != nullptr) return write_in_place();
-  int result = joined_.finish();
-  if (result == 0) result = joined_.commit(&target_->identity());
-  return result;
-}
-
-// Everything after the held-back bytes goes first and is synced; then the held-back bytes
-// replace the old ones at `at_`. Until that last small write a reader finds the old file's
-// end where it was (a packet's end word), whatever follows it. Any failure puts the old
-// bytes back and cuts the file to its old length.
-int TargetAppend::write_in_place() {
-  const std::string& path = target_->path();
-  if (check_unchanged(path, target_->identity()) != 0) return 1;
-  const int fd = fileno(target_->stream());
-  const int in = fileno(scratch_);
-  const off_t old_size = target_->identity().size;
-  struct stat scratch_info {};
-  if (std::fflush(scratch_) != 0 || std::ferror(scratch_) || fstat(in, &scratch_info) != 0)
-    return report_write_error(path, errno);
-  const off_t total = scratch_info.st_size;
-  const off_t held_back = std::max<off_t>(0, std::min<off_t>({kHeldBack, total, old_size - at_}));
-  std::string old_end(static_cast<std::size_t>(std::max<off_t>(0, old_size - at_)), '\0');
-  char first[kHeldBack];
-  if (!read_at(fd, old_end.data(), old_end.size(), at_) ||
-      !read_at(in, first, static_cast<std::size_t>(held_back), 0)) {
+  const std::string& path = target.path();
+  if (check_unchanged(path, target.identity()) != 0) return 1;
+  old_size_ = target.identity().size;
+  sink_ = Sink{};
+  sink_.fd = fileno(target.stream());
+  sink_.at = at;
+  sink_.held_size = std::max<off_t>(0, std::min<off_t>(kHeldBack, old_size_ - at));
+  old_end_.assign(static_cast<std::size_t>(std::max<off_t>(0, old_size_ - at)), '\0');
+  if (!read_at(sink_.fd, old_end_.data(), old_end_.size(), at)) {
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     return 30;
   }
-  const off_t new_size = at_ + total;
-  const bool ok = copy_range(in, held_back, fd, at_ + held_back, total - held_back) &&
-                  (new_size >= old_size || ftruncate(fd, new_size) == 0) && fsync(fd) == 0 &&
-                  write_at(fd, first, static_cast<std::size_t>(held_back), at_) && fsync(fd) == 0;
-  if (ok) {
-    mark_stale_if_shown(path);
-    return 0;
+  stream_ = fopencookie(&sink_, "w", cookie_io_functions_t{nullptr, sink_write, nullptr, nullptr});
+  if (stream_ == nullptr) return report_write_error(path, errno);
+  setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
+  return 0;
+}
+
+int TargetAppend::undo(int error, bool report) {
+  (void)!write_at(sink_.fd, old_end_.data(), old_end_.size(), sink_.at);
+  (void)!ftruncate(sink_.fd, old_size_);
+  fsync(sink_.fd);
+  return report ? report_write_error(target_->path(), error) : 1;
+}
+
+int TargetAppend::finish() {
+  const std::string& path = target_->path();
+  const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
+  const int flush_error = errno;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  if (!flushed) return undo(flush_error, true);
+  const off_t new_size = sink_.at + sink_.written;
+  if ((new_size < old_size_ && ftruncate(sink_.fd, new_size) != 0) || fsync(sink_.fd) != 0)
+    return undo(errno, true);
+  // A program that takes no lock may have removed, replaced or grown the file meanwhile: the
+  // new messages are not let into a file that is no longer the one at the path.
+  struct stat held {};
+  FileIdentity expected = target_->identity();
+  if (fstat(sink_.fd, &held) == 0) {
+    expected.size = held.st_size;
+    expected.modified = held.st_mtim;
   }
-  const int error = errno;
-  (void)!write_at(fd, old_end.data(), old_end.size(), at_);
-  (void)!ftruncate(fd, old_size);
-  fsync(fd);
-  return report_write_error(path, error);
+  const bool whole = held.st_nlink > 0 && held.st_size == new_size;
+  if (!whole) return undo(report_changed(path), false);
+  if (check_unchanged(path, expected) != 0) return undo(0, false);
+  if (!write_at(sink_.fd, sink_.held, static_cast<std::size_t>(sink_.held_size), sink_.at) ||
+      fsync(sink_.fd) != 0)
+    return undo(errno, true);
+  note_written_target(path, sink_.fd);
+  mark_stale_if_shown(path);
+  return 0;
 }
 
 }  // namespace satchel

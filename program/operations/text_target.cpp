@@ -102,6 +102,7 @@ int write_text_target(const std::string& path, int answer) {
   // An existing target is held from here until the new text is in place.
   HeldTarget held;
   int result = answer != kExistingNone ? held.hold(path) : 0;
+  if (result == 0 && answer == kExistingOverwrite) result = held.check_replaceable();
   if (result != 0) return result;
   if (answer == kExistingAppend) {
     TargetAppend append;

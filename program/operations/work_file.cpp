@@ -13,6 +13,7 @@
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "operations/written_targets.h"
 #include "screen/directory_view.h"
 
 namespace satchel {
@@ -92,7 +93,9 @@ int report_not_written(const std::string& target, int error, bool replacing) {
 
 int WorkFile::try_create(const std::string& target) {
   discard();
-  const std::string directory = directory_of(target);
+  // A symbolic link is written through: the file it names is replaced, the link stays.
+  place_ = followed_path(target);
+  const std::string directory = directory_of(place_);
   remove_stale_work_files(directory);
   for (int attempt = 0; attempt < kCreateTries; ++attempt) {
     std::string name = directory + "/" + kWorkFilePrefix + "XXXXXX";
@@ -140,15 +143,15 @@ int WorkFile::finish() {
 int WorkFile::commit(const FileIdentity* replaced) {
   int result = 0;
   if (replaced != nullptr) {
-    result = check_unchanged(target_, *replaced);
+    result = check_unchanged(place_, *replaced);
     if (result == 0) {
-      take_mode_and_owner(fileno(stream_), target_);
-      const int error = FRENFILE(path_.c_str(), target_.c_str());
+      take_mode_and_owner(fileno(stream_), place_);
+      const int error = FRENFILE(path_.c_str(), place_.c_str());
       if (error != 0) result = report_not_written(target_, error, true);
     }
   } else {
     fchmod(fileno(stream_), new_file_mode());
-    const int error = rename_to_new_name(path_, target_);
+    const int error = rename_to_new_name(path_, place_);
     if (error != 0) result = report_not_written(target_, error, false);
   }
   if (result != 0) {
@@ -156,6 +159,7 @@ int WorkFile::commit(const FileIdentity* replaced) {
     return result;
   }
   path_.clear();
+  note_written_target(target_, fileno(stream_));
   // The lock went with the file and is given up now that the file is in place.
   std::fclose(stream_);
   stream_ = nullptr;

@@ -31,7 +31,7 @@ class WorkFile {
   // Writes everything out to the disk; the file stays open (and locked). 0, or 29 after
   // "Error write to file '%s':\n<reason>" naming the target (the work file is removed then).
   int finish();
-  // Puts the finished file at the target: in place of the file `replaced` describes, after
+  // Puts the finished file at the target (the file a symbolic link there names): in place of the file `replaced` describes, after
   // checking that the target still names it unchanged, with its permission bits and (where
   // this user may give them) its owner and group; or, with none, only where there is no file
   // yet, with the permission bits of a new file. 0, or 1 or 110 after a message naming the
@@ -44,6 +44,7 @@ class WorkFile {
   std::FILE* stream_ = nullptr;
   std::string path_;
   std::string target_;
+  std::string place_;  // the target with its symbolic links followed
 };
 
 // Shows "Can't overwrite file '%s':\n<reason>" when an existing `target` was to be replaced,

@@ -17,6 +17,7 @@
 #include "base/user_prompts.h"
 #include "bramble.h"
 #include "model/message_sort.h"
+#include "operations/move_record.h"
 #include "screen/main_screen.h"
 #include "screen/message_boxes.h"
 #include "startup/browse_loop.h"
@@ -110,6 +111,8 @@ int run_satchel(int argc, const char* const* argv) {
   remove_levels_on_exit();
   build_main_screen();
   install_screen_prompts();
+  // A Move that an earlier run did not finish may have left messages in two files.
+  report_cut_short_moves(user_cache_directory());
   run_browse_loop(state.file_name);
   close_main_screen();
 

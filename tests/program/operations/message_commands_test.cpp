@@ -179,8 +179,9 @@ TEST_F(CommandsTest, MoveIsRefusedFirstWhenTheSourceCannotBeChanged) {
     return 0;
   });
   EXPECT_EQ(0, run.code);
-  EXPECT_EQ("1 0 Can't overwrite file '" + packet + "':\nPermission denied|\n" +
-                "1 0 Can't delete file '" + area + "/1.msg':\nPermission denied|\n",
+  // The reason is the directory, and the message names it.
+  EXPECT_EQ("1 0 Can't write to directory '" + closed + "':\nPermission denied|\n" +
+                "1 0 Can't write to directory '" + area + "':\nPermission denied|\n",
             run.text);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pkt")));
   EXPECT_EQ(test_packets::build_packet(plan), read_file(packet));
@@ -227,11 +228,12 @@ TEST_F(CommandsTest, AMoveThatCopiedButCouldNotRemoveSaysSo) {
   std::string expected = "29 Error write to file '" + path + "':\nFile too large|" +
                          "The messages were copied to '" + dir.file("out.pkt") +
                          "'\nbut not removed from '" + path + "'.|\n";
+  // Another user's file in a sticky directory is known before anything is written.
   if (sticky_holds)
-    expected += "1 Can't delete file '" + area + "/1.msg':\nOperation not permitted|" +
-                "The messages were copied to '" + dir.file("out2.pkt") +
-                "'\nbut not removed from '" + area + "'.|\n";
+    expected += "1 Can't change file '" + area +
+                "/1.msg':\nit is another user's, in a sticky directory.|\n";
   EXPECT_EQ(expected, run.text);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out2.pkt")));
   EXPECT_EQ(test_packets::build_packet(plan), read_file(path));
   EXPECT_TRUE(std::filesystem::exists(area + "/1.msg"));
 }
@@ -249,6 +251,24 @@ TEST_F(CommandsTest, APacketOrTextTargetThatIsADirectoryIsRefused) {
               prompts.errors);
   }
   EXPECT_TRUE(std::filesystem::is_empty(area));
+}
+
+// A Move watches every file it wrote until the source has lost the messages: a series of
+// .msg files longer than the descriptors kept open for that is watched by name.
+TEST_F(CommandsTest, AMoveToALongSeriesOfMsgFilesRemovesEveryMessage) {
+  plan.messages.resize(200);
+  load_plan();
+  for (Message* m : messages()) m->mark = '*';
+  const std::string area = dir.file("area");
+  std::filesystem::create_directory(area);
+  dialogs.target = area + "/";
+  dialogs.kind = kTargetStored;
+  ASSERT_EQ(0, move_messages(path));
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
+  EXPECT_EQ(200, std::distance(std::filesystem::directory_iterator(area),
+                               std::filesystem::directory_iterator()));
+  plan.messages.clear();
+  EXPECT_EQ(test_packets::build_packet(plan), read_file(path));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "../model/packet_fixture.h"
 #include "model/message_sort.h"
 #include "operations/message_commands.h"
+#include "operations/move_record.h"
 #include "operations/msg_target.h"
 #include "operations/packet_writer.h"
 #include "operations/save_dialogs.h"
@@ -311,6 +313,13 @@ TEST_F(OtherWritersTest, WriteProtectedTargetsAndDirectories) {
   const std::string packet = closed_dir + "/in-place.pkt";
   const std::string text = closed_dir + "/in-place.txt";
   const std::string big = closed_dir + "/big.pkt";
+  // Another user's writable packet in a sticky directory: it cannot be replaced, only written.
+  const std::string sticky_dir = dir.file("sticky");
+  std::filesystem::create_directory(sticky_dir);
+  const std::string sticky = sticky_dir + "/other-users.pkt";
+  write_file(sticky, other_packet());
+  ASSERT_EQ(0, chmod(sticky.c_str(), 0666));
+  ASSERT_EQ(0, chmod(sticky_dir.c_str(), 01777));
   PacketPlan big_plan;
   big_plan.messages.resize(20);
   for (auto& m : big_plan.messages) m.text = std::string(5000, 'b') + "\r";
@@ -333,6 +342,7 @@ TEST_F(OtherWritersTest, WriteProtectedTargetsAndDirectories) {
     step(write_packet_file(protected_target, kExistingOverwrite));
     step(write_packet_file(packet, kExistingAppend));
     step(write_text_target(text, kExistingAppend));
+    step(write_packet_file(sticky, kExistingAppend));
     // The big message does not fit under the file size limit: the append fails half-way.
     for (Message* m : messages()) m->mark = m == messages()[2] ? '*' : ' ';
     signal(SIGXFSZ, SIG_IGN);
@@ -344,7 +354,7 @@ TEST_F(OtherWritersTest, WriteProtectedTargetsAndDirectories) {
   const std::string denied =
       "110 Can't open file '" + protected_target + "':\nPermission denied|\n";
   EXPECT_EQ(0, run.code);
-  EXPECT_EQ(denied + denied + "0 \n0 \n29 Error write to file '" + big + "':\nFile too large|\n",
+  EXPECT_EQ(denied + denied + "0 \n0 \n0 \n29 Error write to file '" + big + "':\nFile too large|\n",
             run.text);
 
   EXPECT_EQ(other_packet(), read_file(protected_target));
@@ -355,6 +365,7 @@ TEST_F(OtherWritersTest, WriteProtectedTargetsAndDirectories) {
   appended.messages.push_back(plan.messages[0]);
   appended.messages.push_back(plan.messages[1]);
   EXPECT_EQ(build_packet(appended), read_file(packet));
+  EXPECT_EQ(build_packet(appended), read_file(sticky));
   struct stat after {};
   ASSERT_EQ(0, stat(packet.c_str(), &after));
   EXPECT_EQ(before.st_ino, after.st_ino);
@@ -365,6 +376,122 @@ TEST_F(OtherWritersTest, WriteProtectedTargetsAndDirectories) {
   EXPECT_EQ(build_packet(big_plan), read_file(big));
   EXPECT_EQ((std::vector<std::string>{"big.pkt", "in-place.pkt", "in-place.txt"}),
             names_in(closed_dir));
+}
+
+// Links: a symbolic link is written through (the link stays, the file it names is the
+// target); a file with other names (hard links) is appended to in place, so every name shows
+// the new messages, and is not overwritten, which would leave the other names the old file.
+TEST_F(OtherWritersTest, LinkedTargetsKeepTheirLinks) {
+  ASSERT_EQ(0, load(plan));
+  mark({0});
+  std::filesystem::create_directory(dir.file("real"));
+  const std::string real = dir.file("real/target.pkt");
+  const std::string symbolic = dir.file("symbolic.pkt");
+  const std::string hard = dir.file("hard.pkt");
+  PacketPlan appended;
+  appended.messages.resize(2);
+  appended.messages[0].subject = "Old 1";
+  appended.messages[1].subject = "Old 2";
+  appended.messages.push_back(plan.messages[0]);
+  PacketPlan overwritten;
+  overwritten.messages.push_back(plan.messages[0]);
+
+  // A new packet's header is dated now: the messages after it are compared.
+  const auto body = [](const std::string& packet) { return packet.substr(58); };
+  write_file(real, other_packet());
+  std::filesystem::create_symlink(real, symbolic);
+  ASSERT_EQ(0, write_packet_file(symbolic, kExistingOverwrite));
+  EXPECT_EQ(body(build_packet(overwritten)), body(read_file(real)));
+  ASSERT_EQ(0, write_packet_file(symbolic, kExistingAppend));
+  overwritten.messages.push_back(plan.messages[0]);
+  EXPECT_EQ(body(build_packet(overwritten)), body(read_file(real)));
+  EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+
+  write_file(real, other_packet());
+  ASSERT_EQ(0, link(real.c_str(), hard.c_str()));
+  ASSERT_EQ(0, write_packet_file(hard, kExistingAppend));
+  EXPECT_EQ(build_packet(appended), read_file(real));
+  prompts.errors.clear();
+  for (int kind : {kTargetPacket, kTargetText}) {
+    EXPECT_EQ(1, kind == kTargetPacket ? write_packet_file(hard, kExistingOverwrite)
+                                       : write_text_target(hard, kExistingOverwrite));
+  }
+  const std::string refusal = "File '" + hard +
+                              "' has 2 names (hard links).\nOverwrite would leave the others "
+                              "the old file.";
+  EXPECT_EQ((std::vector<std::string>{refusal, refusal}), prompts.errors);
+  EXPECT_EQ(build_packet(appended), read_file(hard));
+  EXPECT_TRUE(std::filesystem::equivalent(real, hard));
+}
+
+// The open packet reached through a symbolic link is rewritten where the link points; one
+// with other names is not rewritten at all, as its other names would keep every message.
+TEST_F(OtherWritersTest, ALinkedSourceIsNeverDuplicated) {
+  std::filesystem::create_directory(dir.file("real"));
+  const std::string real = dir.file("real/source.pkt");
+  const std::string symbolic = dir.file("symbolic.pkt");
+  write_file(real, build_packet(plan));
+  std::filesystem::create_symlink(real, symbolic);
+  ASSERT_EQ(0, read_packet(symbolic));
+  mark({1});
+  ASSERT_EQ(0, remove_chosen(symbolic));
+  PacketPlan left = plan;
+  left.messages.erase(left.messages.begin() + 1);
+  EXPECT_EQ(build_packet(left), read_file(real));
+  EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+  close_message_file();
+  reset_file_state();
+
+  const std::string hard = dir.file("hard.pkt");
+  ASSERT_EQ(0, link(real.c_str(), hard.c_str()));
+  ASSERT_EQ(0, read_packet(hard));
+  mark({0});
+  prompts.errors.clear();
+  EXPECT_EQ(1, remove_chosen(hard));
+  EXPECT_EQ(std::vector<std::string>{"Packet '" + hard + "' has 2 names (hard links).\n"
+                                     "Messages can't be moved or deleted."},
+            prompts.errors);
+  EXPECT_EQ(build_packet(left), read_file(real));
+}
+
+// A record no running satchel holds is a Move cut short: told once, and kept as a list for
+// the user; one its satchel still holds is left alone.
+TEST_F(OtherWritersTest, ACutShortMoveIsToldAtTheNextStart) {
+  ASSERT_EQ(0, load(plan));
+  mark({0, 2});
+  const std::string folder = dir.file("cache/");
+  const std::string target = dir.file("target.pkt");
+  MoveRecord running;
+  running.begin(folder, path, target);
+  // A satchel killed during its Move: its record stays, unlocked.
+  const pid_t killed = fork();
+  if (killed == 0) {
+    auto* record = new MoveRecord;
+    record->begin(folder, path, target);
+    _exit(0);
+  }
+  ASSERT_GT(killed, 0);
+  waitpid(killed, nullptr, 0);
+  ASSERT_EQ(2u, names_in(folder).size());
+
+  prompts.errors.clear();
+  report_cut_short_moves(folder);
+  ASSERT_EQ(1u, prompts.errors.size());
+  const std::vector<std::string> names = names_in(folder);
+  ASSERT_EQ(2u, names.size());
+  const std::string list = names[0].find(".txt") != std::string::npos ? names[0] : names[1];
+  EXPECT_EQ("A Move was cut short: 2 messages may now be in both\n'" + path + "'\nand '" +
+                target + "'.\nThe list: '" + folder + list + "'",
+            prompts.errors[0]);
+  const std::string text = read_file(folder + list);
+  EXPECT_NE(std::string::npos, text.find("      1  Sysop"));
+  EXPECT_NE(std::string::npos, text.find("      3  Sysop"));
+  EXPECT_EQ(std::string::npos, text.find("S1"));
+  prompts.errors.clear();
+  report_cut_short_moves(folder);  // told once; the running one is not cut short
+  EXPECT_TRUE(prompts.errors.empty());
+  running.finish();
+  EXPECT_EQ(std::vector<std::string>{list}, names_in(folder));
 }
 
 }  // namespace

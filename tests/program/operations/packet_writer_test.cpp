@@ -353,11 +353,22 @@ TEST_F(PacketWriterTest, AppendToAFileThatIsNoSoundPacketChangesNothing) {
   PacketPlan bad_separator;  // messages put after it would never be read
   bad_separator.messages.resize(2);
   bad_separator.messages[1].separator = 0x1234;
+  // Mail after a stray end word: the reader stops at the end word, salvage finds the rest.
+  PacketPlan stray_end;
+  stray_end.messages.resize(2);
+  stray_end.trailing = build_packet(bad_separator).substr(58);
+  PacketPlan cut_fixed;  // the file ends inside a message's fixed fields
+  cut_fixed.messages.resize(1);
+  cut_fixed.end_word = false;
+  cut_fixed.trailing = std::string("\2\0\1\0\2\0", 6);
   const std::string target = dir.file("t.pkt");
+  const std::string damaged = "Packet '" + target + "' is damaged.\nMessages can't be appended to it.";
   const std::pair<std::string, std::string> cases[] = {
       {"short", "Error read file '" + target + "'"},
       {build_packet(type3), "File '" + target + "' is't PKT"},
-      {build_packet(bad_separator), "Error read file '" + target + "'"},
+      {build_packet(bad_separator), damaged},
+      {build_packet(stray_end), damaged},
+      {build_packet(cut_fixed), damaged},
   };
   for (const auto& [bytes, error] : cases) {
     prompts.errors.clear();

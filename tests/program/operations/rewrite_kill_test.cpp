@@ -1,7 +1,8 @@
 // A Delete killed at any moment leaves the packet either exactly as it was or exactly as it
 // should become: never shorter, missing or a mix of both. An Append written into the target
 // itself (its directory takes no new file) killed at any moment leaves every reader the old
-// messages or the old and all the new ones.
+// messages or the old and all the new ones. A Move killed at any moment loses no message, and
+// where it left them in both files the next start says so.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,9 +17,11 @@
 
 #include "../model/packet_fixture.h"
 #include "operations/message_commands.h"
+#include "operations/move_record.h"
 #include "operations/packet_writer.h"
 #include "operations/save_dialogs.h"
 #include "other_process.h"
+#include "screen/list_state.h"
 
 using namespace satchel;
 
@@ -194,6 +197,96 @@ TEST_F(PacketFixture, AppendInPlaceKilledAtAnyMomentLeavesTheOldOrTheNewMessages
       names.push_back(e.path().filename().string());
     return names;
   }());
+}
+
+// The dialogs of a Move of the marked messages onto an existing packet, answered Append.
+class AppendDialogs : public SaveDialogs {
+ public:
+  explicit AppendDialogs(std::string target) : target_(std::move(target)) {}
+  int choose_source(const std::string&) override { return kSourceMarked; }
+  int choose_target(const std::string&, const std::string&, std::string& path) override {
+    path = target_;
+    return kTargetPacket;
+  }
+  int ask_existing(int, const std::string&, const std::string&) override { return kExistingAppend; }
+  int edit_new_header(NewPacketSettings&) override { return 0; }
+
+ private:
+  std::string target_;
+};
+
+TEST_F(PacketFixture, MoveKilledAtAnyMomentLosesNoMessageAndTellsWhatIsInBoth) {
+  test_packets::PacketPlan source;
+  source.messages.resize(kMessages);
+  for (int i = 0; i < kMessages; ++i) {
+    source.messages[static_cast<std::size_t>(i)].subject = "Message " + std::to_string(i);
+    source.messages[static_cast<std::size_t>(i)].text = "Line one\rLine " + std::to_string(i) + "\r";
+  }
+  const std::string old_source = test_packets::build_packet(source);
+  test_packets::PacketPlan target;
+  target.messages.resize(3);
+  const std::string old_target = test_packets::build_packet(target);
+  // Every other message moves.
+  test_packets::PacketPlan kept;
+  for (int i = 0; i < kMessages; ++i)
+    (i % 2 == 0 ? target : kept).messages.push_back(source.messages[static_cast<std::size_t>(i)]);
+  const std::string new_target = test_packets::build_packet(target);
+  const std::string new_source = test_packets::build_packet(kept);
+  const std::string source_path = dir.file("source.pkt");
+  const std::string target_path = dir.file("target.pkt");
+  const std::string cache = dir.file("cache/");
+  const std::string records = cache + "satchel/";
+
+  const auto start = [&] {
+    test_files::write_file(source_path, old_source);
+    test_files::write_file(target_path, old_target);
+    return start_child(
+        [&] {
+          setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+          if (read_packet(source_path) != 0) return false;
+          const MessageOrder order = message_order();
+          for (std::size_t i = 0; i < order.size(); i += 2) order[i]->mark = '*';
+          refresh_list_rows();
+          list_state().current_message = order[0];
+          return true;
+        },
+        [&] {
+          AppendDialogs dialogs(target_path);
+          set_save_dialogs(&dialogs);
+          return move_messages(source_path);
+        });
+  };
+  int before = 0;
+  int both = 0;
+  int after = 0;
+  kill_at_spread_moments(start, [&](int run) {
+    const std::string now_source = test_files::read_file(source_path);
+    const std::string now_target = test_files::read_file(target_path);
+    const bool moved = now_target == new_target;
+    // Old messages and end word first; bytes after it no reader takes.
+    ASSERT_TRUE(moved || now_target.compare(0, old_target.size(), old_target) == 0)
+        << "run " << run << ": the target is neither old nor new";
+    ASSERT_TRUE(now_source == old_source || now_source == new_source) << "run " << run;
+    ASSERT_TRUE(moved || now_source == old_source) << "run " << run << ": messages lost";
+    prompts.errors.clear();
+    report_cut_short_moves(records);
+    if (moved && now_source == old_source) {
+      ++both;
+      ASSERT_EQ(1u, prompts.errors.size()) << "run " << run << ": messages in both, untold";
+      EXPECT_EQ(0u, prompts.errors[0].find("A Move was cut short: 25000 messages may now be "
+                                           "in both\n'" + source_path + "'\nand '" +
+                                           target_path + "'."))
+          << prompts.errors[0];
+    } else {
+      (moved ? after : before) += 1;
+    }
+    std::filesystem::remove_all(records);
+  });
+  RecordProperty("before", before);
+  RecordProperty("both", both);
+  RecordProperty("after", after);
+  EXPECT_GT(both, 0);
+  EXPECT_GT(after, 0);
 }
 
 }  // namespace
