@@ -44,7 +44,8 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
 
   PtyTerminal term;
   ASSERT_TRUE(term.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Alt-R in the list reads past the damage.")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Alt-R in the list or satchel --salvage reads past the damage."))
+      << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Writer 2")) << term.dump();
   EXPECT_EQ(std::string::npos, term.screen_text().find("Writer 3"));
@@ -53,10 +54,12 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   ASSERT_TRUE(term.wait_for_text("Alt-R reads past the damage first.")) << term.dump();
 
   term.unichar(U'r', VTERM_MOD_ALT);
-  ASSERT_TRUE(term.wait_for_text("Recovered 2 messages; 2 damaged ranges")) << term.dump();
+  // The second and third are followed by damage, the fourth's type word is damage.
+  ASSERT_TRUE(term.wait_for_text("Recovered 3 messages; 2 damaged ranges")) << term.dump();
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(7).find("    4r  Writer 4") == 0; }))
       << term.dump();
   EXPECT_EQ(0u, term.row_text(4).find("    1   Writer 1"));
+  EXPECT_EQ(0u, term.row_text(5).find("    2r  Writer 2"));
   EXPECT_EQ(0u, term.row_text(6).find("    3r  Writer 3"));
   const std::string frame = term.row_text(0);
   EXPECT_NE(std::string::npos, frame.find("┤b├ Damaged: " + std::string(junk_offset) + " (" +
