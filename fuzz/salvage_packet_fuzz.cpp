@@ -1,8 +1,9 @@
 // Fuzz target: the salvage reader over the input. Its pieces stay inside the input; every
-// message the plain packet reader lists is among them as the same bytes; every message piece
+// message the plain packet reader lists is among them as the same bytes; every message written
 // is a run of the input's bytes (the type word aside, and the NULs that close one the file
-// ends inside); and the messages, written as a packet, read back whole: the plain reader finds
-// each of them and no damage, and a second salvage finds only them, the sound ones sound again.
+// ends inside or end a name where a line end did); and the messages, written as a packet, read
+// back whole: the plain reader finds each of them and no damage, and a second salvage finds
+// only them, the sound ones sound again.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "model/packet_salvage.h"
 #include "packet_file_fuzz.h"
 
 namespace {
@@ -81,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::string packet = input.substr(0, bramble::kPacketHeaderBytes);
   std::vector<bramble::Piece> messages;
+  std::vector<std::size_t> sizes;  // as written
   std::size_t reached = bramble::kPacketHeaderBytes;
   std::size_t start = 0;
   bool may_overlap = false;
@@ -102,10 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       check(piece.kind == bramble::PieceKind::kRecovered && reached == size &&
             piece.length + piece.closing_nuls >= 38);
-    packet += std::string("\x02\x00", 2);
-    packet.append(input, piece.offset + 2, piece.length - 2);
-    packet.append(piece.closing_nuls, '\0');
+    // As --salvage writes it: where no name ended at a line end, exactly its bytes.
+    const std::string written = satchel::salvaged_message(
+        input,
+        {static_cast<long>(piece.offset), static_cast<long>(piece.length),
+         piece.kind == bramble::PieceKind::kRecovered, static_cast<int>(piece.closing_nuls)});
+    const std::string run = std::string("\x02\x00", 2) +
+                            input.substr(piece.offset + 2, piece.length - 2) +
+                            std::string(piece.closing_nuls, '\0');
+    check(written.size() <= run.size());
+    check(written == run || piece.kind == bramble::PieceKind::kRecovered);
+    check(written.compare(2, 32, run, 2, 32) == 0);
+    packet += written;
     messages.push_back(piece);
+    sizes.push_back(written.size());
   }
   packet += std::string(2, '\0');
 
@@ -132,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(result == 0 && again.size() == messages.size());
   for (std::size_t i = 0; i < again.size(); ++i) {
     check(is_message(again[i]) && again[i].closing_nuls == 0);
-    check(again[i].length == messages[i].length + messages[i].closing_nuls);
+    check(again[i].length == sizes[i]);
     if (messages[i].kind == bramble::PieceKind::kMessage)
       check(again[i].kind == bramble::PieceKind::kMessage);
   }
