@@ -43,20 +43,51 @@ struct PlainRead {
 struct OwnRead {
   bool fields_sound = false;  // names and subject NUL-ended within their limits
   bool cut = false;           // the file ends inside the text
-  bool clean = false;         // a date that reads as text, and a text that holds a line end
+  bool clean = false;         // a date that reads as whole, and a text that holds a line end
   std::size_t text_start = 0;
   std::size_t end = 0;  // just after the text's NUL, or the end of the file when cut
 };
 
-// A date of printable characters up to its NUL, or none at all (20 NULs). What a start inside
-// another message's fixed fields finds there (node numbers, attribute words) seldom is either.
-bool date_reads_as_text(const unsigned char* date) {
+bool is_digit(unsigned char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+// H:MM or HH:MM, with :SS or not.
+bool is_time(const unsigned char* from, const unsigned char* to) {
+  const unsigned char* colon = std::find(from, to, ':');
+  const std::ptrdiff_t hour = colon - from;
+  if (colon == to || hour < 1 || hour > 2 || !std::all_of(from, colon, is_digit)) return false;
+  for (const unsigned char* part = colon + 1;; part += 3) {
+    if (to - part < 2 || !is_digit(part[0]) || !is_digit(part[1])) return false;
+    if (to - part == 2) return true;
+    if (part[2] != ':') return false;
+  }
+}
+
+// Whether the date reads as a whole one: printable, from its first character on (no blank
+// first), with at least three words (day, month and year, in whatever form and order) and
+// then a time: "01 Jan 86  02:34:56", "Mon  1 Jan 86 02:34", "2026-12-16 12:00:00". A start
+// inside another message's fixed fields finds there node numbers and attribute words, or
+// that message's date with its first characters cut off, and seldom reads so.
+bool date_looks_whole(const unsigned char* date) {
   const unsigned char* nul = static_cast<const unsigned char*>(std::memchr(date, 0, kDateBytes));
   const unsigned char* end = nul != nullptr ? nul : date + kDateBytes;
-  if (std::any_of(date, end, [](unsigned char ch) { return ch < 0x20 || ch == 0x7F; }))
+  if (end == date || *date == ' ' ||
+      std::any_of(date, end, [](unsigned char ch) { return ch < 0x20 || ch == 0x7F; }))
     return false;
-  return end != date ||
-         std::all_of(date, date + kDateBytes, [](unsigned char ch) { return ch == 0; });
+  auto separates = [](unsigned char ch) {
+    return ch == ' ' || ch == '-' || ch == '/' || ch == '.' || ch == ',';
+  };
+  int words = 0;
+  for (const unsigned char* at = date; at < end;) {
+    const unsigned char* word_end = std::find_if(at, end, separates);
+    if (word_end > at) {
+      if (std::find(at, word_end, ':') != word_end) return words >= 3 && is_time(at, word_end);
+      ++words;
+    }
+    at = word_end + (word_end < end ? 1 : 0);
+  }
+  return false;
 }
 
 class Walk {
@@ -150,9 +181,9 @@ OwnRead Walk::read_own(std::size_t at) const {
   if (all_empty && text_end == pos) return read;
   read.fields_sound = true;
   const std::size_t text = text_end - pos;
-  read.clean = date_reads_as_text(data_ + at + kDateAt) &&
-               (std::memchr(data_ + pos, '\r', text) != nullptr ||
-                std::memchr(data_ + pos, '\n', text) != nullptr);
+  read.clean =
+      date_looks_whole(data_ + at + kDateAt) && (std::memchr(data_ + pos, '\r', text) != nullptr ||
+                                                 std::memchr(data_ + pos, '\n', text) != nullptr);
   return read;
 }
 

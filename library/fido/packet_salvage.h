@@ -42,11 +42,13 @@ bool is_end_padding(const unsigned char* data, std::size_t size);
 // names of at most 36 and a subject of at most 72 characters without line ends or other
 // control codes but TAB, a text ended by its NUL); the bytes up to it are one damaged range.
 // A message that touches damage (a range begins inside or right after it, its text is cut
-// off by the end of the file, its fields hold line ends or look shifted) is kRecovered, never
-// kMessage. A message whose type word is wrong but whose fields read soundly is taken after a
-// two-byte kBadType range at its offset; a recovered message may run on into the next
-// message it holds. Pieces never reach past `size`. 0, 11 when `data` is no packet (a header
-// shorter than 58 bytes or of a type other than 2), or the sink's result.
+// off by the end of the file, its fields hold line ends, or past the damage its date does not
+// read as a whole one or its text holds no line end, as when its fields are read one field
+// or a few bytes on) is kRecovered, never kMessage. A message whose type word is wrong but
+// whose fields read soundly is taken after a two-byte kBadType range at its offset; a
+// recovered message may run on into the next message it holds. Pieces never reach past `size`. 0,
+// 11 when `data` is no packet (a header shorter than 58 bytes or of a type other than 2), or the
+// sink's result.
 int salvage_packet(const unsigned char* data, std::size_t size, const PieceSink& sink);
 
 }  // namespace bramble

@@ -231,8 +231,9 @@ BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char
  * word 2, NUL-ended names of at most 36 and a subject of at most 72 characters without
  * control codes but TAB, a NUL that ends the text) and the packet carries on after it (another
  * such message, the end word or the end of the file). A message that touches damage (a range
- * begins inside or right after it, the file ends inside it, or its fields hold line ends or
- * read shifted) is FIDOPKT_RECOVERED, never FIDOPKT_MESSAGE; a recovered message may run on
+ * begins inside or right after it, the file ends inside it, its fields hold line ends, or past
+ * the damage its date does not read as a whole one or its text holds no line end) is
+ * FIDOPKT_RECOVERED, never FIDOPKT_MESSAGE; a recovered message may run on
  * into the message that follows it. A message whose type word is wrong but whose fields read
  * soundly follows its two-byte FIDOPKT_BAD_TYPE range at the same offset. NUL and Ctrl-Z
  * bytes after the end word are padding, no damage. No piece reaches past size, and nothing is

@@ -80,14 +80,19 @@ std::vector<Case> cases() {
   test_packets::MessageFields node_2 = message("Node two", "Text.\r");
   node_2.orig_node = 2;
   const std::string from_node_2 = test_packets::message_bytes(node_2);
-  // Two messages in a row that a date check would doubt, past damage.
+  // Past damage, odd messages in a row: a date that does not read as a whole one makes a
+  // message recovered, never dropped; dates in other forms and a TAB pass.
   test_packets::MessageFields no_date = message("No\tdate", "Text.\r");
   no_date.date = "";
-  test_packets::MessageFields iso_date = message("ISO date", "Text.\r");
+  test_packets::MessageFields iso_date = message("ISO\tdate", "Text.\r");
   iso_date.date = "2026-12-16 12:00:00";
-  const std::string odd =
-      test_packets::message_bytes(no_date) + test_packets::message_bytes(iso_date);
+  test_packets::MessageFields utc_date = message("UTC date", "Text.\r");
+  utc_date.date = "16-Dec-26 12:00 UTC";
+  const std::string odd = test_packets::message_bytes(no_date) +
+                          test_packets::message_bytes(iso_date) +
+                          test_packets::message_bytes(utc_date);
   const std::size_t o1 = test_packets::message_bytes(no_date).size();
+  const std::size_t o2 = test_packets::message_bytes(iso_date).size();
   // A zeroed block inside the second message's text.
   std::string zeroed = kSecond;
   const std::size_t text_at = zeroed.find("Middle");
@@ -128,8 +133,17 @@ std::vector<Case> cases() {
        kHeader + kFirst + junk + odd + kEnd,
        {{R, kH, n1},
         {PieceKind::kJunk, k1, junk.size()},
-        {M, k1 + junk.size(), o1},
-        {M, k1 + junk.size() + o1, odd.size() - o1}}},
+        {R, k1 + junk.size(), o1},
+        {M, k1 + junk.size() + o1, o2},
+        {M, k1 + junk.size() + o1 + o2, odd.size() - o1 - o2}}},
+      // The type word lost after junk: two bytes on, the originating node 2 reads as one, and
+      // the fields from there are those of the message two bytes on (its date cut at the
+      // front): recovered, not sound.
+      {"a start two bytes into a message",
+       kHeader + kFirst + junk + "xx" + from_node_2.substr(2) + kEnd,
+       {{R, kH, n1},
+        {PieceKind::kJunk, k1, junk.size() + 2},
+        {R, k1 + junk.size() + 2, from_node_2.size() - 2}}},
       {"missing end word",
        kHeader + kFirst + kSecond,
        {{M, kH, n1}, {M, k1, n2}, {PieceKind::kMissingEnd, k1 + n2, 0}}},

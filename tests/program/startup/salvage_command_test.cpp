@@ -289,10 +289,12 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
        h + e1 + e2 + cut,
        true,
        {{e1, false}, {e2, false}, {cut + '\0', true}}},
+      // Past damage an empty date makes a message recovered, never dropped; the other forms
+      // of dates and a TAB pass.
       {"odd messages after junk",
-       h + e1 + junk + d5 + t1 + d1 + end,
+       h + e1 + junk + d5 + t1 + d1 + d2 + d3 + d4 + end,
        true,
-       {{e1, true}, {d5, false}, {t1, false}, {d1, false}}},
+       {{e1, true}, {d5, true}, {t1, false}, {d1, false}, {d2, false}, {d3, false}, {d4, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
