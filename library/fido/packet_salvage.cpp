@@ -21,8 +21,12 @@ namespace {
 constexpr std::size_t kFixedBytes = 34;  // with the type word
 constexpr std::size_t kDateAt = 14;
 constexpr std::size_t kDateBytes = 20;
+// A name or subject past damage longer than these is none.
 constexpr std::size_t kNameLimit = 36;
 constexpr std::size_t kSubjectLimit = 72;
+// The format's fields hold 36 and 72 bytes with the NUL: what is longer may hold the next.
+constexpr std::size_t kNameFits = 35;
+constexpr std::size_t kSubjectFits = 71;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr unsigned char kCtrlZ = 0x1A;
 
@@ -37,6 +41,7 @@ struct PlainRead {
   std::size_t end = 0;           // just after the text's NUL, or the end of the file
   std::size_t closing_nuls = 0;  // the file ended before these NULs did
   bool line_ends_in_fields = false;
+  bool fields_too_long = false;  // a name or the subject longer than the format allows
 };
 
 // A message as its own NUL-ended fields read.
@@ -90,6 +95,14 @@ bool date_looks_whole(const unsigned char* date) {
   return false;
 }
 
+// Whether the date breaks its field: no NUL in its 20 bytes (what follows may have run into
+// it), or bytes other than NULs after the NUL (what a zeroed block inside it leaves).
+bool date_out_of_form(const unsigned char* date) {
+  const unsigned char* nul = static_cast<const unsigned char*>(std::memchr(date, 0, kDateBytes));
+  return nul == nullptr ||
+         std::any_of(nul, date + kDateBytes, [](unsigned char ch) { return ch != 0; });
+}
+
 class Walk {
  public:
   Walk(const unsigned char* data, std::size_t size, const PieceSink& sink)
@@ -109,6 +122,7 @@ class Walk {
   bool whole(const OwnRead& read) const {
     return read.fields_sound && read.clean && chains(read.end);
   }
+  bool runs_into_next(std::size_t end) const;
   std::size_t find_start(std::size_t from, std::size_t limit, bool only_whole) const;
   void read_past_damage(std::size_t at, std::size_t last_text);
 
@@ -117,6 +131,8 @@ class Walk {
   void message(PieceKind kind, std::size_t offset, std::size_t length, std::size_t nuls = 0);
   void range(PieceKind kind, std::size_t offset, std::size_t length, bool touches = true);
   void flush();
+  void close_at(std::size_t at);
+  bool ends_at_line_end(const Piece& message) const;
 
   const unsigned char* data_;
   std::size_t size_;
@@ -131,7 +147,9 @@ PlainRead Walk::read_plain(std::size_t at) const {
   std::size_t pos = at + kFixedBytes;
   int fields = 0;
   for (; fields < 3; ++fields) {
+    const std::size_t field = pos;
     while (pos < size_ && data_[pos] != 0 && !is_line_end(data_[pos])) ++pos;
+    if (pos - field > (fields < 2 ? kNameFits : kSubjectFits)) read.fields_too_long = true;
     if (pos == size_) break;
     const unsigned char ch = data_[pos++];
     if (is_line_end(ch)) {
@@ -160,6 +178,7 @@ OwnRead Walk::read_own(std::size_t at) const {
   if (size_ - at < kFixedBytes) return read;
   std::size_t pos = at + kFixedBytes;
   bool all_empty = true;
+  bool fit = true;
   for (std::size_t limit : {kNameLimit, kNameLimit, kSubjectLimit}) {
     const std::size_t span = std::min(size_ - pos, limit + 1);
     const void* nul = std::memchr(data_ + pos, 0, span);
@@ -168,6 +187,8 @@ OwnRead Walk::read_own(std::size_t at) const {
     if (std::any_of(data_ + pos, end, [](unsigned char ch) { return ch < 0x20 && ch != '\t'; }))
       return read;
     all_empty = all_empty && end == data_ + pos;
+    fit = fit && static_cast<std::size_t>(end - (data_ + pos)) <=
+                     (limit == kNameLimit ? kNameFits : kSubjectFits);
     pos = static_cast<std::size_t>(end - data_) + 1;
   }
   read.text_start = pos;
@@ -201,6 +222,12 @@ bool Walk::chains(std::size_t end) const {
   return word(end) == 2 && read_own(end).fields_sound;
 }
 
+// Whether the text that ends at `end` ran on into the next message: the NUL that ends it is
+// the second byte of a type word 2 that starts a whole message.
+bool Walk::runs_into_next(std::size_t end) const {
+  return end - kPacketHeaderBytes >= 2 && data_[end - 2] == 2 && whole(read_own(end - 2));
+}
+
 // The first offset in [from, limit) where a type word 2 starts a message that can be taken
 // (only_whole: one that reads whole and carries on), kNone when there is none.
 std::size_t Walk::find_start(std::size_t from, std::size_t limit, bool only_whole) const {
@@ -229,6 +256,18 @@ void Walk::message(PieceKind kind, std::size_t offset, std::size_t length, std::
   has_pending_ = true;
 }
 
+// The end word at `at` closes the packet. Padding after it may be a zeroed block that also
+// took the end of the last text: a text that stops short of its line end there is recovered.
+void Walk::close_at(std::size_t at) {
+  if (has_pending_ && at + 2 != size_ && !ends_at_line_end(pending_))
+    pending_.kind = PieceKind::kRecovered;
+}
+
+// Whether the text of `message` ends with a line end before its NUL.
+bool Walk::ends_at_line_end(const Piece& message) const {
+  return message.closing_nuls == 0 && is_line_end(data_[message.offset + message.length - 2]);
+}
+
 void Walk::range(PieceKind kind, std::size_t offset, std::size_t length, bool touches) {
   if (has_pending_ && touches && offset <= pending_.offset + pending_.length)
     pending_.kind = PieceKind::kRecovered;
@@ -251,7 +290,7 @@ void Walk::read_past_damage(std::size_t at, std::size_t last_text) {
     if (at == size_) return range(PieceKind::kMissingEnd, at, 0, false);
     if (size_ - at == 1) return range(PieceKind::kJunk, at, 1);
     const std::uint16_t type = word(at);
-    if (closes(at)) return;
+    if (closes(at)) return close_at(at);
     if (type != 2) {
       // A broken type word before fields that read soundly: the message is taken back.
       const OwnRead read = read_own(at);
@@ -266,13 +305,16 @@ void Walk::read_past_damage(std::size_t at, std::size_t last_text) {
     const PieceKind cause = type == 2 ? PieceKind::kCutField : PieceKind::kJunk;
     std::size_t start = find_start(at, size_, false);
     if (start == kNone) {
-      // Nothing sound follows. After an end word only the bytes behind it are damage.
+      // Nothing sound follows. After an end word only the bytes behind it are damage, but the
+      // end word may be a zeroed block inside the last text.
       const std::size_t from = type == 0 ? at + 2 : at;
       const bool cut = type == 2 && (size_ - at < kFixedBytes || read_plain(at).closing_nuls != 0);
+      if (type == 0 && has_pending_ && pending_.offset + pending_.length == at)
+        pending_.kind = PieceKind::kRecovered;
       return range(cut ? PieceKind::kMissingEnd : cause, from, size_ - from);
     }
     OwnRead read = read_own(start);
-    bool sound = whole(read);
+    bool sound = whole(read) && (read.cut || !runs_into_next(read.end));
     if (!sound) {
       // Two starts overlap: the one that reads whole and carries on wins. Where it lies inside
       // the other's text, that text ran on into it (its NUL was lost), and both are taken.
@@ -307,7 +349,10 @@ int Walk::run() {
       break;
     }
     const std::uint16_t type = word(at);
-    if (type == 0 && closes(at)) break;
+    if (type == 0 && closes(at)) {
+      close_at(at);
+      break;
+    }
     if (type != 2) {
       read_past_damage(at, last_text);
       break;
@@ -317,8 +362,17 @@ int Walk::run() {
       break;
     }
     const PlainRead read = read_plain(at);
-    message(read.line_ends_in_fields ? PieceKind::kRecovered : PieceKind::kMessage, at,
-            read.end - at, read.closing_nuls);
+    // Names and a subject that end at a line end, or run on past their limits, may hold what
+    // should have been the next field.
+    const bool shifted = read.line_ends_in_fields || date_out_of_form(data_ + at + kDateAt);
+    const bool odd_fields =
+        shifted || read.fields_too_long || (read.closing_nuls == 0 && runs_into_next(read.end));
+    // A message read a few bytes on from where it starts (its type word lost) follows a text
+    // that lost its end: one that stops short of its line end is recovered too.
+    if (shifted && has_pending_ && !ends_at_line_end(pending_))
+      pending_.kind = PieceKind::kRecovered;
+    message(odd_fields ? PieceKind::kRecovered : PieceKind::kMessage, at, read.end - at,
+            read.closing_nuls);
     if (read.closing_nuls != 0) {
       range(PieceKind::kMissingEnd, size_, 0, false);
       break;

@@ -49,17 +49,33 @@ int find_salvage(const std::string& bytes, SalvageFindings& findings) {
 }
 
 std::string salvaged_message(const std::string& bytes, const FoundMessage& message) {
+  constexpr std::size_t kDateAt = 14;
   constexpr std::size_t kFixedEnd = 34;  // type word and fixed fields
+  // The format's fields: 20, 36, 36 and 72 bytes with the NUL.
+  constexpr std::size_t kDateKeep = 19;
+  constexpr std::size_t kNameKeep = 35;
+  constexpr std::size_t kSubjectKeep = 71;
   const std::size_t from = static_cast<std::size_t>(message.offset);
   const std::size_t end = from + static_cast<std::size_t>(message.length);
   std::string out("\x02\x00", 2);
+  if (!message.recovered) return out.append(bytes, from + 2, end - from - 2);
+
+  // Readers differ where a field breaks the format (some read the date up to its first NUL,
+  // none end a name at a line end): a recovered message is written in the form all read alike.
   std::size_t pos = std::min(end, from + kFixedEnd);
-  out.append(bytes, from + 2, pos - from - 2);
+  out.append(bytes, from + 2, std::min(pos, from + kDateAt) - from - 2);
+  if (pos == from + kFixedEnd) {
+    const std::size_t date_end = bytes.find('\0', from + kDateAt);
+    const std::size_t date = std::min({date_end, from + kDateAt + kDateKeep}) - from - kDateAt;
+    out.append(bytes, from + kDateAt, date);
+    out.append(kDateKeep - date, ' ');
+    out += '\0';
+  }
   auto line_end = [](char ch) { return ch == '\r' || ch == '\n'; };
   for (int field = 0; field < 3; ++field) {
     std::size_t stop = pos;
     while (stop < end && bytes[stop] != '\0' && !line_end(bytes[stop])) ++stop;
-    out.append(bytes, pos, stop - pos);
+    out.append(bytes, pos, std::min(stop - pos, field < 2 ? kNameKeep : kSubjectKeep));
     out += '\0';
     if (stop == end) {
       pos = end;

@@ -30,11 +30,13 @@ bool read_whole_stream(std::FILE* stream, std::string& bytes);
 // Walks the packet in `bytes`: 0, or 11 when it is no packet (too short or not of type 2).
 int find_salvage(const std::string& bytes, SalvageFindings& findings);
 
-// The bytes a new packet holds for `message` of the packet in `bytes`: the type word 2 (its
-// own may be the damage), the fixed fields, the to-name, from-name and subject each ended by a
-// NUL where the packet reader ends them (a line end there, which other readers would read on
-// past, becomes the NUL), then the text as it stands with its NUL (added when the file ended
-// first, as are the NULs of fields it cut off).
+// The bytes a new packet holds for `message` of the packet in `bytes`, from the type word 2
+// (its own may be the damage). A sound message as it stands. A recovered one in the form every
+// reader reads alike: the date as the text up to its NUL, filled with blanks to 19 characters
+// and a NUL; the to-name, from-name and subject as the packet reader ends them (at a NUL, or
+// at a line end, where other readers would read on), at most 35, 35 and 71 characters, each
+// with a NUL; then the text as it stands with its NUL (added when the file ended first, as are
+// the NULs of fields it cut off).
 std::string salvaged_message(const std::string& bytes, const FoundMessage& message);
 
 // How many of the messages are recovered ones.

@@ -161,12 +161,17 @@ std::vector<Case> cases() {
       {"cut inside the fixed fields",
        kHeader + kFirst + kSecond.substr(0, 20),
        {{R, kH, n1}, {PieceKind::kMissingEnd, k1, 20}}},
+      // The end word may be a zeroed block inside the last text.
       {"bytes after the end word",
        kHeader + kFirst + kEnd + junk,
-       {{M, kH, n1}, {PieceKind::kJunk, k1 + 2, junk.size()}}},
+       {{R, kH, n1}, {PieceKind::kJunk, k1 + 2, junk.size()}}},
       {"NUL padding after the end word",
        kHeader + kFirst + kEnd + std::string(18, '\0'),
        {{M, kH, n1}}},
+      // Padding may be a zeroed block that took the end of the last text and the end word.
+      {"NUL padding after a text cut short",
+       kHeader + kFirst.substr(0, n1 - 4) + std::string(20, '\0'),
+       {{R, kH, n1 - 3}}},
       {"Ctrl-Z padding after the end word",
        kHeader + kFirst + kEnd + std::string("\x1A\x1A\0\x1A", 4),
        {{M, kH, n1}}},
@@ -197,16 +202,18 @@ TEST(PacketSalvage, UntouchedMessagesComeBackByteIdentical) {
   EXPECT_EQ((std::vector<std::string>{kFirst, kSecond, kThird}), messages);
 }
 
-// Up to the damage every message the plain reader takes is taken, whatever its fields hold.
-TEST(PacketSalvage, LongNamesAndOddDatesBeforeTheDamageAreSound) {
+// Up to the damage every message the plain reader takes is taken, whatever its date; one
+// whose name runs on past 36 characters may hold the next field: recovered.
+TEST(PacketSalvage, OddMessagesBeforeTheDamageAreTaken) {
   test_packets::MessageFields odd = message("Odd", "Text.\r");
-  odd.from = std::string(40, 'F');
   odd.date = "yesterday";
-  const std::string odd_bytes = test_packets::message_bytes(odd);
-  const std::vector<Found> pieces = salvage(kHeader + odd_bytes + odd_bytes + kSecond + kEnd);
-  EXPECT_EQ((std::vector<Found>{{M, kH, odd_bytes.size()},
-                                {M, kH + odd_bytes.size(), odd_bytes.size()},
-                                {M, kH + 2 * odd_bytes.size(), kSecond.size()}}),
+  const std::string odd_date = test_packets::message_bytes(odd);
+  odd.from = std::string(40, 'F');
+  const std::string long_name = test_packets::message_bytes(odd);
+  const std::vector<Found> pieces = salvage(kHeader + odd_date + odd_date + long_name + kEnd);
+  EXPECT_EQ((std::vector<Found>{{M, kH, odd_date.size()},
+                                {M, kH + odd_date.size(), odd_date.size()},
+                                {R, kH + 2 * odd_date.size(), long_name.size()}}),
             pieces);
 }
 

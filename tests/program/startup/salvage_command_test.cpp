@@ -197,6 +197,7 @@ class SalvageCases : public SalvageRunner {};
 struct Taken {
   std::string bytes;  // as --salvage writes it, from its type word 2
   bool recovered;
+  std::string listed = "";  // as it stands in the packet, when --salvage writes it otherwise
 };
 
 test_packets::MessageFields echo_message(int n) {
@@ -246,8 +247,15 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
       d5 = dated(5, ""), d6 = dated(6, "");
   const std::string t1 = with(1, [](auto&m) { m.subject = "One\tTwo"; }),
                     t2 = with(2, [](auto&m) { m.subject = "\tLead"; });
+  // Names past 35 characters (the field's 36 bytes with the NUL) may hold the next field:
+  // recovered, and written as the field holds them.
   const std::string l1 = with(1, [](auto&m) { m.from = std::string(40, 'F'); }),
                     l2 = with(2, [](auto&m) { m.to = std::string(40, 'T'); });
+  const std::string k1 = with(1, [](auto&m) { m.from = std::string(35, 'F'); }),
+                    k2 = with(2, [](auto&m) { m.to = std::string(35, 'T'); });
+  // An empty date past damage makes a message recovered: written as 19 blanks, as every
+  // reader reads a date of the format.
+  const std::string d5_blank = with(5, [](auto& m) { m.date = std::string(19, ' '); });
   // Four bytes of the second text zeroed: the plain reader ends the text at the first.
   std::string zeroed = e2;
   const std::size_t text_at = zeroed.find("Text of message 2");
@@ -257,6 +265,9 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
   std::string shifted = e2;
   shifted.insert(14 + 7, "F$(6 junk junk ");
   const std::size_t shifted_end = shifted.find(std::string("Subject 2") + '\0') + 10;
+  // Written with its date ended in the field, as readers that read a date up to its NUL need.
+  std::string shifted_written = shifted.substr(0, shifted_end);
+  shifted_written[14 + 19] = '\0';
   const std::string junk = "\x1A\xFFgarbage\r\n";
   const std::string cut = e3.substr(0, e3.size() - 10);
 
@@ -271,7 +282,7 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
        false,
        {{d1, false}, {d2, false}, {d3, false}, {d4, false}, {d5, false}, {d6, false}}},
       {"TABs in subjects", h + t1 + t2 + end, false, {{t1, false}, {t2, false}}},
-      {"long names", h + l1 + l2 + end, false, {{l1, false}, {l2, false}}},
+      {"long names", h + l1 + l2 + end, false, {{k1, true, l1}, {k2, true, l2}}},
       {"zero padding",
        h + e1 + e2 + end + std::string(18, '\0'),
        false,
@@ -284,7 +295,7 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
       {"junk in a date",
        h + e1 + shifted + e3 + end,
        true,
-       {{e1, false}, {shifted.substr(0, shifted_end), true}, {e3, false}}},
+       {{e1, false}, {shifted_written, true, shifted.substr(0, shifted_end)}, {e3, false}}},
       {"cut in the last text",
        h + e1 + e2 + cut,
        true,
@@ -294,7 +305,13 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
       {"odd messages after junk",
        h + e1 + junk + d5 + t1 + d1 + d2 + d3 + d4 + end,
        true,
-       {{e1, true}, {d5, true}, {t1, false}, {d1, false}, {d2, false}, {d3, false}, {d4, false}}},
+       {{e1, true},
+        {d5_blank, true, d5},
+        {t1, false},
+        {d1, false},
+        {d2, false},
+        {d3, false},
+        {d4, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,15 +320,18 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
     // The plain read: its messages come first, as they stand.
     const std::vector<Message*> plain = messages();
     ASSERT_LE(plain.size(), c.taken.size());
+    auto as_listed = [&](std::size_t i) {
+      return c.taken[i].listed.empty() ? c.taken[i].bytes : c.taken[i].listed;
+    };
     for (std::size_t i = 0; i < plain.size(); ++i)
-      EXPECT_TRUE(same_message(list_bytes(c.packet, *plain[i]), c.taken[i].bytes)) << i;
+      EXPECT_TRUE(same_message(list_bytes(c.packet, *plain[i]), as_listed(i))) << i;
 
     // Alt-R: every message, the recovered ones marked.
     ASSERT_EQ(0, read_past_damage());
     const std::vector<Message*> list = messages();
     ASSERT_EQ(c.taken.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      EXPECT_TRUE(same_message(list_bytes(c.packet, *list[i]), c.taken[i].bytes)) << i;
+      EXPECT_TRUE(same_message(list_bytes(c.packet, *list[i]), as_listed(i))) << i;
       EXPECT_EQ(c.taken[i].recovered, list[i]->recovered) << i;
     }
     EXPECT_EQ(c.damaged, !collection().damaged_ranges.empty());
