@@ -268,10 +268,6 @@ TEST_F(SalvageDamage, RandomDamageLosesNothingThePlainReadTookAndTossesClean) {
     SCOPED_TRACE(std::string(kDamageNames[d.kind]) + " at " + std::to_string(d.at) + ", packet " +
                  std::to_string(i));
     ++f.packets[d.kind];
-    if (const char* dump = std::getenv("SALVAGE_DUMP"); dump != nullptr && std::atoi(dump) == i) {
-      test_files::write_file("/tmp/salvage-dump.pkt", d.bytes);
-      test_files::write_file("/tmp/salvage-orig.pkt", packet);
-    }
     f.original += static_cast<long>(sizes.size());
 
     // The plain read.
@@ -349,15 +345,9 @@ TEST_F(SalvageDamage, RandomDamageLosesNothingThePlainReadTookAndTossesClean) {
       char name[16];
       std::snprintf(name, sizeof name, "%08x.pkt", static_cast<unsigned>(i));
       test_files::write_file(home + "/in/" + name, out);
-      if (std::getenv("SALVAGE_KEEP") != nullptr) {
-        std::filesystem::create_directories(home + "/sent");
-        test_files::write_file(home + "/sent/" + name, out);
-      }
     }
   }
   if (crashmail) toss(home, f);
-  if (std::getenv("SALVAGE_KEEP"))
-    std::system(("cp -r " + dir.path() + " /tmp/salvage-keep").c_str());
 
   std::printf("Random damage of %d generated packets:", kPackets);
   for (int k = 0; k < kDamageKinds; ++k) std::printf(" %s %d,", kDamageNames[k], f.packets[k]);
