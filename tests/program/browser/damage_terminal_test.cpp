@@ -1,6 +1,6 @@
 // A damaged packet in the list as a user meets it: the damage box names Alt-R, Alt-R brings
 // back the messages past the damage, the header frame and Alt-D name the damaged ranges, Copy
-// takes a recovered message, and Move stays refused.
+// takes a recovered message, and Move and the header editor stay refused.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,6 +80,16 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   term.key(test_terminal::function_key(6));
   ASSERT_TRUE(term.wait_for_text("Messages can't be moved or deleted.")) << term.dump();
   term.key(VTERM_KEY_ENTER);
+
+  // So is the header editor, at F4 rather than after the edit.
+  term.key(test_terminal::function_key(4));
+  ASSERT_TRUE(term.wait_for_text("PKT header can't be changed.")) << term.dump();
+  EXPECT_NE(std::string::npos, term.screen_text().find("Packet '" + path + "' is damaged."));
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("PKT header can't be changed.") == std::string::npos;
+  })) << term.dump();
+  EXPECT_EQ(std::string::npos, term.screen_text().find("Store"));
 
   // Copy of the recovered fourth message, whose type word was the damage.
   for (int i = 0; i < 3; ++i) term.key(VTERM_KEY_DOWN);
