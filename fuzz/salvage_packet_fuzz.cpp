@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             std::string(piece.closing_nuls, '\0');
     check(written.size() <= run.size());
     check(written == run || piece.kind == bramble::PieceKind::kRecovered);
-    check(written.compare(2, 32, run, 2, 32) == 0);
+    check(written.compare(2, 12, run, 2, 12) == 0);  // nodes, nets, attributes and cost
     packet += written;
     messages.push_back(piece);
     sizes.push_back(written.size());

@@ -202,9 +202,10 @@ OwnRead Walk::read_own(std::size_t at) const {
   if (all_empty && text_end == pos) return read;
   read.fields_sound = true;
   const std::size_t text = text_end - pos;
-  read.clean =
-      date_looks_whole(data_ + at + kDateAt) && (std::memchr(data_ + pos, '\r', text) != nullptr ||
-                                                 std::memchr(data_ + pos, '\n', text) != nullptr);
+  const unsigned char* date = data_ + at + kDateAt;
+  read.clean = fit && date_looks_whole(date) && !date_out_of_form(date) &&
+               (std::memchr(data_ + pos, '\r', text) != nullptr ||
+                std::memchr(data_ + pos, '\n', text) != nullptr);
   return read;
 }
 

@@ -93,6 +93,10 @@ std::vector<Case> cases() {
                           test_packets::message_bytes(utc_date);
   const std::size_t o1 = test_packets::message_bytes(no_date).size();
   const std::size_t o2 = test_packets::message_bytes(iso_date).size();
+  // Twenty date characters and no NUL: the date may have run into the names.
+  test_packets::MessageFields full_date = message("Full date", "Text.\r");
+  full_date.date = "[16 Dec 26  07:11:28";
+  const std::string full = test_packets::message_bytes(full_date);
   // A zeroed block inside the second message's text.
   std::string zeroed = kSecond;
   const std::size_t text_at = zeroed.find("Middle");
@@ -144,6 +148,9 @@ std::vector<Case> cases() {
        {{R, kH, n1},
         {PieceKind::kJunk, k1, junk.size() + 2},
         {R, k1 + junk.size() + 2, from_node_2.size() - 2}}},
+      {"a date without its NUL past damage",
+       kHeader + kFirst + junk + full + kEnd,
+       {{R, kH, n1}, {PieceKind::kJunk, k1, junk.size()}, {R, k1 + junk.size(), full.size()}}},
       {"missing end word",
        kHeader + kFirst + kSecond,
        {{M, kH, n1}, {M, k1, n2}, {PieceKind::kMissingEnd, k1 + n2, 0}}},
