@@ -293,9 +293,11 @@ void Walk::read_past_damage(std::size_t at, std::size_t last_text) {
     const std::uint16_t type = word(at);
     if (closes(at)) return close_at(at);
     if (type != 2) {
-      // A broken type word before fields that read soundly: the message is taken back.
+      // A broken type word before fields that read soundly: the message is taken back, unless
+      // it reads oddly and a message starts inside its fixed fields or names (junk before it).
       const OwnRead read = read_own(at);
-      if (read.fields_sound && chains(read.end)) {
+      if (read.fields_sound && chains(read.end) &&
+          (read.clean || find_start(at + 1, read.text_start, false) == kNone)) {
         range(PieceKind::kBadType, at, 2);
         message(PieceKind::kRecovered, at, read.end - at, read.cut ? 1 : 0);
         if (read.cut) return range(PieceKind::kMissingEnd, size_, 0, false);
