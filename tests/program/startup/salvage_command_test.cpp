@@ -358,5 +358,26 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
   }
 }
 
+// Packets of other systems, trailing-zeros.pkt with its 18 NULs after the end word among them,
+// salvage whole: every message sound and as it stands, no damaged range.
+TEST_F(SalvageCases, RealPacketsSalvageWhole) {
+  int found = 0;
+  for (const char* name : {"0d73f767.pkt", "0e7c5b69.pkt", "15bba400.pkt", "gateway-fido7.pkt",
+                           "gecho-cp866-no-chrs.pkt", "trailing-zeros.pkt"}) {
+    SCOPED_TRACE(name);
+    const std::string packet = test_files::read_file(test_paths::fixture(name));
+    if (packet.empty()) continue;
+    ++found;
+    const std::string saved = dir.file(std::string(name) + "-saved.pkt");
+    const SalvageRun run = satchel("--salvage '" + test_paths::fixture(name) + "' '" + saved + "'");
+    EXPECT_EQ(0, run.code) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Recovered messages: 0\nDamaged ranges: 0 (0 bytes)"))
+        << run.out;
+    const std::size_t end = packet.find_last_not_of('\0') + 1;  // past the text's NUL
+    EXPECT_EQ(packet.substr(0, end + 1) + std::string(2, '\0'), test_files::read_file(saved));
+  }
+  if (found == 0) GTEST_SKIP() << "shared fixtures absent";
+}
+
 }  // namespace
 }  // namespace satchel
