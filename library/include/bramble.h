@@ -225,24 +225,33 @@ BRAMBLE_API int FIDOWRITEMSG(const char* directory, const char* from, const char
 
 /* Reading a damaged packet past its damage. FIDOPKTSALVAGE walks the packet in data (size
  * bytes) from the end of its 58-byte header and calls each, in order of offset, for every
- * piece: a message that reads soundly, or a damaged range up to the next place where one
- * starts soundly (type word 2, a date that reads as a date or is 20 printable bytes, names of
- * at most 36 and a subject of at most 72 characters without control codes, a NUL that ends
- * the text). A message whose type word is wrong but whose fields read soundly follows its
- * two-byte FIDOPKT_BAD_TYPE range at the same offset. No piece reaches past size, and nothing
- * is made up: every message piece is bytes of data. Returns 0, 11 when data is no packet
- * (shorter than 58 bytes or of a type other than 2), or the first non-zero result of each,
- * which stops the walk. */
+ * piece: a message, or a damaged range up to the next message. Up to its first damage the
+ * packet is read as a plain reader reads it, and every message that reader finds is a piece
+ * as it stands. Past the damage a message is taken where its own fields read soundly (type
+ * word 2, NUL-ended names of at most 36 and a subject of at most 72 characters without
+ * control codes but TAB, a NUL that ends the text) and the packet carries on after it (another
+ * such message, the end word or the end of the file). A message that touches damage (a range
+ * begins inside or right after it, the file ends inside it, its fields hold line ends, or past
+ * the damage its date does not read as a whole one or its text holds no line end) is
+ * FIDOPKT_RECOVERED, never FIDOPKT_MESSAGE; a recovered message may run on
+ * into the message that follows it. A message whose type word is wrong but whose fields read
+ * soundly follows its two-byte FIDOPKT_BAD_TYPE range at the same offset. NUL and Ctrl-Z
+ * bytes after the end word are padding, no damage. No piece reaches past size, and nothing is
+ * made up: every message piece is bytes of data (closing_nuls NULs close a message the file
+ * ends inside). Returns 0, 11 when data is no packet (shorter than 58 bytes or of a type
+ * other than 2), or the first non-zero result of each, which stops the walk. */
 #define FIDOPKT_MESSAGE 0     /* offset of its type word, length up to and with its text's NUL */
 #define FIDOPKT_JUNK 1        /* bytes that start no message */
 #define FIDOPKT_BAD_TYPE 2    /* a type word other than 2 before a message taken back */
 #define FIDOPKT_CUT_FIELD 3   /* a message whose fields or text do not read soundly */
 #define FIDOPKT_MISSING_END 4 /* the file ends inside a message or without the end word */
+#define FIDOPKT_RECOVERED 5   /* a message that touches damage, as FIDOPKT_MESSAGE */
 
 typedef struct FidoPktPiece {
-  int32_t kind;   /* FIDOPKT_MESSAGE or the cause of a damaged range */
-  int64_t offset; /* in data */
-  int64_t length; /* bytes */
+  int32_t kind;         /* FIDOPKT_MESSAGE, FIDOPKT_RECOVERED or the cause of a damaged range */
+  int32_t closing_nuls; /* a message the file ends inside: the NULs that close it, else 0 */
+  int64_t offset;       /* in data */
+  int64_t length;       /* bytes */
 } FidoPktPiece;
 
 typedef int (*FidoPktPieceFunc)(const FidoPktPiece* piece, void* context);

@@ -62,8 +62,9 @@ std::int32_t read_past_damage_in_list() {
   unsigned recovered = 0;
   for (const Message* m = c.head; m != nullptr; m = m->next) recovered += m->recovered ? 1 : 0;
   char text[96];
-  std::snprintf(text, sizeof text, "Recovered %u messages; %zu damaged ranges (Alt-D).", recovered,
-                c.damaged_ranges.size());
+  const std::size_t ranges = c.damaged_ranges.size();
+  std::snprintf(text, sizeof text, "Recovered %u %s; %zu damaged %s (Alt-D).", recovered,
+                recovered == 1 ? "message" : "messages", ranges, ranges == 1 ? "range" : "ranges");
   user_prompts().show_notice(text);
   return MKEY_NONE;
 }

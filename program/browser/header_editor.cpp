@@ -9,6 +9,8 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "base/shorten_path.h"
+#include "base/user_prompts.h"
 #include "browser/message_list.h"
 #include "model/message.h"
 #include "model/packet_header.h"
@@ -128,6 +130,13 @@ bool apply_header_edit(PacketHeader& h, const FidoAddress& orig, const FidoAddre
 }
 
 int edit_packet_header() {
+  // A damaged packet's header is never written (write_packet_header refuses): say so before
+  // the edit, not after it.
+  if (collection().packet_damaged) {
+    show_error("Packet '%s' is damaged.\nPKT header can't be changed.",
+               shorten_path(collection().path, 50).c_str());
+    return 1;
+  }
   const MainScreen& screen = main_screen();
   PacketHeader& header = collection().header;
   if (list_state().list_id != 0) WPSHOW(list_state().list_id, 1, 0, -1, -1);

@@ -11,8 +11,9 @@
 namespace satchel {
 
 // Runs the editor: 0 when accepted (F2, F10, Enter or Alt-X), negative when cancelled (Esc, the
-// header left as it was). An accepted edit that changes something sets `header_changed` and
-// `file_modified`, and writes the addresses into the header either way (auxiliary net 0).
+// header left as it was), 1 when refused because the packet is damaged. An accepted edit that
+// changes something sets `header_changed` and `file_modified`, and writes the addresses into
+// the header either way (auxiliary net 0).
 int edit_packet_header();
 
 // Writes the addresses and the password (NUL-padded to 8 bytes) into the header; true when

@@ -53,7 +53,7 @@ int write_packed(const Message& message) {
   MessageCollection& c = collection();
   if (c.stream == nullptr) return write_error(nullptr, c.path);
   if (c.read_only) return refuse(read_only_text(c.path));
-  if (c.packet_damaged) return refuse("File '" + shorten_path(c.path, 50) + "' is damaged.");
+  if (c.packet_damaged) return refuse("Packet '" + shorten_path(c.path, 50) + "' is damaged.");
   if (check_open_file_unchanged() != 0) return 1;
   const int result = rewrite_header(c.stream, message.location, kFixedHeaderSize,
                                     kPackedAttributesAt, message.attributes, c.path);

@@ -94,7 +94,7 @@ int write_packet_header(const std::string& path) {
   // as it is on disk: the edit is kept in memory and the user is told why nothing was saved.
   if (c.read_only || c.packet_damaged) {
     const std::string head =
-        c.read_only ? read_only_text(path) : "File '" + shorten_path(path, 50) + "' is damaged.";
+        c.read_only ? read_only_text(path) : "Packet '" + shorten_path(path, 50) + "' is damaged.";
     show_error("%s\nPKT header not saved.", head.c_str());
     return 29;
   }

@@ -25,7 +25,8 @@ namespace satchel {
 
 namespace {
 
-constexpr char kReadPastDamageHint[] = "Alt-R in the list reads past the damage.";
+constexpr char kReadPastDamageHint[] =
+    "Alt-R in the list or satchel --salvage reads past the damage.";
 // Packets of this size and more are read by two threads, one from the start and one from the
 // end (later_parts_reader.h).
 constexpr long kSplitScanSize = 4L << 20;
@@ -47,6 +48,17 @@ int read_one_message(FileWindow& window, long position, char* buffer, long& next
   const PackedMessageRead read = read_packed_message(window, position, buffer);
   next = read.next;
   return read.result;
+}
+
+// Whether the file from `from` on holds only what transfers and some writers leave after the
+// end word: NUL and Ctrl-Z bytes.
+bool only_padding_from(FileWindow& window, long from) {
+  for (long at = from;; at = window.end()) {
+    window.keep_from(at);
+    if (!window.reach(at + 1)) return true;
+    for (const char* p = window.at(at); p != window.at(window.end()); ++p)
+      if (*p != '\0' && *p != '\x1A') return false;
+  }
 }
 
 // Scans the packed messages after the header; 0, or 8 when memory ran out. `end` is set to
@@ -77,7 +89,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
     uint16_t word = bramble::get_le16(reinterpret_cast<const unsigned char*>(window.at(at)));
     end = position;
     if (word == 0) {
-      if (window.reach(position + 1)) {
+      if (!only_padding_from(window, position)) {
         end = position + 1;
         char problem[64];
         std::snprintf(problem, sizeof problem, "Found more data, offset: 0x%08lX.", position);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/user_prompts.h"
 #include "model/packet_salvage.h"
 #include "operations/work_file.h"
 #include "startup/open_check.h"
@@ -21,6 +22,22 @@ constexpr int kExitFailed = 1;
 constexpr int kExitNothingSaved = 2;
 constexpr std::size_t kHeaderBytes = 58;
 
+// What the writers report goes to standard error on one line, after the program's name.
+class ErrorLines : public UserPrompts {
+ public:
+  void show_error(const std::string& text) override {
+    std::string line = text;
+    for (char& ch : line)
+      if (ch == '\n') ch = ' ';
+    std::fprintf(stderr, "satchel: %s\n", line.c_str());
+  }
+  int ask_question(const std::string&, const std::string&) override { return kAnswerCancel; }
+};
+
+const char* plural(std::size_t count, const char* one, const char* more) {
+  return count == 1 ? one : more;
+}
+
 bool read_file(const std::string& path, std::string& bytes) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return false;
@@ -29,8 +46,8 @@ bool read_file(const std::string& path, std::string& bytes) {
   return read;
 }
 
-// The header as the damaged packet has it, then each message with the type word 2 (its own
-// may be the damage) and the rest of its bytes as they stand, then the end word.
+// The header as the damaged packet has it, then each message as salvaged_message() gives it,
+// then the end word.
 int write_packet(const std::string& bytes, const SalvageFindings& findings,
                  const std::string& target) {
   WorkFile work;
@@ -39,9 +56,8 @@ int write_packet(const std::string& bytes, const SalvageFindings& findings,
   std::FILE* out = work.stream();
   bool ok = std::fwrite(bytes.data(), 1, kHeaderBytes, out) == kHeaderBytes;
   for (const FoundMessage& m : findings.messages) {
-    const char* rest = bytes.data() + m.offset + 2;
-    const std::size_t size = static_cast<std::size_t>(m.length) - 2;
-    ok = ok && std::fwrite("\x02\x00", 1, 2, out) == 2 && std::fwrite(rest, 1, size, out) == size;
+    const std::string message = salvaged_message(bytes, m);
+    ok = ok && std::fwrite(message.data(), 1, message.size(), out) == message.size();
   }
   ok = ok && std::fwrite("\0\0", 1, 2, out) == 2;
   if (!ok) {
@@ -91,19 +107,24 @@ int run_salvage(const std::string& damaged, const std::string& target) {
     std::printf("Damaged: %s\n", damaged_range_text(range).c_str());
     damaged_bytes += range.length;
   }
-  std::size_t recovered = 0;
   for (const FoundMessage& m : findings.messages)
-    recovered += found_past_damage(findings, m.offset);
-  std::printf("Sound messages: %zu\nRecovered messages: %zu\nDamaged ranges: %zu (%ld bytes)\n",
+    if (m.recovered) std::printf("Recovered: %s\n", recovered_message_text(findings, m).c_str());
+  const std::size_t recovered = recovered_count(findings);
+  std::printf("Sound messages: %zu\nRecovered messages: %zu\nDamaged ranges: %zu (%ld %s)\n",
               findings.messages.size() - recovered, recovered, findings.ranges.size(),
-              damaged_bytes);
+              damaged_bytes, plural(static_cast<std::size_t>(damaged_bytes), "byte", "bytes"));
   std::fflush(stdout);
   if (findings.messages.empty()) {
     std::fputs("satchel: no message could be saved; nothing was written\n", stderr);
     return kExitNothingSaved;
   }
-  if (write_packet(bytes, findings, target) != 0) return kExitFailed;
-  std::printf("Written: %s (%zu messages)\n", target.c_str(), findings.messages.size());
+  ErrorLines errors;
+  UserPrompts* previous = set_user_prompts(&errors);
+  const int written = write_packet(bytes, findings, target);
+  set_user_prompts(previous);
+  if (written != 0) return kExitFailed;
+  std::printf("Written: %s (%zu %s)\n", target.c_str(), findings.messages.size(),
+              plural(findings.messages.size(), "message", "messages"));
   return kExitSaved;
 }
 

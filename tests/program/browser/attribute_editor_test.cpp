@@ -81,7 +81,7 @@ TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
   EXPECT_EQ(1, write_message_attributes(second));
   ASSERT_EQ(2u, prompts.errors.size());
   EXPECT_EQ("File '" + path + "' is read-only.\nAttributes not written.", prompts.errors[0]);
-  EXPECT_EQ("File '" + path + "' is damaged.\nAttributes not written.", prompts.errors[1]);
+  EXPECT_EQ("Packet '" + path + "' is damaged.\nAttributes not written.", prompts.errors[1]);
   EXPECT_EQ(0x12, static_cast<unsigned char>(test_files::read_file(path)[second.location + 9]));
 }
 

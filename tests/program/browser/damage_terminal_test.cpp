@@ -1,6 +1,6 @@
 // A damaged packet in the list as a user meets it: the damage box names Alt-R, Alt-R brings
 // back the messages past the damage, the header frame and Alt-D name the damaged ranges, Copy
-// takes a recovered message, and Move stays refused.
+// takes a recovered message, and Move and the header editor stay refused.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,7 +44,8 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
 
   PtyTerminal term;
   ASSERT_TRUE(term.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Alt-R in the list reads past the damage.")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Alt-R in the list or satchel --salvage reads past the damage."))
+      << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Writer 2")) << term.dump();
   EXPECT_EQ(std::string::npos, term.screen_text().find("Writer 3"));
@@ -58,10 +59,12 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   ASSERT_TRUE(gone("Alt-R reads past")) << term.dump();
 
   term.unichar(U'r', VTERM_MOD_ALT);
-  ASSERT_TRUE(term.wait_for_text("Recovered 2 messages; 2 damaged ranges")) << term.dump();
+  // The second and third are followed by damage, the fourth's type word is damage.
+  ASSERT_TRUE(term.wait_for_text("Recovered 3 messages; 2 damaged ranges")) << term.dump();
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(7).find("    4r  Writer 4") == 0; }))
       << term.dump();
   EXPECT_EQ(0u, term.row_text(4).find("    1   Writer 1"));
+  EXPECT_EQ(0u, term.row_text(5).find("    2r  Writer 2"));
   EXPECT_EQ(0u, term.row_text(6).find("    3r  Writer 3"));
   const std::string frame = term.row_text(0);
   EXPECT_NE(std::string::npos, frame.find("┤b├ Damaged: " + std::string(junk_offset) + " (" +
@@ -83,6 +86,16 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
   term.key(test_terminal::function_key(6));
   ASSERT_TRUE(term.wait_for_text("Messages can't be moved or deleted.")) << term.dump();
   term.key(VTERM_KEY_ENTER);
+
+  // So is the header editor, at F4 rather than after the edit.
+  term.key(test_terminal::function_key(4));
+  ASSERT_TRUE(term.wait_for_text("PKT header can't be changed.")) << term.dump();
+  EXPECT_NE(std::string::npos, term.screen_text().find("Packet '" + path + "' is damaged."));
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("PKT header can't be changed.") == std::string::npos;
+  })) << term.dump();
+  EXPECT_EQ(std::string::npos, term.screen_text().find("Store"));
 
   // Copy of the recovered fourth message, whose type word was the damage.
   for (int i = 0; i < 3; ++i) term.key(VTERM_KEY_DOWN);

@@ -165,11 +165,11 @@ TEST_F(FixtureTest, LinuxTosserEchomail) {
   EXPECT_EQ("99:99/1", address_text(m.dest));
 }
 
-TEST_F(FixtureTest, ZerosAfterTheEndWordMarkThePacketDamaged) {
+// 18 NULs after the end word are padding as transfers and writers leave it, not damage.
+TEST_F(FixtureTest, ZerosAfterTheEndWordAreNoDamage) {
   LOAD_FIXTURE_OR_SKIP("trailing-zeros.pkt");
-  EXPECT_TRUE(collection().packet_damaged);
-  EXPECT_EQ(std::vector<std::string>{structure_error("Found more data, offset: 0x000000EF.")},
-            prompts.errors);
+  EXPECT_FALSE(collection().packet_damaged);
+  EXPECT_TRUE(prompts.errors.empty());
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;
   EXPECT_EQ("Someone Else", m.to);

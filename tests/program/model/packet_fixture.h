@@ -45,7 +45,8 @@ class PacketFixture : public ::testing::Test {
   }
   std::string structure_error(const std::string& problem) const {
     return "Error structure in '" + path + "'\n" + problem +
-           " Rest of packet ignored.\nAlt-R in the list reads past the damage.";
+           " Rest of packet ignored.\nAlt-R in the list or satchel --salvage reads past the "
+           "damage.";
   }
 
   test_files::TempDir dir;

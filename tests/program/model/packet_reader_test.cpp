@@ -587,10 +587,12 @@ TEST_F(PacketFixture, HeaderWriteIsRefusedForReadOnlyAndDamagedPackets) {
     const char* what;
     std::string bytes;
     bool read_only;
+    const char* opening;
     const char* message;
   } cases[] = {
-      {"read-only", whole, true, "' is read-only.\nPKT header not saved."},
-      {"damaged", whole.substr(0, whole.size() - 2), false, "' is damaged.\nPKT header not saved."},
+      {"read-only", whole, true, "File '", "' is read-only.\nPKT header not saved."},
+      {"damaged", whole.substr(0, whole.size() - 2), false, "Packet '",
+       "' is damaged.\nPKT header not saved."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -601,7 +603,7 @@ TEST_F(PacketFixture, HeaderWriteIsRefusedForReadOnlyAndDamagedPackets) {
     collection().header.set_word(packet_field::kDestNode, 99);
     program_state().header_changed = true;
     EXPECT_EQ(29, write_packet_header(path));
-    EXPECT_EQ(std::vector<std::string>{"File '" + path + c.message}, prompts.errors);
+    EXPECT_EQ(std::vector<std::string>{c.opening + path + c.message}, prompts.errors);
     EXPECT_EQ(c.bytes, test_files::read_file(path));
     EXPECT_TRUE(program_state().header_changed);
   }

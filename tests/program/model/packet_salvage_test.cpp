@@ -22,8 +22,8 @@ TEST(PacketSalvageModel, RangeTextsNameOffsetLengthAndCause) {
   EXPECT_EQ("0x0000012A  17 bytes  junk", damaged_range_text({0x12A, 17, FIDOPKT_JUNK}));
   EXPECT_EQ("0x00000040  2 bytes  bad type word",
             damaged_range_text({0x40, 2, FIDOPKT_BAD_TYPE}));
-  EXPECT_EQ("0x00000100  0 bytes  missing end",
-            damaged_range_text({0x100, 0, FIDOPKT_MISSING_END}));
+  EXPECT_EQ("0x00000100  no end word", damaged_range_text({0x100, 0, FIDOPKT_MISSING_END}));
+  EXPECT_EQ("0x00000100  1 byte  missing end", damaged_range_text({0x100, 1, FIDOPKT_MISSING_END}));
   EXPECT_STREQ("cut field", damage_cause_text(FIDOPKT_CUT_FIELD));
 }
 
@@ -43,10 +43,12 @@ TEST_F(PacketSalvageList, RecoveredMessagesJoinTheListAndMoveStaysRefused) {
   EXPECT_TRUE(collection().packet_damaged);
   const std::vector<Message*> list = messages();
   ASSERT_EQ(2u, list.size());
+  // The junk right after the first message may be where its text was cut: recovered. The
+  // second reads whole and the file ends after it (without the end word): sound.
   EXPECT_EQ("Ann", list[0]->from);
-  EXPECT_FALSE(list[0]->recovered);
+  EXPECT_TRUE(list[0]->recovered);
   EXPECT_EQ("Bob", list[1]->from);
-  EXPECT_TRUE(list[1]->recovered);
+  EXPECT_FALSE(list[1]->recovered);
   EXPECT_EQ("TEST", list[1]->area.value_or(""));
   EXPECT_EQ("2:5020/1", address_text(list[1]->orig));
   const long second_at = static_cast<long>(58 + first.size() + junk.size());

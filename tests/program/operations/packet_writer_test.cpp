@@ -136,7 +136,8 @@ TEST_F(PacketWriterTest, DamagedOrReadOnlyPacketsAreNotRewritten) {
   PacketPlan bad_separator = good;
   bad_separator.messages[2].separator = 7;
   PacketPlan trailing = good;
-  trailing.trailing = std::string(18, '\0');
+  // NUL and Ctrl-Z padding after the end word is no damage; anything else is.
+  trailing.trailing = std::string(18, '\0') + "junk";
   const Case cases[] = {
       {"bad separator", build_packet(bad_separator), false, "is damaged"},
       {"data after the end word", build_packet(trailing), false, "is damaged"},

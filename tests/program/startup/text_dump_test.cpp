@@ -74,9 +74,9 @@ TEST_F(TextDump, EveryFixtureDumpsAndLists) {
        0,
        {"From: Test User, 99:99/99", "Area: testarea"},
        "1\tTest User\tTest Sysop\ttestarea\tDupe check\n"},
-      // The reader counts the zeros after the end word as damage: what was read, then exit 2.
+      // The zeros after the end word are padding, no damage.
       {"trailing-zeros.pkt",
-       2,
+       0,
        {"To: Someone Else, 99:99/99", "Area: <Netmail>", "@INTL 99:99/99 1:322/761",
         "This is a sample message."},
        "1\tLars\tSomeone Else\t<Netmail>\tThis is a sample message.\n"},
@@ -232,8 +232,8 @@ TEST_F(TextDump, DamagedPacketWritesWhatWasRead) {
             run.out.find("\nSubject: one\nArea: <Netmail>\nAttributes:\n\nread\n\nMessage: 2\n"))
       << run.out;
   EXPECT_EQ("satchel: Error structure in '" + path +
-                "' Incomplete pkt. Rest of packet ignored. Alt-R in the list reads past the "
-                "damage.\n",
+                "' Incomplete pkt. Rest of packet ignored. Alt-R in the list or satchel "
+                "--salvage reads past the damage.\n",
             run.err);
 }
 
