@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Shows that the build itself refuses an include against the README's folder table.
 
-Each row compiles a one-line probe that includes a header, with the very command the build
-uses for a source of the named folder (from compile_commands.json), and expects it to compile
-or to fail for want of the header. The probe lives outside the tree, so only the include
-roots the folder is given can find the header.
+For every folder of library/ and program/ and every other folder, a one-line probe that
+includes a header of the other folder is compiled with the very command the build uses for a
+source of the first folder (from compile_commands.json). The probe must compile where the
+table (as folder_layers.py reads it) lets the folder use the header, and must fail for want of
+the header everywhere else. Each folder is probed with a header that has a source file of the
+same name and, where it has one, a header-only file. The probe lives outside the tree, so only
+the include roots the folder is given can find the header.
 
-Usage: folder_build.py BUILD_DIR   (exit 0 when every row behaves)
+Usage: folder_build.py BUILD_DIR   (exit 0 when every probe behaves)
 """
+import concurrent.futures
 import json
 import os
 import shlex
@@ -15,25 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-# folder, include, whether it compiles
-CASES = [
-    ("library/util", "util/strings.h", True),
-    ("library/util", "fido/address.h", False),
-    ("library/fido", "util/strings.h", True),
-    ("library/fido", "archive/file_kind.h", False),
-    ("library/archive", "fido/address.h", False),
-    ("library/window", "controls/menu.h", False),
-    ("library/controls", "window/services.h", True),
-    ("library/controls", "util/list.h", True),
-    ("library/controls", "fido/address.h", False),
-    ("program/model", "util/little_endian.h", True),
-    ("program/model", "fido/stored_header.h", True),
-    ("program/model", "fido/control_line_addresses.h", True),
-    ("program/model", "util/strings.h", False),
-    ("program/model", "fido/stored_message.h", False),
-    ("program/model", "window/services.h", False),
-    ("program/screen", "controls/menu.h", False),
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import folder_layers  # noqa: E402
 
 # Flags that write files beside the real objects, and the ones naming input and output.
 DROP_WITH_VALUE = {"-o", "-c", "-MF", "-MT", "-MQ"}
@@ -66,39 +53,76 @@ def probe_command(words, source, probe):
     return result + ["-fsyntax-only", probe]
 
 
+def probe_headers(root, folder):
+    """A header with a source file of its name and a header-only one, where the folder has them."""
+    headers = sorted(name for name in os.listdir(os.path.join(root, folder)) if name.endswith(".h"))
+    with_source = [h for h in headers if not folder_layers.is_header_only(root, folder, h)]
+    header_only = [h for h in headers if folder_layers.is_header_only(root, folder, h)]
+    return with_source[:1] + header_only[:1]
+
+
+def cases(root):
+    """(folder, include, whether it compiles) for every pair of folders."""
+    rules = folder_layers.Rules()
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
+        rules.parse(readme.read())
+    folders = sorted(rules.direct)
+    for folder in folders:
+        allowed = rules.allowed(folder)
+        for other in folders:
+            if other == folder:
+                continue
+            for header in probe_headers(root, other):
+                # An include names the folder by its short name ("fido/address.h").
+                included = other.split("/", 1)[1] + "/" + header
+                tree = folder.split("/")[0]
+                # A short name means the folder of the including file's own tree first.
+                if not other.startswith(tree + "/") and os.path.isdir(
+                        os.path.join(root, tree, other.split("/", 1)[1])):
+                    continue
+                fits = other in allowed and (
+                    not allowed[other] or folder_layers.is_header_only(root, other, header))
+                yield folder, included, fits
+
+
+def run_case(entries, root, work, case):
+    folder, header, compiles = case
+    name = f"{folder} includes {header}"
+    found = folder_command(entries, root, folder)
+    if found is None:
+        return False, f"FAIL {name}: no compile command for a source of {folder}"
+    directory, source, words = found
+    probe_dir = tempfile.mkdtemp(dir=work)
+    probe = os.path.join(probe_dir, "probe.cpp")
+    with open(probe, "w", encoding="utf-8") as out:
+        out.write(f'#include "{header}"\n')
+    run = subprocess.run(probe_command(words, source, probe), cwd=directory,
+                         capture_output=True, text=True)
+    missing = "No such file" in run.stderr or "file not found" in run.stderr
+    if compiles and run.returncode == 0:
+        return True, f"ok   {name}: compiles"
+    if not compiles and run.returncode != 0 and missing:
+        return True, f"ok   {name}: refused"
+    expected = "compile" if compiles else "be refused for want of the header"
+    return False, f"FAIL {name}: expected it to {expected}\n{run.stderr}"
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
-    source_root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as commands:
         entries = json.load(commands)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
-        probe = os.path.join(work, "probe.cpp")
-        for folder, header, compiles in CASES:
-            found = folder_command(entries, source_root, folder)
-            name = f"{folder} includes {header}"
-            if found is None:
-                print(f"FAIL {name}: no compile command for a source of {folder}")
-                failures += 1
-                continue
-            directory, source, words = found
-            with open(probe, "w", encoding="utf-8") as out:
-                out.write(f'#include "{header}"\n')
-            run = subprocess.run(probe_command(words, source, probe), cwd=directory,
-                                 capture_output=True, text=True)
-            missing = "No such file" in run.stderr or "file not found" in run.stderr
-            if compiles and run.returncode == 0:
-                print(f"ok   {name}: compiles")
-            elif not compiles and run.returncode != 0 and missing:
-                print(f"ok   {name}: refused")
-            else:
-                print(f"FAIL {name}: expected it to {'compile' if compiles else 'be refused'}")
-                print(run.stderr)
-                failures += 1
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = pool.map(lambda case: run_case(entries, root, work, case), cases(root))
+            for fine, report in results:
+                print(report)
+                failures += 0 if fine else 1
     if failures:
-        print(f"{failures} case(s) of the folder build failed")
+        print(f"{failures} probe(s) of the folder build failed")
         return 1
-    print("the build refuses every include against the folder table")
+    print("the build refuses every include against the folder table and takes every other")
     return 0
 
 
