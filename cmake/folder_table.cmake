@@ -1,8 +1,8 @@
-# The README's table "Folders and what each may use", read for the build: each library folder
-# sees only its own headers and those of the folders its row names, and the program sees only
-# the header-only files of the library folders its rows name. The table stays the one
-# statement of the order; tests/structure/folder_layers.py reads the same rows for the check
-# of every include.
+# The README's table "Folders and what each may use", read for the build: each folder's sources
+# get an include root with links to just the folders (or, for a header-only use, just the
+# header-only files) the table lets them use, so an include of anything else does not compile.
+# The table stays the one statement of the order; tests/structure/folder_layers.py reads the
+# same rows for the check of every include.
 #
 # satchel_read_folder_table(README) sets, in the caller's scope and in global properties of
 # the same names (for satchel_program_root)
@@ -11,8 +11,8 @@
 #   SATCHEL_PROGRAM_FOLDERS               the short names of the program's folders
 #   SATCHEL_PROGRAM_USES_<folder>         the program folders the row names ("everything":
 #                                         every other one)
-#   SATCHEL_PROGRAM_LIBRARY_<folder>      the library folders the row names, each as
-#                                         NAME or NAME:header-only
+#   SATCHEL_PROGRAM_LIBRARY_<folder>      (global property only) the library folders the
+#                                         row names, each as NAME or NAME:header-only
 function(satchel_read_folder_table readme)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
   file(READ ${readme} text)
@@ -80,7 +80,6 @@ function(satchel_read_folder_table readme)
         endif()
         set_property(GLOBAL PROPERTY SATCHEL_PROGRAM_USES_${folder} ${uses})
         set_property(GLOBAL PROPERTY SATCHEL_PROGRAM_LIBRARY_${folder} ${library_uses})
-        set(SATCHEL_PROGRAM_LIBRARY_${folder} ${library_uses} PARENT_SCOPE)
       endforeach()
     endif()
   endforeach()
@@ -172,6 +171,7 @@ function(satchel_program_root folder root)
     list(REMOVE_ITEM header_only ${whole})
   endif()
 
+  # Removing the old root removes its links, never what they point to.
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
   foreach(used IN LISTS reached)

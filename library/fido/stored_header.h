@@ -48,7 +48,7 @@ inline std::string_view get_text(const unsigned char* header, std::size_t at, st
 inline void put_text(unsigned char* header, std::size_t at, std::size_t width,
                      std::string_view text) {
   const std::size_t length = text.size() < width ? text.size() : width;
-  std::memcpy(header + at, text.data(), length);
+  if (length > 0) std::memcpy(header + at, text.data(), length);  // an empty view may be null
   std::memset(header + at + length, 0, width - length);
 }
 
