@@ -5,8 +5,11 @@ namespace bramble {
 
 // Takes the terminal and installs the signal handlers (SIGINT, SIGTERM, SIGHUP and SIGABRT
 // put the terminal back and end the program with exit code 3; SIGTSTP hands it back until
-// the program continues). Without a terminal on standard input and output: one line on
-// standard error, exit code 1. Does nothing once the terminal is taken.
-void start_terminal();
+// the program continues). True once the terminal is taken; without a terminal on standard
+// input and output (or of a type that cannot be used) false, with the reason kept for
+// terminal_error(). Nothing is written and the program goes on.
+bool start_terminal();
+// Why the terminal could not be taken, or "" while nothing failed.
+const char* terminal_error();
 
 }  // namespace bramble
