@@ -25,7 +25,7 @@ bool take_display() {
 
 Display& display() {
   if (take_display()) return *current_display;
-  // No terminal: what is drawn goes nowhere, and a terminal may still be taken later.
+  // No terminal: what is drawn goes nowhere.
   static MemoryDisplay* detached = [] {
     auto* d = new MemoryDisplay;
     d->set_process_type(4);

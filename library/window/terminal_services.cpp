@@ -50,8 +50,13 @@ std::string& last_error() {
 }  // namespace
 
 bool start_terminal() {
+  // One attempt: a process without a terminal does not get one later, and every later call
+  // answers at once.
+  static bool failed = false;
+  if (failed) return false;
   std::string error;
   if (take_terminal(error)) return true;
+  failed = true;
   last_error() = error;
   return false;
 }
@@ -67,8 +72,7 @@ Display* terminal_display() {
 }
 
 Keyboard* terminal_keyboard() {
-  std::string error;
-  if (!take_terminal(error)) {
+  if (!start_terminal()) {
     static DetachedKeyboard detached;
     return &detached;
   }

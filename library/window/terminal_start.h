@@ -7,7 +7,8 @@ namespace bramble {
 // put the terminal back and end the program with exit code 3; SIGTSTP hands it back until
 // the program continues). True once the terminal is taken; without a terminal on standard
 // input and output (or of a type that cannot be used) false, with the reason kept for
-// terminal_error(). Nothing is written and the program goes on.
+// terminal_error(), and every later call gives the same answer. Nothing is written and the
+// program goes on.
 bool start_terminal();
 // Why the terminal could not be taken, or "" while nothing failed.
 const char* terminal_error();
