@@ -220,7 +220,10 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 
 // Names for a message: the first in quotes, and how many more.
 std::string some_names(const std::vector<std::string>& names) {
-  std::string text = "'" + shorten_path(names[0], 40) + "'";
+  // Appended piece by piece: GCC 12's release build warns wrongly (-Wrestrict) on "'" + s + "'".
+  std::string text = "'";
+  text += shorten_path(names[0], 40);
+  text += '\'';
   if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more";
   return text;
 }
