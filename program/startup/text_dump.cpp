@@ -166,8 +166,8 @@ void write_message(unsigned number, Message message, bool first) {
   }
 }
 
-// The rows of --list, gathered in one large buffer that goes to standard output whenever it
-// fills: no formatted call per row or field.
+// The rows of --list, gathered in one buffer that goes to standard output whenever it fills:
+// no formatted call per row or field.
 class ListWriter {
  public:
   ListWriter() { out_.reserve(kFlushAt + kRowRoom); }
@@ -201,7 +201,8 @@ class ListWriter {
   }
 
  private:
-  static constexpr std::size_t kFlushAt = 1 << 20;
+  // Small enough to stay in the cache, large enough that a write call carries many rows.
+  static constexpr std::size_t kFlushAt = 64 << 10;
   static constexpr std::size_t kRowRoom = 4096;
 
   // The set the row is decoded with, as CHRSOFTEXT gives it over the message's text. A
@@ -315,7 +316,9 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
     exit_code = kExitCannotRead;
   } else {
     if (packet && style == DumpStyle::kFull) print_packet_header(path);
-    MessageOrder order = c.file_order.empty() ? message_order() : c.file_order;
+    // The file order as it stands: a copy would be as much fresh memory again.
+    const MessageOrder listed = c.file_order.empty() ? message_order() : MessageOrder();
+    const MessageOrder& order = c.file_order.empty() ? listed : c.file_order;
     // As F7 finds by default: case ignored, the header fields and the text.
     const TextMatcher matcher = find_text != nullptr
                                     ? TextMatcher(typed_characters(*find_text, run_charset()), true)
