@@ -299,13 +299,24 @@ TEST_F(PacketFixture, WithoutQuickViewTheSameMessageIsLoaded) {
 // record: they must be found at the start of any line, whatever breaks the lines, other kludges
 // change nothing, and the next message must follow where it did.
 TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
-  const std::vector<std::string> lines = {"\x01INTL 3:5030/2 4:5020/1", "one", "two", "", "three",
-                                          "four", "five", "six",
+  const std::vector<std::string> lines = {"\x01INTL 3:5030/2 4:5020/1",
+                                          "one",
+                                          "two",
+                                          "",
+                                          "three",
+                                          "four",
+                                          "five",
+                                          "six",
                                           "\x01"
                                           "FMPT 7",
-                                          "seven", "\x01TOPT 9", "eight \x01TOPT 8",
+                                          "seven",
+                                          "\x01TOPT 9",
+                                          "eight \x01TOPT 8",
                                           // Kludges the scanner passes over, one cut short.
-                                          "\x01REPLY: 1:2/3 FMPT 6", "\x01TOP", "T 8", "\x01"};
+                                          "\x01REPLY: 1:2/3 FMPT 6",
+                                          "\x01TOP",
+                                          "T 8",
+                                          "\x01"};
   for (const char* line_end : {"\r", "\n", "\r\n", "\n\r"}) {
     for (bool quick_view : {true, false}) {
       for (bool truncated : {false, true}) {
