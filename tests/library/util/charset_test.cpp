@@ -31,7 +31,7 @@ TEST(Charset, NamesInAnyCase) {
       {"KOI8-R", kCharsetKoi8r},
       {"LATIN-1", kCharsetLatin1},
       {"ISO-8859-1", kCharsetLatin1},
-      {"MAC", kCharsetNone},
+      {"VIK", kCharsetNone},
       {"CP86", kCharsetNone},
       {"", kCharsetNone},
   };
@@ -53,7 +53,7 @@ TEST(Charset, ControlLines) {
       {"CHRS:\tLATIN-1 2", kCharsetLatin1},
       {"CHARSET: KOI8-R", kCharsetKoi8r},
       {"CODEPAGE: 866", kCharsetCp866},
-      {"CHRS: MAC 2", kCharsetNone},
+      {"CHRS: VIK 2", kCharsetNone},
       {"CHRS:", kCharsetNone},
       {"MSGID: 2:5020/1 1234abcd", kCharsetNone},
   };
@@ -74,10 +74,10 @@ TEST(Charset, TheTextDeclaresItsSet) {
        kCharsetLatin1},  // CHRS comes first
       {"\x01"
        "CODEPAGE: 866\r\x01"
-       "CHRS: MAC 2\r",
+       "CHRS: VIK 2\r",
        kCharsetCp866},  // unknown CHRS
       {"\x01"
-       "CHRS: MAC 2\r",
+       "CHRS: VIK 2\r",
        437},                     // the fallback
       {"CHRS: UTF-8 4\r", 437},  // an ordinary text line says nothing
       {std::string("text\0\x01"
