@@ -40,6 +40,9 @@ struct Message {
   char saved_mark = ' ';
   uint16_t attributes = 0;
   int charset = 0;       // declared by its CHRS (or CODEPAGE) control line; 0 none
+  // Without one: the set satchel.conf names for it or its bytes tell (undeclared_charset.h);
+  // 0 for the run's code page.
+  int undeclared_charset = 0;
   long text_length = 0;  // packet: text bytes without the NUL; stored message: file size
   HeldText from;
   HeldText to;
@@ -52,11 +55,20 @@ struct Message {
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
   bool recovered = false;  // found past the damage of a damaged packet
+  bool charset_guessed = false;  // undeclared_charset was told from its bytes
   std::int8_t preview_count = 0;
   std::array<std::uint8_t, kPreviewLines> preview_kinds{};
   PackedLines preview_lines;
   Message* next = nullptr;
 };
+
+// The set the texts of `message` are decoded from: the one it declares, else the one chosen
+// for it when it was read, else `fallback` (the run's code page). The list, the viewer, Find,
+// the sort and the text modes all decode by it.
+inline int decoded_charset(const Message& message, int fallback) {
+  if (message.charset != 0) return message.charset;
+  return message.undeclared_charset != 0 ? message.undeclared_charset : fallback;
+}
 
 // The loaded messages and the file they came from (one instance).
 struct MessageCollection {

@@ -133,7 +133,7 @@ unsigned message_number(unsigned place, const Message& message) {
 // `first`: nothing was written before, so no blank line leads.
 void write_message(unsigned number, Message message, bool first) {
   const std::string text = message_text(message);
-  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  const int charset = decoded_charset(message, run_charset());
   const std::vector<std::string> lines = split_lines(text);
   if (!message.location_path.empty()) {
     // A directory scan read only the first lines: the addresses take the whole text.
@@ -172,8 +172,7 @@ std::string list_field(int charset, std::string bytes) {
 }
 
 void write_list_row(unsigned number, const Message& message) {
-  const std::string text = message_text(message);
-  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  const int charset = decoded_charset(message, run_charset());
   const std::string area =
       message.area ? list_field(charset, std::string(*message.area)) : "<Netmail>";
   std::printf("%u\t%s\t%s\t%s\t%s\n", number, list_field(charset, message.from).c_str(),
