@@ -24,6 +24,10 @@ constexpr int kCandidateCount = sizeof kCandidates / sizeof kCandidates[0];
 constexpr int kMostEvidence = 256;
 // Fewer scored pairs than this tell nothing.
 constexpr int kLeastPairs = 2;
+// A Cyrillic winner reads at least this many bytes as letters, no more than half of them
+// capitals: the box drawings of 437 read as Cyrillic capitals in 1251 ("╔═╗" is "ЙН»"), and
+// running text is mostly small letters.
+constexpr int kLeastCyrillicLetters = 4;
 // A capital right after a small letter costs this much more (quarter bits): decoded in the
 // wrong one of two sets that swap cases, words come out as "пРИВЕТ".
 constexpr int kCapitalInsideWord = 24;
@@ -123,6 +127,8 @@ int guess_charset(std::string_view text, int fallback) {
   // around a text, which 437 and 866 share, say nothing of how well its letters read.
   std::array<long, kCandidateCount> letter_cost{};
   std::array<int, kCandidateCount> letter_pairs{};
+  std::array<int, kCandidateCount> letters{};
+  std::array<int, kCandidateCount> capitals{};
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   int pairs = 0;
@@ -149,6 +155,8 @@ int guess_charset(std::string_view text, int fallback) {
       if ((here & ~kCapital) != model::kOther) {
         letter_cost[c] += add;
         letter_pairs[c] += pair_after ? 2 : 1;
+        if (is_letter(here)) ++letters[c];
+        if (is_letter(here) && (here & kCapital)) ++capitals[c];
       }
     }
   }
@@ -160,7 +168,7 @@ int guess_charset(std::string_view text, int fallback) {
   if (fallback_index >= 0 && cost[fallback_index] <= cost[best]) return fallback;
   const bool western = kCandidates[best] == kCharsetCp437 || kCandidates[best] == kCharsetLatin1;
   const int most = western ? kMostAverageCost : kMostAverageCyrillicCost;
-  if (letter_pairs[best] < kLeastPairs ||
+  if (letter_pairs[best] < kLeastPairs || (!western && (letters[best] < kLeastCyrillicLetters || 2 * capitals[best] > letters[best])) ||
       letter_cost[best] > static_cast<long>(most) * letter_pairs[best])
     return fallback;
   if (fallback_index >= 0 && cost[fallback_index] - cost[best] < kLeastLead) return fallback;
