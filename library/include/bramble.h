@@ -99,10 +99,11 @@ BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
  * 1125, 1250, 1251, 1252, 10000 (Mac Roman), 20127 (ASCII), 20866 (KOI8-R), 21866 (KOI8-U),
  * 28590 + N (ISO 8859-N: 28591 Latin-1, 28605 Latin-9 ...), 20106-20108 and 64601-64606
  * (the 7-bit national sets German, Swedish, Norwegian, UK, French, Italian, Spanish,
- * Portuguese, Canadian), 65001 (UTF-8); 0 none or unknown. Decoding never stops: in UTF-8 every byte that does not begin a valid character (overlong, surrogate,
- * above U+10FFFF, cut short) becomes U+FFFD on its own; single-byte sets map every byte,
- * bytes below 0x80 as ASCII (but for the national sets' own letters), and a byte a set
- * leaves undefined gives U+FFFD. A number that
+ * Portuguese, Canadian), 65001 (UTF-8); 0 none or unknown. Decoding never stops: in UTF-8
+ * every byte that does not begin a valid character (overlong, surrogate, above U+10FFFF, cut
+ * short) becomes U+FFFD on its own; single-byte sets map every byte, bytes below 0x80 as
+ * ASCII (but for the national sets' own letters), and a byte a set leaves undefined gives
+ * U+FFFD. A number that
  * names no set decodes as 437. Control codes are decoded as they are (U+0000-U+001F). */
 
 /* The set a name stands for, in any case: every name of the CHRS line ("UTF-8", "CP866",

@@ -16,7 +16,7 @@ namespace {
 namespace model = charset_model;
 
 // The candidates, in the order a tie goes.
-constexpr int kCandidates[] = {kCharsetCp437, kCharsetCp866,  kCharsetKoi8r, kCharsetCp1251,
+constexpr int kCandidates[] = {kCharsetCp437,  kCharsetCp866,  kCharsetKoi8r, kCharsetCp1251,
                                kCharsetLatin1, kCharsetCp1125, kCharsetKoi8u};
 constexpr int kCandidateCount = sizeof kCandidates / sizeof kCandidates[0];
 
@@ -168,7 +168,8 @@ int guess_charset(std::string_view text, int fallback) {
   if (fallback_index >= 0 && cost[fallback_index] <= cost[best]) return fallback;
   const bool western = kCandidates[best] == kCharsetCp437 || kCandidates[best] == kCharsetLatin1;
   const int most = western ? kMostAverageCost : kMostAverageCyrillicCost;
-  if (letter_pairs[best] < kLeastPairs || (!western && (letters[best] < kLeastCyrillicLetters || 2 * capitals[best] > letters[best])) ||
+  if (letter_pairs[best] < kLeastPairs ||
+      (!western && (letters[best] < kLeastCyrillicLetters || 2 * capitals[best] > letters[best])) ||
       letter_cost[best] > static_cast<long>(most) * letter_pairs[best])
     return fallback;
   if (fallback_index >= 0 && cost[fallback_index] - cost[best] < kLeastLead) return fallback;

@@ -17,8 +17,8 @@ struct Setting {
 };
 
 struct SettingsFile {
-  std::string path;               // "" when none was read
-  std::vector<Setting> settings;  // in the order of the file
+  std::string path;                 // "" when none was read
+  std::vector<Setting> settings;    // in the order of the file
   std::vector<std::string> errors;  // "line N: ..." for each line that is none of the forms
 
   // The settings of `section` (lower case), in file order.

@@ -40,9 +40,6 @@ struct Message {
   char saved_mark = ' ';
   uint16_t attributes = 0;
   int charset = 0;       // declared by its CHRS (or CODEPAGE) control line; 0 none
-  // Without one: the set satchel.conf names for it or its bytes tell (undeclared_charset.h);
-  // 0 for the run's code page.
-  int undeclared_charset = 0;
   long text_length = 0;  // packet: text bytes without the NUL; stored message: file size
   HeldText from;
   HeldText to;
@@ -54,8 +51,12 @@ struct Message {
   long location = 0;       // packet: offset of the originating-node field
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
+  // Without a declared set: the one satchel.conf names for it or its bytes tell
+  // (undeclared_charset.h); 0 for the run's code page.
+  int undeclared_charset = 0;
   bool recovered = false;  // found past the damage of a damaged packet
-  bool charset_guessed = false;  // undeclared_charset was told from its bytes
+  // undeclared_charset was told from its bytes
+  bool charset_guessed = false;
   std::int8_t preview_count = 0;
   std::array<std::uint8_t, kPreviewLines> preview_kinds{};
   PackedLines preview_lines;

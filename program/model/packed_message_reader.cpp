@@ -204,8 +204,8 @@ PackedMessageRead read_packed_message(FileWindow& window, long position, char* b
   bool closed = read_text(*message, buffer, held);
   if (message->charset == 0) {
     const std::size_t text_end = held.pos - (closed ? 1 : 0);
-    choose_undeclared_charset(*message, std::string_view(held.data + text_start,
-                                                         text_end - text_start));
+    choose_undeclared_charset(*message,
+                              std::string_view(held.data + text_start, text_end - text_start));
   }
 
   // A text cut off by the end of the file has no NUL: every byte up to the end is text.

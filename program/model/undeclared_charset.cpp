@@ -51,14 +51,31 @@ int rule_charset(const Message& message) {
 
 }  // namespace
 
+std::string charset_label(int charset) {
+  switch (charset) {
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    case 28591:
+      return "LATIN-1";
+    case 65001:
+      return "UTF-8";
+    default:
+      return "CP" + std::to_string(charset);
+  }
+}
+
 bool pattern_matches(std::string_view pattern, std::string_view text) {
   // The classic two-pointer walk: on a mismatch, the last * takes one more character.
   std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
   auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], text[t])))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], text[t])))) {
       ++p, ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;

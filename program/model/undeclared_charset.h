@@ -36,6 +36,10 @@ void set_charset_rules(std::vector<CharsetRule> rules);
 // Whether `text` matches `pattern` (* and ?), without regard to ASCII case.
 bool pattern_matches(std::string_view pattern, std::string_view text);
 
+// The name a set the guess gives is shown by ("CP866", "KOI8-R", "LATIN-1", "UTF-8" ...);
+// "CP" and the number for another.
+std::string charset_label(int charset);
+
 // Decides the set of `message`, whose CHRS (or CODEPAGE) line declared none, from the rules,
 // SATCHEL_CODEPAGE and its names, subject and `text` (its text bytes, or the first of them).
 // Sets its `undeclared_charset` and `charset_guessed`; nothing when it declares a set.

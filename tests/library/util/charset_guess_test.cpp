@@ -146,8 +146,9 @@ std::string as_written(const std::string& utf8, const char* set) {
 
 TEST(CharsetGuess, RunningTextInEverySetReadsRight) {
   const std::vector<Corpus> all = corpora();
-  if (all.size() < 4) GTEST_SKIP() << "the fortunes-ru, fortunes-de, fortunes-min and manpages-uk "
-                                      "packages give the texts";
+  if (all.size() < 4)
+    GTEST_SKIP() << "the fortunes-ru, fortunes-de, fortunes-min and manpages-uk "
+                    "packages give the texts";
   const int lengths[] = {1, 2, 3, 5, 10, 20};
   constexpr int kSamples = 400;
   std::printf("%-10s %-11s", "text", "set");
@@ -175,8 +176,7 @@ TEST(CharsetGuess, RunningTextInEverySetReadsRight) {
         std::printf(" %5.1f", share);
         // One line may hold a word or two; from two lines on nearly every text reads right.
         const double least = length == 1 ? 95 : 98;
-        EXPECT_GE(share, least) << corpus.language << " in " << set << ", " << length
-                                << " lines";
+        EXPECT_GE(share, least) << corpus.language << " in " << set << ", " << length << " lines";
       }
       std::printf("\n");
     }
@@ -192,8 +192,9 @@ TEST(CharsetGuess, TextWithoutEvidenceKeepsTheFallback) {
       {"box", "\xC9\xCD\xCD\xCD\xCD\xBB\r\xBA Hi \xBA\r\xC8\xCD\xCD\xCD\xCD\xBC\r"},
       {"small boxes", "\xC9\xCD\xBB\r\xC8\xCD\xBC\r\xC9\xCD\xBB \xC9\xCD\xBB\r"},
       {"shades", "\xB0\xB1\xB2\xDB\xDB\xB2\xB1\xB0 \xDC\xDC\xDF\xDF\r"},
-      {"table", "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF\r\xB3 1 \xB3 2 \xB3\r"
-                "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4\r\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9\r"},
+      {"table",
+       "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF\r\xB3 1 \xB3 2 \xB3\r"
+       "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4\r\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9\r"},
       {"empty", ""},
   };
   for (const Case& c : cases)
@@ -207,7 +208,8 @@ TEST(CharsetGuess, TextWithoutEvidenceKeepsTheFallback) {
 TEST(CharsetGuess, LettersInsideBoxDrawingsStillTell) {
   // "╔══════╗ ║ Привет ║ ╚══════╝" in 866: the box reads the same in 437 and 866.
   const std::string bytes =
-      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\xBA \x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC \xBA\r"
+      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\xBA \x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC "
+      "\xBA\r"
       "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\r";
   EXPECT_EQ(kCharsetCp866, guess_charset(bytes, kCharsetCp437));
   // Valid UTF-8 beyond ASCII is UTF-8; ASCII alone keeps the fallback.

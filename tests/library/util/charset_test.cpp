@@ -122,9 +122,9 @@ TEST(Charset, EveryNameDecodesItsOwnLetters) {
 
 // Each table is the C library's own, byte for byte.
 TEST(Charset, TablesAreTheConvertersOwn) {
-  const char* names[] = {"CP437",     "CP850",      "CP852",      "IBM848",     "CP866",
-                         "CP1125",    "CP1250",     "CP1251",     "CP1252",     "MACINTOSH",
-                         "KOI8-R",    "KOI8-U",     "ISO-8859-1", "ISO-8859-2", "ISO-8859-5",
+  const char* names[] = {"CP437",      "CP850",       "CP852",      "IBM848",     "CP866",
+                         "CP1125",     "CP1250",      "CP1251",     "CP1252",     "MACINTOSH",
+                         "KOI8-R",     "KOI8-U",      "ISO-8859-1", "ISO-8859-2", "ISO-8859-5",
                          "ISO-8859-9", "ISO-8859-15", "ISO646-DE"};
   for (const char* name : names) {
     const int charset = charset_from_name(std::string(name) == "IBM848"      ? "CP848"
