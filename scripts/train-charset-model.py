@@ -6,6 +6,7 @@ Trained on running text that Debian packages ship: the Russian, Ukrainian, Germa
 manual pages (manpages-ru, manpages-uk, manpages-de, manpages-fr). Every Ukrainian page whose
 name hashes odd is left out, for the accuracy test. Each language weighs the same.
 
+  bash scripts/install-deps.sh model
   python3 scripts/train-charset-model.py > library/util/charset_model.h
 
 Characters fall into symbols: 0 anything not a letter, 1-26 the ASCII letters, then the
