@@ -166,17 +166,30 @@ bool same_name(std::string_view name, std::string_view known) {
 // "LATIN1" and "LATIN 1" are "LATIN-1", "CP-866" is "CP866", "ISO8859-5" and "ISO_8859-5"
 // are "ISO-8859-5": the spellings gateways write.
 std::string canonical_name(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  for (std::string_view prefix : {"ISO_8859", "ISO8859"})
-    if (out.compare(0, prefix.size(), prefix) == 0) out.replace(0, prefix.size(), "ISO-8859");
-  if (out.compare(0, 8, "ISO-8859") == 0 && out.size() > 8 && out[8] != '-') out.insert(8, "-");
-  if (out.compare(0, 5, "LATIN") == 0 && out.size() > 5 && (out[5] == ' ' || out[5] == '_'))
-    out[5] = '-';
-  else if (out.compare(0, 5, "LATIN") == 0 && out.size() > 5 && out[5] != '-')
-    out.insert(5, "-");
-  for (std::string_view prefix : {"CP-", "CP_", "IBM-", "IBM_"})
-    if (out.compare(0, prefix.size(), prefix) == 0) out.erase(prefix.size() - 1, 1);
+  std::string upper;
+  for (char c : name) upper.push_back(static_cast<char>(toupper(static_cast<unsigned char>(c))));
+  const std::string_view u = upper;
+  auto starts = [&](std::string_view prefix) { return u.substr(0, prefix.size()) == prefix; };
+  // What follows a prefix, a separator after it left out.
+  auto after = [&](std::size_t length) {
+    std::string_view rest = u.substr(length);
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '_' || rest[0] == ' '))
+      rest.remove_prefix(1);
+    return rest;
+  };
+  std::string out;
+  if (starts("ISO8859"))
+    out.append("ISO-8859-").append(after(7));
+  else if (starts("ISO_8859") || starts("ISO-8859"))
+    out.append("ISO-8859-").append(after(8));
+  else if (starts("LATIN"))
+    out.append("LATIN-").append(after(5));
+  else if (starts("CP-") || starts("CP_"))
+    out.append("CP").append(u.substr(3));
+  else if (starts("IBM-") || starts("IBM_"))
+    out.append("IBM").append(u.substr(4));
+  else
+    out = upper;
   return out;
 }
 

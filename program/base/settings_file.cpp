@@ -66,7 +66,8 @@ SettingsFile parse_settings(std::string_view text) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']') {
-        file.errors.push_back("line " + std::to_string(number) + ": a section without its ]");
+        file.errors.push_back(std::string("line ").append(std::to_string(number)) +
+                              ": a section without its ]");
         continue;
       }
       section = lower(trimmed(line.substr(1, line.size() - 2)));
@@ -74,7 +75,8 @@ SettingsFile parse_settings(std::string_view text) {
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty()) {
-      file.errors.push_back("line " + std::to_string(number) + ": not \"key = value\"");
+      file.errors.push_back(std::string("line ").append(std::to_string(number)) +
+                            ": not \"key = value\"");
       continue;
     }
     file.settings.push_back({section, std::string(trimmed(line.substr(0, equals))),

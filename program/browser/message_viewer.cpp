@@ -284,7 +284,7 @@ void show_attributes() {
   // room.
   if (!message->charset_guessed) return;
   const std::string note =
-      " guessed " + std::string(charset_label(message->undeclared_charset)) + " ";
+      std::string(" guessed ").append(charset_label(message->undeclared_charset)).append(" ");
   const int at = window.width - 2 - static_cast<int>(note.size());
   if (at > 17 + static_cast<int>(attributes.size()))
     put_frame_text(window.handle, 2, at, 4, note, kDoubleHorizontal, static_cast<int>(note.size()));

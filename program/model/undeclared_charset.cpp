@@ -4,6 +4,7 @@
 #include <bramble.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,9 +33,12 @@ bool any_above_ascii(std::string_view text) {
 }
 
 std::string address_text(const MessageAddress& address) {
-  std::string text = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-                     std::to_string(address.node);
-  if (address.point != 0) text += "." + std::to_string(address.point);
+  char text[32];
+  if (address.point != 0)
+    std::snprintf(text, sizeof text, "%u:%u/%u.%u", address.zone, address.net, address.node,
+                  address.point);
+  else
+    std::snprintf(text, sizeof text, "%u:%u/%u", address.zone, address.net, address.node);
   return text;
 }
 
@@ -62,7 +66,7 @@ std::string charset_label(int charset) {
     case 65001:
       return "UTF-8";
     default:
-      return "CP" + std::to_string(charset);
+      return std::string("CP").append(std::to_string(charset));
   }
 }
 
@@ -95,7 +99,7 @@ std::vector<CharsetRule> charset_rules(const SettingsFile& settings,
                                        std::vector<std::string>& errors) {
   std::vector<CharsetRule> found;
   for (const Setting* setting : settings.section("charsets")) {
-    const std::string where = "line " + std::to_string(setting->line) + ": ";
+    const std::string where = std::string("line ").append(std::to_string(setting->line)) + ": ";
     const std::string& key = setting->key;
     const std::size_t blank = key.find_first_of(" \t");
     const std::string kind = key.substr(0, blank);
