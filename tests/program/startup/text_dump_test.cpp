@@ -167,7 +167,14 @@ TEST_F(TextDump, RealUndeclaredMailReadsAsCyrillic) {
   for (const char* line : {" KS> И по емэйл, и по аське, и по джабберу, и голосом...",
                            " KS> Просто привожу свои координаты. IMHO это нормально."})
     EXPECT_NE(std::string::npos, dump.out.find(std::string("\n") + line + "\n")) << dump.out;
-  EXPECT_EQ(std::string::npos, satchel("--dump " + path, "SATCHEL_CODEPAGE=437").out.find("Просто"));
+  EXPECT_EQ(std::string::npos,
+            satchel("--dump " + path, "SATCHEL_CODEPAGE=437").out.find("Просто"));
+  // Find folds the guessed set's letters as the list shows them.
+  EXPECT_EQ(0u, satchel("--list --find КООРДИНАТЫ " + path).out.find("1\tAlexey Haritonov\t"));
+  // A gateway's CHRS name for 866.
+  const std::string gateway = test_paths::fixture("gateway-fido7.pkt");
+  EXPECT_NE(std::string::npos,
+            satchel("--dump " + gateway).out.find("\n@CHRS: FIDO7 2\nтестовое сообщение\n"));
 }
 
 // satchel.conf names the set of undeclared mail by area or originating address; a declared
