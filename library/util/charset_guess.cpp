@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "util/charset.h"
 #include "util/charset_model.h"
@@ -19,9 +20,12 @@ namespace model = charset_model;
 constexpr int kCandidates[] = {kCharsetCp437,  kCharsetCp866,  kCharsetKoi8r, kCharsetCp1251,
                                kCharsetLatin1, kCharsetCp1125, kCharsetKoi8u};
 constexpr int kCandidateCount = sizeof kCandidates / sizeof kCandidates[0];
+// 1125 and KOI8-U read every byte as 866 and KOI8-R do but a few (the Ukrainian letters): they
+// are scored only for a text that holds one of those bytes.
+constexpr int kVariantOf[kCandidateCount] = {-1, -1, -1, -1, -1, 1, 2};
 
 // Bytes above ASCII looked at, at most: enough to tell any of the sets apart.
-constexpr int kMostEvidence = 256;
+constexpr int kMostEvidence = 96;
 // Fewer scored pairs than this tell nothing.
 constexpr int kLeastPairs = 2;
 // A Cyrillic winner reads at least this many bytes as letters, no more than half of them
@@ -48,9 +52,25 @@ constexpr int kLeastLead = 24;
 
 constexpr std::uint8_t kCapital = 0x80;
 
+bool is_letter(std::uint8_t symbol) {
+  const int plain = symbol & ~kCapital;
+  return plain != model::kBoundary && plain != model::kOther && plain != model::kPunctuation;
+}
+
+// What the case of `second` after `first` adds.
+int case_cost(std::uint8_t first, std::uint8_t second) {
+  if (!(second & kCapital) || !is_letter(first)) return 0;
+  return (first & kCapital) ? kCapitalAfterCapital : kCapitalInsideWord;
+}
+
 // Byte -> symbol (kCapital set for a capital letter) in each candidate set.
 struct SymbolTables {
   std::array<std::array<std::uint8_t, 256>, kCandidateCount> of{};
+  // Bytes a variant reads otherwise than the set it varies.
+  std::array<std::array<bool, 256>, kCandidateCount> differs{};
+  // What the pair of bytes (first * 256 + second) costs in each set, case included: one look-up
+  // a pair, for the few hundred bytes of every message that declares no set.
+  std::array<std::vector<std::uint16_t>, kCandidateCount> pair_cost;
   SymbolTables() {
     for (int c = 0; c < kCandidateCount; ++c) {
       const CharsetTable table(kCandidates[c]);
@@ -69,6 +89,17 @@ struct SymbolTables {
         }
         of[c][byte] = symbol;
       }
+    }
+    for (int c = 0; c < kCandidateCount; ++c)
+      for (int byte = 0; byte < 256; ++byte)
+        differs[c][byte] = kVariantOf[c] >= 0 && of[c][byte] != of[kVariantOf[c]][byte];
+    for (int c = 0; c < kCandidateCount; ++c) {
+      pair_cost[c].resize(256 * 256);
+      for (int first = 0; first < 256; ++first)
+        for (int second = 0; second < 256; ++second)
+          pair_cost[c][first * 256 + second] = static_cast<std::uint16_t>(
+              model::kCost[of[c][first] & ~kCapital][of[c][second] & ~kCapital] +
+              case_cost(of[c][first], of[c][second]));
     }
   }
 };
@@ -98,17 +129,6 @@ bool valid_utf8(std::string_view text, bool& beyond) {
   return true;
 }
 
-bool is_letter(std::uint8_t symbol) {
-  const int plain = symbol & ~kCapital;
-  return plain != model::kBoundary && plain != model::kOther && plain != model::kPunctuation;
-}
-
-// What the case of `second` after `first` adds.
-int case_cost(std::uint8_t first, std::uint8_t second) {
-  if (!(second & kCapital) || !is_letter(first)) return 0;
-  return (first & kCapital) ? kCapitalAfterCapital : kCapitalInsideWord;
-}
-
 int candidate_index(int charset) {
   for (int c = 0; c < kCandidateCount; ++c)
     if (kCandidates[c] == charset) return c;
@@ -131,6 +151,13 @@ int guess_charset(std::string_view text, int fallback) {
   std::array<int, kCandidateCount> capitals{};
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
+  std::array<bool, kCandidateCount> scored{};
+  for (int c = 0; c < kCandidateCount; ++c) scored[c] = kVariantOf[c] < 0;
+  for (std::size_t i = 0, seen = 0; i < size && seen < kMostEvidence; ++i) {
+    if (bytes[i] < 0x80) continue;
+    ++seen;
+    for (int c = 0; c < kCandidateCount; ++c) scored[c] = scored[c] || tables.differs[c][bytes[i]];
+  }
   int pairs = 0;
   int evidence = 0;
   // Every pair of neighbours of which at least one is above ASCII is scored once: the pair
@@ -141,16 +168,16 @@ int guess_charset(std::string_view text, int fallback) {
     const bool pair_after = i + 1 == size || bytes[i + 1] < 0x80;
     pairs += pair_after ? 2 : 1;
     const bool third_in_a_row = i >= 2 && bytes[i] == bytes[i - 1] && bytes[i] == bytes[i - 2];
+    // Bytes beyond the text read as a line break (0x0D), whose symbol is the boundary.
+    const unsigned before_byte = i > 0 ? bytes[i - 1] : 0x0D;
+    const unsigned after_byte = i + 1 < size ? bytes[i + 1] : 0x0D;
     for (int c = 0; c < kCandidateCount; ++c) {
-      const std::array<std::uint8_t, 256>& of = tables.of[c];
-      const std::uint8_t before = i > 0 ? of[bytes[i - 1]] : model::kBoundary;
-      const std::uint8_t here = of[bytes[i]];
-      long add = model::kCost[before & ~kCapital][here & ~kCapital] + case_cost(before, here);
+      if (!scored[c]) continue;
+      const std::uint8_t here = tables.of[c][bytes[i]];
+      const std::uint16_t* pair = tables.pair_cost[c].data();
+      long add = pair[before_byte * 256 + bytes[i]];
+      if (pair_after) add += pair[bytes[i] * 256 + after_byte];
       if (third_in_a_row && is_letter(here)) add += kThirdInARow;
-      if (pair_after) {
-        const std::uint8_t after = i + 1 < size ? of[bytes[i + 1]] : model::kBoundary;
-        add += model::kCost[here & ~kCapital][after & ~kCapital] + case_cost(here, after);
-      }
       cost[c] += add;
       if ((here & ~kCapital) != model::kOther) {
         letter_cost[c] += add;
@@ -163,7 +190,7 @@ int guess_charset(std::string_view text, int fallback) {
   if (pairs < kLeastPairs) return fallback;
   int best = 0;
   for (int c = 1; c < kCandidateCount; ++c)
-    if (cost[c] < cost[best]) best = c;
+    if (scored[c] && cost[c] < cost[best]) best = c;
   const int fallback_index = candidate_index(fallback);
   if (fallback_index >= 0 && cost[fallback_index] <= cost[best]) return fallback;
   const bool western = kCandidates[best] == kCharsetCp437 || kCandidates[best] == kCharsetLatin1;
