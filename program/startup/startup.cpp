@@ -35,9 +35,12 @@ namespace {
 // that the text modes decide character sets as the screens do.
 void read_settings(const CommandLine& line, const std::string& program_directory,
                    std::FILE* report) {
+  // -c alone runs on the defaults: no file of settings at all.
   const std::string path =
-      choose_settings_path(line.config_given ? line.config_path : "", current_directory(),
-                           user_config_path(), program_directory);
+      line.config_given && line.config_path.empty()
+          ? ""
+          : choose_settings_path(line.config_given ? line.config_path : "", current_directory(),
+                                 user_config_path(), program_directory);
   read_settings_file(path, report);
   load_charset_rules(report);
 }

@@ -234,6 +234,9 @@ TEST_F(TextDump, SettingsNameTheSetOfUndeclaredMail) {
   const std::vector<std::string> with_437 = {expected[0], expected[1], expected[2],
                                              "Åα¿óÑΓ, óßÑ¼!"};
   EXPECT_EQ(with_437, texts("SATCHEL_CODEPAGE=437"));
+  // -c alone reads no file of settings: the bytes decide.
+  const std::string plain = satchel("--dump -c " + path, env).out;
+  EXPECT_NE(std::string::npos, plain.find("\nAREA:R50.SYSOP\nПривет, всем!\n")) << plain;
 }
 
 // One message in its character set, declared by its CHRS line; `raw` follows as it stands.
