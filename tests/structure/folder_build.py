@@ -98,7 +98,9 @@ def run_case(entries, root, work, case):
         out.write(f'#include "{header}"\n')
     run = subprocess.run(probe_command(words, source, probe), cwd=directory,
                          capture_output=True, text=True)
-    missing = "No such file" in run.stderr or "file not found" in run.stderr
+    # GCC: "fatal error: fido/address.h: No such file or directory"; clang: "'...' file not found".
+    missing = any(f"{header}{tail}" in run.stderr
+                  for tail in (": No such file", "' file not found"))
     if compiles and run.returncode == 0:
         return True, f"ok   {name}: compiles"
     if not compiles and run.returncode != 0 and missing:
