@@ -33,6 +33,7 @@ struct SetupState {
   SetupFields fields;
   std::vector<CharsetRule> rules;  // the [charsets] rules, made live with the rest
   uint16_t charsets_button = 0;
+  int charsets_field = -1;
   int form = -1;
   int window = 0;
 };
@@ -60,9 +61,17 @@ void switch_commands(int) {
   WFORMSHOW(state.form);
 }
 
-int32_t filter_setup_keys(int, int32_t key, int*) {
+int32_t filter_setup_keys(int field, int32_t key, int*) {
   SetupState& state = setup_state();
-  switch (MKEY_LOW(static_cast<uint32_t>(key))) {
+  const uint16_t low = MKEY_LOW(static_cast<uint32_t>(key));
+  // Enter on the Charsets button opens the rules; a key that accepts the form, typed there, is
+  // taken up again on the field before it.
+  if (field == state.charsets_field &&
+      (low == MKEY_F10 || low == MKEY_ALT_X || low == MKEY_CTRL('X') || low == MKEY_SHIFT_F9)) {
+    MPUTKEY(static_cast<uint32_t>(key));
+    return MKEY_SHIFT_TAB;
+  }
+  switch (low) {
     case MKEY_F1:
       show_help("Setup");
       show_key_bar(setup_keys);
@@ -123,8 +132,8 @@ void define_fields(SetupState& state) {
   WFORMSTRING(form, 10, 13, " \xC0 Messages: ", f.sorts[2].data(), kMessageSortChoices,
               kSetupSortLength, 9, nullptr, sort, 0);
   WFORMCHECK(form, 1, 15, "Int. UnZip", &state.working.internal_unzip, -1, 0);
-  WFORMBUTTON(form, 20, 15, "[ Charsets ]", &state.charsets_button, open_charset_rules, -1,
-              WFORM_STAY);
+  state.charsets_field = WFORMBUTTON(form, 20, 15, "[ Charsets ]", &state.charsets_button,
+                                     open_charset_rules, -1, WFORM_STAY);
   WFORMSETFUNC(form, switch_commands, nullptr, filter_setup_keys);
 }
 
