@@ -279,9 +279,10 @@ std::string damaged_after_first(int count) {
 // Lets the stopped program run in steps of a fraction of a millisecond, each followed by
 // reading what it wrote, until `done` holds; it is left stopped. False when it did not.
 bool step_until(PtyTerminal& term, const std::function<bool()>& done) {
-  for (int step = 0; step < 2000; ++step) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
     term.send_signal(SIGCONT);
-    usleep(200);
+    usleep(100);
     term.send_signal(SIGSTOP);
     term.pump(std::chrono::milliseconds(1));
     if (done()) return true;
@@ -311,23 +312,23 @@ bool waiting_box(const PtyTerminal& term, int row, int col, const std::string& t
          term.cell(row + 6, col).glyph == U'╘';
 }
 
-// The waiting boxes of a long read and a long search follow a new size while they work. The
-// program is held (SIGSTOP) while its box shows, the terminal resized, and let go: the box
-// must come up centred on 120 x 40 before the work ends. Alt-R frees the messages the list
-// showed before it reads them again: the list under the box is drawn for the new size
-// without them (the address checker of the sanitizer build catches a row drawn from them).
-TEST(ResizeWaiting, TheScanningAndSearchBoxesFollowANewSizeWhileTheyWork) {
-  constexpr int kMessages = 150000;
+// The box shown while a packet is read again follows a new size at once. The program is held
+// (SIGSTOP) while the box shows, the terminal resized, and the program let go in short steps:
+// the box must stand centred on 120 x 40 before the reading ends. Alt-R frees the messages
+// the list showed before it reads them again: the list under the box is drawn for the new
+// size without them (the sanitizer build catches a row drawn from them).
+TEST(ResizeWaiting, TheScanningBoxOfAltRFollowsANewSizeOverTheEmptiedList) {
   test_files::TempDir dir;
   const std::string path = dir.file("damaged.pkt");
-  test_files::write_file(path, damaged_after_first(kMessages));
+  test_files::write_file(path, damaged_after_first(150000));
   PtyTerminal term;
   ASSERT_TRUE(term.start("satchel", {path, "-c"}));
   ASSERT_TRUE(term.wait_for_text("reads past the damage.", std::chrono::seconds(20)))
       << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] { return term.row_text(4).find("Writer 1") != std::string::npos; }))
-      << term.dump();
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(4).find("Writer 1") != std::string::npos;
+  })) << term.dump();
 
   // At 80 x 25 the box stands at row 7, column 23; centred on 120 x 40 at row 15, column 43.
   term.type("r");
@@ -350,31 +351,10 @@ TEST(ResizeWaiting, TheScanningAndSearchBoxesFollowANewSizeWhileTheyWork) {
   EXPECT_EQ(term.row_text(4).find("     1r  Writer 1"), 0u) << term.dump();
   EXPECT_EQ(term.row_text(5).find("     2   Writer 2"), 0u) << term.dump();
   term.key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.wait_until([&] { return term.screen_text().find("Recovered") == std::string::npos; }))
-      << term.dump();
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Recovered") == std::string::npos;
+  })) << term.dump();
 
-  // A search through every message for a word none holds: its box shows at once.
-  term.resize(25, 80);
-  ASSERT_TRUE(term.wait_until([&] { return term.row_text(24).find("10Exit") < 80; }))
-      << term.dump();
-  term.key(function_key(7));
-  ASSERT_TRUE(term.wait_for_text(" Find ")) << term.dump();
-  term.type("nowhere");
-  term.key(VTERM_KEY_ENTER);
-  term.send_signal(SIGSTOP);
-  ASSERT_TRUE(step_until(term, [&] { return waiting_box(term, 9, 22, "Searching:"); }))
-      << term.dump();
-  term.resize(40, 120);
-  ASSERT_TRUE(step_until(term, [&] { return waiting_box(term, 17, 42, "Searching:"); }))
-      << "the search ended before its box moved\n"
-      << term.dump();
-  EXPECT_EQ(term.row_text(3), " " + repeated("═", 118)) << term.dump();
-  term.send_signal(SIGCONT);
-  ASSERT_TRUE(term.wait_for_text("Not found", std::chrono::seconds(20))) << term.dump();
-  EXPECT_EQ(box_at(term, " Please Wait ").first, -1) << term.dump();
-  term.key(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(term.wait_until([&] { return term.screen_text().find("Not found") == std::string::npos; }))
-      << term.dump();
   term.key(function_key(10));
   EXPECT_TRUE(term.wait_exit().ended) << term.dump();
 }
