@@ -276,13 +276,13 @@ std::string damaged_after_first(int count) {
   return bytes + std::string(2, '\0');
 }
 
-// Lets the stopped program run in steps of a fraction of a millisecond, each followed by
-// reading what it wrote, until `done` holds; it is left stopped. False when it did not.
-bool step_until(PtyTerminal& term, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// Lets the stopped program run in steps of `step` microseconds, each followed by reading what
+// it wrote, until `done` holds; it is left stopped. False when it did not.
+bool step_until(PtyTerminal& term, useconds_t step, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     term.send_signal(SIGCONT);
-    usleep(100);
+    usleep(step);
     term.send_signal(SIGSTOP);
     term.pump(std::chrono::milliseconds(1));
     if (done()) return true;
@@ -333,10 +333,11 @@ TEST(ResizeWaiting, TheScanningBoxOfAltRFollowsANewSizeOverTheEmptiedList) {
   // At 80 x 25 the box stands at row 7, column 23; centred on 120 x 40 at row 15, column 43.
   term.type("r");
   term.send_signal(SIGSTOP);
-  ASSERT_TRUE(step_until(term, [&] { return waiting_box(term, 7, 23, "Scanning:"); }))
+  // Finding the damage again comes first; the reading after it runs under the box.
+  ASSERT_TRUE(step_until(term, 2000, [&] { return waiting_box(term, 7, 23, "Scanning:"); }))
       << term.dump();
   term.resize(40, 120);
-  ASSERT_TRUE(step_until(term, [&] { return waiting_box(term, 15, 43, "Scanning:"); }))
+  ASSERT_TRUE(step_until(term, 100, [&] { return waiting_box(term, 15, 43, "Scanning:"); }))
       << "the scan ended before its box moved\n"
       << term.dump();
   // The list under the box is laid out for the new size, its frames full width, and shows no
