@@ -141,6 +141,10 @@ int write_next_stored_message(const std::string& directory, const std::string& b
                               std::string& path) {
   path = directory;
   if (!msg_directory_target(path)) return 1;
+  // Tossers keep 1.msg of a netmail folder as their high-water mark and never send it.
+  if (stored_message_number(path.substr(path.rfind('/') + 1)) == 1 &&
+      !next_msg_name(path, NameStep::kOnce))
+    return 1;
   // Another program writing the folder may take numbers meanwhile; a few tries step past them.
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (file_exists(path)) {
