@@ -250,6 +250,9 @@ Plan plan_message(const WriteOptions& options) {
   if (options.has("--area")) h.area = options.get("--area");
   if (options.has("--to-address"))
     h.to_address = parse_address("--to-address", options.get("--to-address"), &h.from_address);
+  // A stored message answered may know no zone of its sender: ours it is.
+  if (h.to_address.zone == 0 && (h.to_address.net != 0 || h.to_address.node != 0))
+    h.to_address.zone = h.from_address.zone;
   if (h.to.empty()) refuse("--to", "the recipient's name is not given");
   if (h.subject.empty() && !options.has("--subject") && !options.has("--reply-to"))
     refuse("--subject", "the subject is not given");
