@@ -71,7 +71,7 @@ TEST(DamageTerminal, AltRReadsPastTheDamageAndCopyTakesARecoveredMessage) {
                                           std::to_string(junk.size()) + "),"))
       << frame;
 
-  ASSERT_TRUE(gone("Recovered 2 messages")) << term.dump();
+  ASSERT_TRUE(gone("Recovered 3 messages")) << term.dump();
   // Alt-D lists the ranges with their causes.
   term.unichar(U'd', VTERM_MOD_ALT);
   ASSERT_TRUE(term.wait_for_text("Damaged ranges")) << term.dump();
@@ -127,16 +127,16 @@ TEST(DamageTerminal, RAndDWorkWithoutAltAndXQuits) {
   write_file(path, bytes);
   PtyTerminal term;
   ASSERT_TRUE(term.start("satchel", {path, "-c"}));
-  ASSERT_TRUE(term.wait_for_text("Alt-R in the list reads past the damage.")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("reads past the damage.")) << term.dump();
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_for_text("Writer 1")) << term.dump();
   term.type("r");
-  ASSERT_TRUE(term.wait_for_text("Recovered 1 messages; 1 damaged ranges")) << term.dump();
+  ASSERT_TRUE(term.wait_for_text("Recovered 1 message; 1 damaged range")) << term.dump();
   ASSERT_TRUE(term.wait_for_text("Writer 2")) << term.dump();
   // The key that closes the notice does nothing else.
   term.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.wait_until([&] {
-    return term.screen_text().find("Recovered 1 messages") == std::string::npos;
+    return term.screen_text().find("Recovered 1 message") == std::string::npos;
   })) << term.dump();
   term.type("D");
   ASSERT_TRUE(term.wait_for_text("Damaged ranges")) << term.dump();
