@@ -12,6 +12,8 @@ namespace satchel {
 namespace {
 
 constexpr std::size_t kQuoteWidth = 79;
+// A line with the next line's first word longer than this was broken by an editor's wrap.
+constexpr std::size_t kWrappedLine = 60;
 
 std::string decode(int charset, std::string_view bytes, bool visible) {
   const std::size_t length = CHRSTOUTF8(charset, bytes.data(), bytes.size(), visible, nullptr, 0);
@@ -144,16 +146,22 @@ std::string quoted_text(const RepliedMessage& original) {
   std::string out;
   std::vector<std::string> paragraph;
   bool gap = false;  // empty lines wait for the next line, so none ends the quote
-  auto flush = [&] {
-    if (paragraph.empty()) return;
+  auto put = [&](const std::string& text) {
     if (gap && !out.empty()) out += "\n";
     gap = false;
-    wrap_paragraph(paragraph, prefix, out);
+    out += text;
+  };
+  auto flush = [&] {
+    if (paragraph.empty()) return;
+    std::string wrapped;
+    wrap_paragraph(paragraph, prefix, wrapped);
+    put(wrapped);
     paragraph.clear();
   };
-  for (std::size_t i = 0; i < original.body.size(); ++i) {
+  const std::size_t count = original.body.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string& line = original.body[i];
-    std::vector<std::string> words = words_of(line);
+    const std::vector<std::string> words = words_of(line);
     if (words.empty()) {
       flush();
       gap = true;
@@ -161,14 +169,25 @@ std::string quoted_text(const RepliedMessage& original) {
     }
     if (original.body_quoted[i]) {
       flush();
-      if (gap && !out.empty()) out += "\n";
-      gap = false;
       std::string kept = line;
       while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.pop_back();
-      out += kept + "\n";
+      put(kept + "\n");
       continue;
     }
     paragraph.insert(paragraph.end(), words.begin(), words.end());
+    // The paragraph goes on where the author's editor broke the line: the next line's first
+    // word would have made it long. A short line ends it (a list, a signature, a greeting),
+    // and so does a line longer than any editor's wrap (a paragraph of its own).
+    bool goes_on = false;
+    if (i + 1 < count && !original.body_quoted[i + 1]) {
+      const std::vector<std::string> next = words_of(original.body[i + 1]);
+      std::string kept = line;
+      while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.pop_back();
+      const std::size_t width = columns(kept);
+      goes_on = !next.empty() && width <= kQuoteWidth &&
+                width + 1 + columns(next.front()) > kWrappedLine;
+    }
+    if (!goes_on) flush();
   }
   flush();
   return out;

@@ -33,9 +33,11 @@ std::string reply_subject(const std::string& subject);
 // The initials a quote is led by: the first letters of the first and the last word of the name
 // ("Ivan Petrov" gives "IP"); "" for a name without letters.
 std::string author_initials(const std::string& name);
-// The body quoted: each paragraph of plain lines wrapped within 79 columns, every line led by
-// " IP> "; lines already quoted keep their own prefix; empty lines stay, none leads or ends
-// the quote. Lines end with '\n'.
+// The body quoted: each paragraph wrapped again within 79 columns, every line led by " IP> ".
+// A paragraph is a run of plain lines each broken where the next word would have made it
+// longer than 60 columns (an editor's wrap); a shorter line ends it, so lists and signatures
+// keep their lines, and so does one longer than 79 columns (a paragraph on one line). Lines already quoted keep their own prefix; empty lines stay, none leads
+// or ends the quote. Lines end with '\n'.
 std::string quoted_text(const RepliedMessage& original);
 
 // Fills the header's recipient, address, subject and area from the original and the settings'

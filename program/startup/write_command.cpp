@@ -133,8 +133,9 @@ bool is_directory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Loads FILE of --reply-to FILE:N and gives its message N: the place in a packet, the
-// number of the file in a message directory.
+// Loads FILE of --reply-to FILE:N and gives its message N as --list numbers it: the place in
+// a packet, the number of the file in a message directory (a single stored message is 1 as
+// well as its own number).
 RepliedMessage load_replied(const std::string& value) {
   const std::size_t colon = value.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
@@ -142,19 +143,18 @@ RepliedMessage load_replied(const std::string& value) {
   const std::string path = value.substr(0, colon);
   char* end = nullptr;
   const unsigned long number = std::strtoul(value.c_str() + colon + 1, &end, 10);
-  if (*end != '\0' || number == 0 || value[colon + 1] == '-')
+  if (*end != '\0' || value[colon + 1] == '-' || value[colon + 1] == '+')
     refuse("--reply-to", "'" + value.substr(colon + 1) + "' is no message number");
   if (!check_file_opens(path)) refuse("--reply-to", "'" + path + "' cannot be read");
   int result = 0;
+  bool single = false;  // one stored message: 1 names it too
   if (is_directory(path)) {
     result = load_message_directory(path);
   } else {
     int32_t kind = 0;
-    if (FGETFILETYPE(path.c_str(), &kind) == 0 &&
-        static_cast<FileKind>(kind) == FileKind::kStoredMessage)
-      result = load_stored_message_entry(path);
-    else
-      result = read_packet(path);
+    single = FGETFILETYPE(path.c_str(), &kind) == 0 &&
+             static_cast<FileKind>(kind) == FileKind::kStoredMessage;
+    result = single ? load_stored_message_entry(path) : read_packet(path);
   }
   if (result != 0) refuse("--reply-to", "'" + path + "' holds no messages to answer");
   const MessageOrder order = collection().file_order.empty() ? message_order()
@@ -164,7 +164,7 @@ RepliedMessage load_replied(const std::string& value) {
     ++place;
     const unsigned shown =
         m->location_path.empty() ? place : static_cast<unsigned>(m->text_offset);
-    if (shown != number) continue;
+    if (shown != number && !(single && number == 1)) continue;
     Message record = *m;
     std::string text;
     if (!read_message_text(record, text))

@@ -35,6 +35,8 @@ TEST(ReplyDraft, QuoteLeavesControlLinesOutAndRewrapsParagraphs) {
       "XY>another one\r"
       "--- not a tear line: text follows\r"
       "Bye\r\r\r"
+      "A long line that ran past the width when it was written, as soft-wrapped paragraphs do in many editors\r"
+      "Regards,\r  Ivan\r"
       "--- Editor 1.0\r * Origin: Somewhere (2:5020/9)\rSEEN-BY: 5020/1 9\r\x01PATH: 5020/9\r";
   record.from = keep_text("Ivan Petrov");
   RepliedMessage original = replied_message(record, text, 437);
@@ -48,7 +50,13 @@ TEST(ReplyDraft, QuoteLeavesControlLinesOutAndRewrapsParagraphs) {
       "\n"
       " AB> an older quote stays as it was, however long it is, and is never wrapped again at all\n"
       "XY>another one\n"
-      " IP> --- not a tear line: text follows Bye\n",
+      " IP> --- not a tear line: text follows\n"
+      " IP> Bye\n"
+      "\n"
+      " IP> A long line that ran past the width when it was written, as soft-wrapped\n"
+      " IP> paragraphs do in many editors\n"
+      " IP> Regards,\n"
+      " IP> Ivan\n",
       quoted_text(original));
   for (const std::string& line : {std::string("--- Editor 1.0"), std::string(" * Origin:")})
     for (const std::string& kept : original.body) EXPECT_EQ(std::string::npos, kept.find(line));
