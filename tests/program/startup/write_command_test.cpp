@@ -158,6 +158,29 @@ TEST_F(WriteCommand, EchomailRepliesToARealPacketAreTossedIntoTheArea) {
   }
 }
 
+TEST_F(WriteCommand, NetmailReplyToAStoredMessageOfAnotherSystem) {
+  const std::string fixture = test_paths::fixture("opus-layout-1.msg");
+  if (fixture.empty()) GTEST_SKIP() << "shared fixtures absent";
+  const WriteRun run = satchel("reply.pkt --from Me --from-address 2:5020/5 --reply-to '" +
+                                   fixture + ":1'",
+                               "Thanks.\n");
+  ASSERT_EQ(0, run.code) << run.err;
+  ASSERT_EQ(0, read_packet(dir.file("reply.pkt")));
+  ASSERT_EQ(1u, messages().size());
+  const Message& reply = *messages()[0];
+  EXPECT_EQ("rmLink Robot", std::string(reply.to));
+  EXPECT_EQ("Re: Removing link 2:345/678", std::string(reply.subject));
+  EXPECT_EQ("2:5020/1042", address_text(reply.dest));
+  std::string text;
+  ASSERT_TRUE(read_message_text(reply, text));
+  // The robot's list keeps its lines.
+  for (const char* part : {"\x01INTL 2:5020/1042 2:5020/5\r", "\r\x01REPLY: 2:5020/1042 5fa3fdda\r",
+                           "\r RR> 2:345/678 was unsubscribed from all echos\r"
+                           " RR> 2:345/678 was unsubscribed from all fileechos\r",
+                           "\r\rThanks.\r--- Satchel\r"})
+    EXPECT_NE(std::string::npos, text.find(part)) << part << " in " << text;
+}
+
 TEST_F(WriteCommand, RunsAtTheSameTimeCarryDifferentMsgids) {
   constexpr int kLoops = 4, kEach = 20;
   std::string script;
