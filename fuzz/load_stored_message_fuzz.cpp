@@ -14,6 +14,7 @@
 #include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/preview_lines.h"
 #include "model/stored_messages.h"
 #include "scratch_root.h"
 #include "screen/list_state.h"
@@ -38,7 +39,8 @@ void check_message(const satchel::Message& m, long size) {
   check(m.text_length == size);
   check(m.from.size() <= 36 && m.to.size() <= 36);
   check(m.subject.size() <= 72 && m.date_time.size() <= 20);
-  check(m.preview_count >= 0 && m.preview_count <= satchel::kPreviewLines);
+  const satchel::MessagePreview preview = satchel::message_preview(m);
+  check(preview.count >= 0 && preview.count <= satchel::kPreviewLines);
 }
 
 // Builds the display lines of the current message as the viewer of an 80-column screen does:

@@ -13,11 +13,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "base/program_state.h"
 #include "model/control_lines.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
-#include "model/preview_lines.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -92,14 +90,12 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
   return nul != nullptr;
 }
 
-// Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
-// and keeping the preview lines. False when the data ended first.
+// Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner.
+// False when the data ended first. The quick view's lines are made when a message is shown.
 bool read_text(Message& message, char* buffer, HeldMessage& held) {
-  bool keep_preview = program_state().quick_view;
   bool closed = false;
   for (int index = 0;; ++index) {
-    const bool preview_done = !keep_preview || message.preview_count == kPreviewLines;
-    if (index > 0 && preview_done && only_kludges_matter()) {
+    if (index > 0 && only_kludges_matter()) {
       closed = scan_remaining_kludges(message, buffer, held, index);
       break;
     }
@@ -108,23 +104,13 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     closed = line.terminator == 0;  // also when the NUL closes an empty last line at the end
     if (!got) break;
     bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
-    // Most lines are plain text the scanner passes over: they are copied only for the preview.
-    const bool for_scan = control_line_matters(held.data + line.start, line.length, index);
-    const bool for_preview = keep_preview && message.preview_count < kPreviewLines;
-    if (for_scan || for_preview) copy_line(held.data, line, buffer, kPackedLineBufferSize - 1);
-    if (for_scan) scan_control_line(buffer, index, message);
-    if (for_preview) {
-      LinePlace place;
-      place.last = last;
-      place.rest = held.data + held.pos;
-      place.rest_size = held.size - held.pos;
-      place.more_after_rest = held.more_after;
-      keep_preview_line(message, index, buffer, place);
-    }
+    // Most lines are plain text the scanner passes over: only the others are copied.
+    if (control_line_matters(held.data + line.start, line.length, index))
+      scan_control_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index,
+                        message);
     if (last) break;
   }
   scan_control_line(nullptr, 0, message);
-  finish_preview_lines(message);
   return closed;
 }
 
