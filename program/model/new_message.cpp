@@ -131,7 +131,7 @@ std::string seen_by_line(FidoAddress a, FidoAddress b) {
 // The origin line within 79 characters: the text is cut to leave room for the address.
 std::string origin_line(const std::string& text, const FidoAddress& from) {
   const std::string head = " * Origin: ";
-  const std::string tail = " (" + address_text(from) + ")";
+  const std::string tail = std::string(" (") + address_text(from) + ")";
   std::vector<std::uint32_t> points = code_points(text);
   const std::size_t room = kLineWidth > head.size() + tail.size()
                                ? kLineWidth - head.size() - tail.size()
@@ -236,27 +236,27 @@ bool compose_message(const DraftHeader& header, const std::string& text,
   char serial[16];
   std::snprintf(serial, sizeof serial, "%08x", static_cast<unsigned>(settings.serial));
   std::vector<std::string> lines;
-  if (echomail) lines.push_back("AREA:" + header.area);
+  if (echomail) lines.push_back(std::string("AREA:") + header.area);
   if (!echomail) {
-    lines.push_back("\x01INTL " + node_text(header.to_address) + " " + node_text(from));
-    if (from.point != 0) lines.push_back("\x01" "FMPT " + std::to_string(from.point));
+    lines.push_back(std::string("\x01INTL ") + node_text(header.to_address) + " " + node_text(from));
+    if (from.point != 0) lines.push_back(std::string("\x01" "FMPT ") + std::to_string(from.point));
     if (header.to_address.point != 0)
-      lines.push_back("\x01TOPT " + std::to_string(header.to_address.point));
+      lines.push_back(std::string("\x01TOPT ") + std::to_string(header.to_address.point));
   }
-  lines.push_back("\x01MSGID: " + address_text(from) + " " + serial);
-  if (!settings.reply.empty()) lines.push_back("\x01REPLY: " + settings.reply);
-  lines.push_back("\x01PID: Satchel " + std::to_string(satchel_version_major) + "." +
+  lines.push_back(std::string("\x01MSGID: ") + address_text(from) + " " + serial);
+  if (!settings.reply.empty()) lines.push_back(std::string("\x01REPLY: ") + settings.reply);
+  lines.push_back(std::string("\x01PID: Satchel ") + std::to_string(satchel_version_major) + "." +
                   std::to_string(satchel_version_minor));
-  lines.push_back("\x01" + tzutc_text(settings.now));
-  lines.push_back("\x01" "CHRS: " + charset_chrs_name(charset));
+  lines.push_back(std::string("\x01") + tzutc_text(settings.now));
+  lines.push_back(std::string("\x01" "CHRS: ") + charset_chrs_name(charset));
   for (std::string& line : typed_lines(text)) lines.push_back(std::move(line));
-  lines.push_back(settings.tear.empty() ? "---" : "--- " + settings.tear);
+  lines.push_back(settings.tear.empty() ? "---" : std::string("--- ") + settings.tear);
   if (echomail) {
     lines.push_back(origin_line(settings.origin, from));
     // A point's mail reaches the net through its boss, which adds its own.
     if (settings.link.zone != 0 && from.point == 0) {
       lines.push_back(seen_by_line(from, settings.link));
-      lines.push_back("\x01PATH: " + std::to_string(from.net) + "/" + std::to_string(from.node));
+      lines.push_back(std::string("\x01PATH: ") + std::to_string(from.net) + "/" + std::to_string(from.node));
     }
   }
   std::string joined;

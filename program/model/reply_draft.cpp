@@ -128,7 +128,7 @@ std::string reply_subject(const std::string& subject) {
   if (rest.size() >= 3 && (rest[0] == 'R' || rest[0] == 'r') && (rest[1] == 'E' || rest[1] == 'e') &&
       rest[2] == ':')
     return rest;
-  return "Re: " + rest;
+  return std::string("Re: ") + rest;
 }
 
 std::string author_initials(const std::string& name) {
@@ -142,7 +142,9 @@ std::string author_initials(const std::string& name) {
 }
 
 std::string quoted_text(const RepliedMessage& original) {
-  const std::string prefix = " " + author_initials(original.from) + "> ";
+  std::string prefix = " ";
+  prefix += author_initials(original.from);
+  prefix += "> ";
   std::string out;
   std::vector<std::string> paragraph;
   bool gap = false;  // empty lines wait for the next line, so none ends the quote

@@ -100,9 +100,9 @@ FidoAddress parse_address(const char* argument, const std::string& text,
   FidoAddress address{};
   if (FIDOSTR2ADDR(text.c_str(), &address, defaults) != 1 ||
       text.find_first_of(" \t") != std::string::npos)
-    refuse(argument, "'" + text + "' is no FidoNet address (zone:net/node.point)");
+    refuse(argument, std::string("'") + text + "' is no FidoNet address (zone:net/node.point)");
   if (address.zone == 0 || (address.net == 0 && address.node == 0))
-    refuse(argument, "'" + text + "' names no zone, net and node (zone:net/node.point)");
+    refuse(argument, std::string("'") + text + "' names no zone, net and node (zone:net/node.point)");
   return address;
 }
 
@@ -122,7 +122,7 @@ std::uint16_t parse_attributes(const std::string& text) {
         attributes |= bit;
         found = true;
       }
-    if (!found) refuse("--attributes", "'" + word + "' is none of pvt, crash, hold, kill, frq");
+    if (!found) refuse("--attributes", std::string("'") + word + "' is none of pvt, crash, hold, kill, frq");
     at = comma + 1;
   }
   return attributes;
@@ -139,13 +139,13 @@ bool is_directory(const std::string& path) {
 RepliedMessage load_replied(const std::string& value) {
   const std::size_t colon = value.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
-    refuse("--reply-to", "'" + value + "' is not FILE:N");
+    refuse("--reply-to", std::string("'") + value + "' is not FILE:N");
   const std::string path = value.substr(0, colon);
   char* end = nullptr;
   const unsigned long number = std::strtoul(value.c_str() + colon + 1, &end, 10);
   if (*end != '\0' || value[colon + 1] == '-' || value[colon + 1] == '+')
-    refuse("--reply-to", "'" + value.substr(colon + 1) + "' is no message number");
-  if (!check_file_opens(path)) refuse("--reply-to", "'" + path + "' cannot be read");
+    refuse("--reply-to", std::string("'") + value.substr(colon + 1) + "' is no message number");
+  if (!check_file_opens(path)) refuse("--reply-to", std::string("'") + path + "' cannot be read");
   int result = 0;
   bool single = false;  // one stored message: 1 names it too
   if (is_directory(path)) {
@@ -156,7 +156,7 @@ RepliedMessage load_replied(const std::string& value) {
              static_cast<FileKind>(kind) == FileKind::kStoredMessage;
     result = single ? load_stored_message_entry(path) : read_packet(path);
   }
-  if (result != 0) refuse("--reply-to", "'" + path + "' holds no messages to answer");
+  if (result != 0) refuse("--reply-to", std::string("'") + path + "' holds no messages to answer");
   const MessageOrder order = collection().file_order.empty() ? message_order()
                                                               : collection().file_order;
   unsigned place = 0;
@@ -168,7 +168,7 @@ RepliedMessage load_replied(const std::string& value) {
     Message record = *m;
     std::string text;
     if (!read_message_text(record, text))
-      refuse("--reply-to", "message " + std::to_string(number) + " of '" + path +
+      refuse("--reply-to", std::string("message ") + std::to_string(number) + " of '" + path +
                                "' cannot be read");
     if (!record.location_path.empty()) {
       // A directory scan read only the first lines: the addresses take the whole text.
@@ -184,7 +184,7 @@ RepliedMessage load_replied(const std::string& value) {
     }
     return replied_message(record, text, WGETCODEPAGE());
   }
-  refuse("--reply-to", "'" + path + "' has no message " + std::to_string(number));
+  refuse("--reply-to", std::string("'") + path + "' has no message " + std::to_string(number));
 }
 
 bool read_standard_input(std::string& text) {
@@ -232,7 +232,7 @@ Plan plan_message(const WriteOptions& options) {
   const std::string charset_name = options.has("--charset") ? options.get("--charset") : "";
   h.charset = charset_name.empty() ? WGETCODEPAGE() : charset_for_writing(charset_name);
   if (h.charset == 0)
-    refuse("--charset", "'" + charset_name +
+    refuse("--charset", std::string("'") + charset_name +
                             "' is none of CP437, CP850, CP866, CP1251, KOI8-R, LATIN-1, UTF-8");
   if (options.has("--attributes")) h.attributes = parse_attributes(options.get("--attributes"));
   plan.password = options.get("--password");
