@@ -136,7 +136,7 @@ unsigned message_number(unsigned place, const Message& message) {
 // `first`: nothing was written before, so no blank line leads.
 void write_message(unsigned number, Message message, bool first) {
   const std::string text = message_text(message);
-  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  const int charset = decoded_charset(message, run_charset());
   const std::vector<std::string> lines = split_lines(text);
   if (!message.location_path.empty()) {
     // A directory scan read only the first lines: the addresses take the whole text.
@@ -205,14 +205,8 @@ class ListWriter {
   static constexpr std::size_t kFlushAt = 64 << 10;
   static constexpr std::size_t kRowRoom = 4096;
 
-  // The set the row is decoded with, as CHRSOFTEXT gives it over the message's text. A
-  // packet's scan saw every control line of the text, so the set a message declares there is
-  // that answer without its text read again; any other message is looked at in its text.
-  static int row_charset(const Message& message) {
-    if (message.location_path.empty() && message.charset != 0) return message.charset;
-    const std::string text = message_text(message);
-    return CHRSOFTEXT(text.data(), text.size(), run_charset());
-  }
+  // The set the row is decoded with: the one decided when the message was read.
+  static int row_charset(const Message& message) { return decoded_charset(message, run_charset()); }
 
   // A column, decoded and safe for a terminal; tabs and line ends inside it become blanks, so
   // every row keeps its five fields.
