@@ -67,6 +67,7 @@ int run_satchel(int argc, const char* const* argv) {
   }
   if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
   if (line.action == StartAction::kWrite) {
+    read_settings(line, find_program_directory(argc > 0 ? argv[0] : nullptr), stderr);
     tzset();
     return run_write(line.write_arguments);
   }

@@ -18,9 +18,11 @@
 
 #include "base/config.h"
 #include "base/program_state.h"
+#include "base/settings_file.h"
 #include "base/user_prompts.h"
 #include "model/control_lines.h"
 #include "model/file_guard.h"
+#include "model/identity.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/message_search.h"
@@ -223,20 +225,35 @@ struct Plan {
 Plan plan_message(const WriteOptions& options) {
   Plan plan;
   DraftHeader& h = plan.header;
-  if (!options.has("--from-address"))
-    refuse("--from-address", "this system's address is not given");
-  h.from_address = parse_address("--from-address", options.get("--from-address"));
-  h.from = options.get("--from");
-  if (h.from.empty()) refuse("--from", "the sender's name is not given");
+  // What the arguments leave out comes from satchel.conf; a value there that cannot be used
+  // counts only where it is needed.
+  const Identity identity = identity_from_settings(live_settings());
+  auto from_file = [&](const char* key) {
+    auto found = identity.errors.find(key);
+    if (found != identity.errors.end()) refuse("satchel.conf", found->second);
+  };
+  if (options.has("--from-address")) {
+    h.from_address = parse_address("--from-address", options.get("--from-address"));
+  } else {
+    from_file("addresses");
+    if (identity.addresses.empty())
+      refuse("--from-address",
+             "this system's address is given neither here nor in satchel.conf [identity]");
+    h.from_address = identity.addresses.front();
+  }
+  h.from = options.has("--from") ? options.get("--from") : identity.name;
+  if (h.from.empty())
+    refuse("--from", "the sender's name is given neither here nor in satchel.conf [identity]");
 
   const std::string charset_name = options.has("--charset") ? options.get("--charset") : "";
-  h.charset = charset_name.empty() ? WGETCODEPAGE() : charset_for_writing(charset_name);
+  if (charset_name.empty()) from_file("charset");
+  h.charset = !charset_name.empty()     ? charset_for_writing(charset_name)
+              : identity.charset != 0 ? identity.charset
+                                      : WGETCODEPAGE();
   if (h.charset == 0)
-    refuse("--charset", std::string("'") + charset_name +
-                            "' is none of CP437, CP850, CP866, CP1251, KOI8-R, LATIN-1, UTF-8");
+    refuse("--charset",
+           std::string("'") + charset_name + "' is none of " + written_charset_names());
   if (options.has("--attributes")) h.attributes = parse_attributes(options.get("--attributes"));
-  plan.password = options.get("--password");
-  if (plan.password.size() > packet_field::kPasswordSize) refuse("--password", "at most 8 characters");
 
   std::string quote;
   if (options.has("--reply-to")) {
@@ -280,12 +297,21 @@ Plan plan_message(const WriteOptions& options) {
   if (echomail && plan.target == Plan::Target::kNewPacket && plan.packet_to.zone == 0)
     refuse("--packet-to", "an echomail packet needs the link it goes to");
   if (echomail) plan.settings.link = plan.packet_to;
+  if (options.has("--password")) {
+    plan.password = options.get("--password");
+  } else if (plan.target == Plan::Target::kNewPacket) {
+    from_file("links");
+    plan.password = link_password(identity, plan.packet_to);
+  }
+  if (plan.password.size() > packet_field::kPasswordSize)
+    refuse(options.has("--password") ? "--password" : "satchel.conf",
+           "a packet password has at most 8 characters");
 
   std::string typed;
   if (!read_standard_input(typed)) refuse("standard input", std::strerror(errno));
   plan.text = quote.empty() ? typed : quote + "\n" + typed;
-  plan.settings.tear = "Satchel";
-  plan.settings.origin = h.from;
+  plan.settings.tear = identity.tear.empty() ? "Satchel" : identity.tear;
+  plan.settings.origin = identity.origin.empty() ? h.from : identity.origin;
   return plan;
 }
 

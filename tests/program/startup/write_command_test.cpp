@@ -11,6 +11,7 @@
 
 #include "../model/packet_fixture.h"
 #include "model/message_search.h"
+#include "model/packet_header.h"
 #include "model/stored_messages.h"
 #include "test_paths.h"
 
@@ -42,7 +43,7 @@ class WriteCommand : public PacketFixture {
   WriteRun satchel(const std::string& args, const std::string& input) {
     const std::string in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
     test_files::write_file(in, input);
-    const std::string command = "cd '" + dir.path() + "' && XDG_CACHE_HOME='" + dir.file("cache") +
+    const std::string command = "cd '" + dir.path() + "' && XDG_CACHE_HOME='" + dir.file("cache") + "' XDG_CONFIG_HOME='" + dir.file("config") +
                                 "' '" + test_paths::bin_dir() + "/satchel' --write " + args +
                                 " >'" + out + "' 2>'" + err + "' <'" + in + "'";
     const int status = std::system(command.c_str());
@@ -179,6 +180,55 @@ TEST_F(WriteCommand, NetmailReplyToAStoredMessageOfAnotherSystem) {
                            " RR> 2:345/678 was unsubscribed from all fileechos\r",
                            "\r\rThanks.\r--- Satchel\r"})
     EXPECT_NE(std::string::npos, text.find(part)) << part << " in " << text;
+}
+
+TEST_F(WriteCommand, IdentityOfSatchelConfFillsWhatTheArgumentsLeaveOut) {
+  test_files::write_file(dir.file("satchel.conf"),
+                         "[identity]\nname = Ivan Petrov\naddresses = 2:5020/2.7, 2:5020/2.8\n"
+                         "origin = Point of no return\ncharset = CP866\ntear = My tear\n"
+                         "[links]\n2:5020/1 = SECRET\n");
+  WriteRun run = satchel("net.pkt --to Boss --to-address 2:5020/1 --subject Hi", "Привет\n");
+  ASSERT_EQ(0, run.code) << run.err;
+  ASSERT_EQ(0, read_packet(dir.file("net.pkt")));
+  EXPECT_EQ("SECRET", packet_password(collection().header));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("Ivan Petrov", std::string(messages()[0]->from));
+  EXPECT_EQ("2:5020/2.7", address_text(messages()[0]->orig));
+  std::string text;
+  ASSERT_TRUE(read_message_text(*messages()[0], text));
+  EXPECT_NE(std::string::npos, text.find("\x01" "CHRS: CP866 2\r"));
+  EXPECT_NE(std::string::npos, decoded(866, text).find("\rПривет\r--- My tear\r")) << text;
+
+  // Arguments win; an echomail takes the origin.
+  run = satchel("echo.pkt --from Other --from-address 2:5020/2.8 --area TEST --to All "
+                "--packet-to 2:5020/1 --subject Hi --charset utf-8",
+                "x\n");
+  ASSERT_EQ(0, run.code) << run.err;
+  reset_file_state();
+  ASSERT_EQ(0, read_packet(dir.file("echo.pkt")));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("Other", std::string(messages()[0]->from));
+  ASSERT_TRUE(read_message_text(*messages()[0], text));
+  EXPECT_NE(std::string::npos, text.find("\r * Origin: Point of no return (2:5020/2.8)\r")) << text;
+  EXPECT_NE(std::string::npos, text.find("\x01" "CHRS: UTF-8 4\r"));
+
+  // A value there that cannot be used is named when it is needed, and only then.
+  test_files::write_file(dir.file("satchel.conf"),
+                         "[identity]\nname = Ivan\naddresses = 2:50x0/2\ncharset = EBCDIC\n");
+  run = satchel("bad.pkt --to Boss --to-address 2:5020/1 --subject Hi --charset cp437", "x");
+  EXPECT_EQ(1, run.code);
+  EXPECT_NE(std::string::npos, run.err.find("satchel.conf: [identity] addresses: '2:50x0/2'"))
+      << run.err;
+  run = satchel("bad.pkt --to Boss --to-address 2:5020/1 --subject Hi --from-address 2:5020/5",
+                "x");
+  EXPECT_EQ(1, run.code);
+  EXPECT_NE(std::string::npos, run.err.find("satchel.conf: [identity] charset: 'EBCDIC'"))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("bad.pkt")));
+  run = satchel("good.pkt --to Boss --to-address 2:5020/1 --subject Hi --from-address 2:5020/5 "
+                "--charset cp437",
+                "x");
+  EXPECT_EQ(0, run.code) << run.err;
 }
 
 TEST_F(WriteCommand, RunsAtTheSameTimeCarryDifferentMsgids) {
