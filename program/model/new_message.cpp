@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/version.h"
@@ -29,8 +30,9 @@ struct WrittenSet {
 };
 // The sets a message can be written in.
 constexpr WrittenSet kWrittenSets[] = {
-    {437, "CP437 2"},    {850, "CP850 2"},     {866, "CP866 2"},      {1251, "CP1251 2"},
-    {20866, "KOI8-R 2"}, {28591, "LATIN-1 2"}, {kCharsetUtf8, "UTF-8 4"},
+    {437, "CP437 2"},    {850, "CP850 2"},     {852, "CP852 2"},       {866, "CP866 2"},
+    {1125, "CP1125 2"},  {1250, "CP1250 2"},   {1251, "CP1251 2"},     {1252, "CP1252 2"},
+    {20866, "KOI8-R 2"}, {21866, "KOI8-U 2"},  {28591, "LATIN-1 2"},   {kCharsetUtf8, "UTF-8 4"},
 };
 
 // The byte of each character above 0x7F in a single-byte set, built from the set's decoding
@@ -157,6 +159,16 @@ std::string charset_chrs_name(int charset) {
   for (const WrittenSet& set : kWrittenSets)
     if (set.charset == charset) return set.chrs;
   return {};
+}
+
+std::string written_charset_names() {
+  std::string names;
+  for (const WrittenSet& set : kWrittenSets) {
+    if (!names.empty()) names += ", ";
+    const std::string_view chrs = set.chrs;
+    names += chrs.substr(0, chrs.find(' '));
+  }
+  return names;
 }
 
 int charset_for_writing(const std::string& name) {

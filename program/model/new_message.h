@@ -59,6 +59,8 @@ std::string charset_chrs_name(int charset);
 // The set a name stands for (as --charset or a setup field gives it): 0 when it is none
 // that messages are written in.
 int charset_for_writing(const std::string& name);
+// "CP437, CP850, ..., UTF-8": the sets a message can be written in.
+std::string written_charset_names();
 
 // UTF-8 text in `charset`. Line ends are the caller's. False when a character has no byte
 // there: `unwritable` is then set to the first such character.
