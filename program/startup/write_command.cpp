@@ -325,10 +325,13 @@ int write_plan(const std::string& target, Plan& plan) {
     DraftSettings probe = plan.settings;
     if (!compose_message(plan.header, plan.text, probe, message, unwritable)) {
       const std::string set = charset_chrs_name(plan.header.charset);
-      throw BadInput{(plan.header.charset == 65001 ? std::string("standard input")
-                                                   : std::string("--charset")) +
-                     ": " + character_name(unwritable) + " cannot be written in " +
-                     set.substr(0, set.find(' '))};
+      // U+FFFD stands for bytes that were not UTF-8; a NUL would end the message.
+      if (unwritable == 0xFFFD || unwritable == 0)
+        throw BadInput{std::string("standard input: ") +
+                       (unwritable == 0 ? "a NUL (U+0000) cannot be written in a message"
+                                        : "bytes that are not UTF-8 (U+FFFD)")};
+      throw BadInput{std::string("--charset: ") + character_name(unwritable) +
+                     " cannot be written in " + set.substr(0, set.find(' '))};
     }
   }
   const int error = reserve_msgid_serial(msgid_serial_path(), now, plan.settings.serial);
