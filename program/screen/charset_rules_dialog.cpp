@@ -43,8 +43,13 @@ std::string padded(const std::string& text, std::size_t width) {
 }
 
 std::string row_text(const CharsetRule& rule) {
-  return " " + padded(rule.by_area ? "area" : "address", 8) + padded(rule.pattern, 34) + " " +
-         charset_name(rule.charset);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on the joined form.
+  std::string row = " ";
+  row += padded(rule.by_area ? "area" : "address", 8);
+  row += padded(rule.pattern, 34);
+  row += " ";
+  row += charset_name(rule.charset);
+  return row;
 }
 
 // The known names in the side list; the one chosen, or "".
