@@ -19,6 +19,7 @@
 #include "screen/list_state.h"
 #include "startup/browse_loop.h"
 #include "util/charset.h"
+#include "screen/open_file.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_view_text();
   }
 
-  result = satchel::load_message_directory(directory);
+  result = satchel::load_message_directory(satchel::collection(), directory, satchel::configured_read_options());
   check(result == 0 || result == 8);
   // A file shorter than a stored message's header is told and left out of the directory.
   const bool listed = size >= FIDOMSG_HEADER_SIZE;

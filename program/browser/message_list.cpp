@@ -27,6 +27,7 @@
 #include "screen/screen_text.h"
 #include "screen/setup_dialog.h"
 #include "screen/shown_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -39,7 +40,7 @@ constexpr char kDoubleLeftTee = '\xC6';     // ╞
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
 bool is_packet() {
-  return program_state().current_kind == FileKind::kPacket;
+  return collection().kind == FileKind::kPacket;
 }
 
 std::string address_text(const FidoAddress& address) {
@@ -94,7 +95,7 @@ std::int32_t view_current_message() {
   ListState& list = list_state();
   ProgramState& state = program_state();
   if (collection().message_count == 0 || list.current_message == nullptr) return MKEY_NONE;
-  int loaded = load_view_text(state.current_kind == FileKind::kStoredMessage);
+  int loaded = load_view_text(collection().kind == FileKind::kStoredMessage);
   if (loaded != 0) {
     free_view_text();
     if (loaded == 8) show_error("Not enough memory.");
@@ -211,7 +212,7 @@ void list_on_current(int index) {
 }
 
 void show_header_changed() {
-  const bool changed = program_state().header_changed;
+  const bool changed = collection().header_changed;
   put_frame_marker(main_screen().list_header.handle, 2, 2, changed, kDoubleRightTee, "u",
                    kDoubleLeftTee, 6, kDoubleHorizontal);
   if ((message_list_keys[1].enabled != 0) != changed) {
@@ -245,8 +246,8 @@ std::int32_t list_key_filter(std::int32_t key) {
       show_key_bar(message_list_keys);
       return MKEY_NONE;
     case MKEY_F2:
-      if (!state.header_changed) return MKEY_NONE;
-      write_packet_header(list.list_path);
+      if (!collection().header_changed) return MKEY_NONE;
+      write_packet_header(collection(), list.list_path);
       if (collection().stream == nullptr) return MKEY_ESC;
       show_header_changed();
       show_key_bar(message_list_keys);
@@ -332,7 +333,8 @@ void rebuild_message_list() {
 }
 
 void reset_file_state() {
-  reset_loaded_file();
+  reset_loaded_file(collection());
+  program_state().reload_requested = false;
   clear_list_screen();
 }
 
@@ -386,8 +388,8 @@ int run_message_list(const std::string& path) {
   }
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
-  offer_header_save(path);
-  close_message_file();
+  offer_header_save(collection(), path);
+  close_message_file(collection());
   return 27;
 }
 

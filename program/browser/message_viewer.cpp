@@ -23,6 +23,7 @@
 #include "screen/screen_text.h"
 #include "screen/setup_dialog.h"
 #include "screen/shown_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 

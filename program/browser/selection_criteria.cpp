@@ -9,6 +9,7 @@
 #include "model/text_matcher.h"
 #include "screen/list_state.h"
 #include "screen/shown_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 

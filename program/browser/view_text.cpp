@@ -19,6 +19,7 @@
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
 #include "screen/shown_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -28,16 +29,16 @@ constexpr int kLineBufferSize = 8192;
 
 // Positions the line reader at the first text byte; 0 or a result code.
 int seek_to_text(const Message& message) {
-  MessageCollection& c = collection();
-  if (program_state().current_kind != FileKind::kStoredMessage) {
+  MailFile& c = collection();
+  if (collection().kind != FileKind::kStoredMessage) {
     if (c.stream == nullptr) return 30;
     return FIDOMSGGETSTRSEEK(c.stream, message.text_offset, 0) == 0 ? 0 : 30;
   }
-  int result = open_message_file(message.location_path);
+  int result = open_message_file(collection(), message.location_path);
   if (result != 0) return result;
   unsigned char header[FIDOMSG_HEADER_SIZE];
   if (std::fread(header, 1, sizeof header, c.stream) != sizeof header) {
-    close_message_file();
+    close_message_file(collection());
     show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());
     return 30;
   }
@@ -48,7 +49,7 @@ int seek_to_text(const Message& message) {
 // Reads the source lines with their kinds; the control lines are scanned when asked.
 void read_lines(Message& message, bool scan, char* buffer, std::vector<ViewLine>& lines) {
   std::FILE* stream = collection().stream;
-  reset_control_line_scan();
+  MessageScan scanner(collection());
   // The reader's block is empty after the seek, so the stream stands at the first line; the
   // reader's tell still names wherever its last line ended.
   long line_start = std::ftell(stream);
@@ -56,13 +57,13 @@ void read_lines(Message& message, bool scan, char* buffer, std::vector<ViewLine>
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
-    if (scan) scan_control_line(buffer, index, message);
+    if (scan) scanner.scan_line(buffer, index, message);
     const int kind = line_kind(index, buffer, LinePlace{stream, line_start, last});
     lines.push_back(ViewLine{kind, buffer});
     if (last) break;
     line_start = FIDOMSGGETSTRTELL();
   }
-  if (scan) scan_control_line(nullptr, 0, message);
+  if (scan) scanner.scan_line(nullptr, 0, message);
 }
 
 // The source lines decoded from the message's character set (known once every control line
@@ -140,10 +141,9 @@ int load_view_text(bool scan, int width) {
     wrap_lines(width);
   } catch (const std::bad_alloc&) {
     free_view_text();
-    reset_control_line_scan();
     result = 8;
   }
-  if (program_state().current_kind == FileKind::kStoredMessage) close_message_file();
+  if (collection().kind == FileKind::kStoredMessage) close_message_file(collection());
   return result;
 }
 
@@ -152,7 +152,7 @@ int load_view_text(bool scan) {
 }
 
 int load_stored_message_view(const std::string& path) {
-  const int result = load_stored_message(path);
+  const int result = load_stored_message(collection(), path);
   if (result != 0) return result;
   ListState& list = list_state();
   list.current_index = 0;

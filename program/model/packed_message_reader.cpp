@@ -13,7 +13,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "base/program_state.h"
 #include "model/control_lines.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
@@ -48,31 +47,32 @@ struct HeldMessage {
 
 // One of the names or the subject; `ended` tells whether its line was ended, not cut off by
 // the end of the file.
-HeldText read_field(HeldMessage& held, size_t keep, bool& ended) {
+HeldText read_field(MailFile& file, HeldMessage& held, size_t keep, bool& ended) {
   TextLine line;
   const bool got = held.next_line(line);
   ended = line.terminator != FIDOMSG_END_OF_DATA;
   if (!got) return {};
   // The line reader keeps at most kPackedLineBufferSize - 2 bytes of a line.
-  return keep_text(std::string_view(
+  return keep_text(file, std::string_view(
       held.data + line.start,
       std::min({line.length, keep, static_cast<size_t>(kPackedLineBufferSize - 2)})));
 }
 
-void fill_fixed_fields(Message& message, const unsigned char* fixed) {
+void fill_fixed_fields(MailFile& file, Message& message, const unsigned char* fixed) {
   message.orig.net = bramble::get_le16(fixed + 4);
   message.orig.node = bramble::get_le16(fixed + 0);
   message.dest.net = bramble::get_le16(fixed + 6);
   message.dest.node = bramble::get_le16(fixed + 2);
   message.attributes = bramble::get_le16(fixed + 8);
   const char* date = reinterpret_cast<const char*>(fixed + kPackedDateAt);
-  message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
+  message.date_time = keep_text(file, std::string_view(date, strnlen(date, kMaxDateLength)));
 }
 
 // The rest of the text from `held.pos`, line `index` on, once only its ^A lines can matter
 // to the scanner: they are found with memchr and the other lines are passed over. Leaves
 // `held.pos` where reading line by line would; false when the data ended before the NUL.
-bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, int index) {
+bool scan_remaining_kludges(MessageScan& scan, Message& message, char* buffer, HeldMessage& held,
+                            int index) {
   const char* text = held.data + held.pos;
   const char* nul = held.next_nul();
   const char* end = nul != nullptr ? nul : held.data + held.size;
@@ -85,8 +85,7 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
     std::size_t pos = static_cast<std::size_t>(at - held.data);
     TextLine line;
     read_memory_line(held.data, held.size, held.more_after, pos, line);
-    scan_control_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index,
-                      message);
+    scan.scan_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index, message);
   }
   held.pos = nul != nullptr ? static_cast<std::size_t>(nul - held.data) + 1 : held.size;
   return nul != nullptr;
@@ -94,13 +93,13 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
 
 // Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
 // and keeping the preview lines. False when the data ended first.
-bool read_text(Message& message, char* buffer, HeldMessage& held) {
-  bool keep_preview = program_state().quick_view;
+bool read_text(MessageScan& scan, Message& message, char* buffer, HeldMessage& held,
+               bool keep_preview) {
   bool closed = false;
   for (int index = 0;; ++index) {
     const bool preview_done = !keep_preview || message.preview_count == kPreviewLines;
-    if (index > 0 && preview_done && only_kludges_matter()) {
-      closed = scan_remaining_kludges(message, buffer, held, index);
+    if (index > 0 && preview_done && scan.only_kludges_matter()) {
+      closed = scan_remaining_kludges(scan, message, buffer, held, index);
       break;
     }
     TextLine line;
@@ -112,19 +111,19 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     const bool for_scan = control_line_matters(held.data + line.start, line.length, index);
     const bool for_preview = keep_preview && message.preview_count < kPreviewLines;
     if (for_scan || for_preview) copy_line(held.data, line, buffer, kPackedLineBufferSize - 1);
-    if (for_scan) scan_control_line(buffer, index, message);
+    if (for_scan) scan.scan_line(buffer, index, message);
     if (for_preview) {
       LinePlace place;
       place.last = last;
       place.rest = held.data + held.pos;
       place.rest_size = held.size - held.pos;
       place.more_after_rest = held.more_after;
-      keep_preview_line(message, index, buffer, place);
+      keep_preview_line(scan, message, index, buffer, place);
     }
     if (last) break;
   }
-  scan_control_line(nullptr, 0, message);
-  finish_preview_lines(message);
+  scan.scan_line(nullptr, 0, message);
+  finish_preview_lines(scan, message);
   return closed;
 }
 
@@ -177,29 +176,30 @@ HeldMessage hold_message(FileWindow& window, long names) {
 
 }  // namespace
 
-PackedMessageRead read_packed_message(FileWindow& window, long position, char* buffer) {
-  MessageCollection& c = collection();
+PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, long position,
+                                      char* buffer, bool keep_preview) {
+  MailFile& c = scan.file();
   PackedMessageRead read;
   unsigned char fixed[kPackedFixedSize];
   std::memcpy(fixed, window.at(position), kPackedFixedSize);
 
-  Message* message = add_message();
+  Message* message = add_message(c);
   if (message == nullptr) {
     read.result = 8;
     return read;
   }
   message->location = position;
-  fill_fixed_fields(*message, fixed);
+  fill_fixed_fields(c, *message, fixed);
 
   const long names = position + static_cast<long>(kPackedFixedSize);
   HeldMessage held = hold_message(window, names);
   bool ended = false;
-  message->to = read_field(held, kMaxNameLength, ended);
-  message->from = read_field(held, kMaxNameLength, ended);
-  message->subject = read_field(held, kMaxSubjectLength, ended);
+  message->to = read_field(c, held, kMaxNameLength, ended);
+  message->from = read_field(c, held, kMaxNameLength, ended);
+  message->subject = read_field(c, held, kMaxSubjectLength, ended);
   if (!ended) c.cut_before_text = message;
   message->text_offset = names + static_cast<long>(held.pos);
-  bool closed = read_text(*message, buffer, held);
+  bool closed = read_text(scan, *message, buffer, held, keep_preview);
 
   // A text cut off by the end of the file has no NUL: every byte up to the end is text.
   read.next = names + static_cast<long>(held.pos);

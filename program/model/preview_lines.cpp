@@ -14,30 +14,25 @@ bool has_visible_character(const char* line) {
   return false;
 }
 
-// The packed lines of the message being read on this thread.
-std::string& gathered() {
-  thread_local std::string lines;
-  return lines;
-}
-
 }  // namespace
 
-void keep_preview_line(Message& message, int index, const char* line, const LinePlace& place) {
+void keep_preview_line(MessageScan& scan, Message& message, int index, const char* line,
+                       const LinePlace& place) {
   if (index < 1 || message.preview_count >= kPreviewLines) return;
   if (line[0] == '\x01' || std::strncmp(line, "AREA:", 5) == 0 || !has_visible_character(line))
     return;
   // A message's first line starts afresh, whatever an unfinished one left.
-  if (message.preview_count == 0) gathered().clear();
+  if (message.preview_count == 0) scan.preview().clear();
   message.preview_kinds[message.preview_count] =
       static_cast<std::uint8_t>(line_kind(index, line, place));
-  PackedLines::append(gathered(), line);
+  PackedLines::append(scan.preview(), line);
   ++message.preview_count;
 }
 
-void finish_preview_lines(Message& message) {
+void finish_preview_lines(MessageScan& scan, Message& message) {
   if (message.preview_count == 0) return;
-  message.preview_lines = PackedLines(keep_text(gathered()).data());
-  gathered().clear();
+  message.preview_lines = PackedLines(keep_text(scan.file(), scan.preview()).data());
+  scan.preview().clear();
 }
 
 }  // namespace satchel

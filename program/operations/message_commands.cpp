@@ -32,6 +32,7 @@
 #include "screen/directory_view.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -170,7 +171,7 @@ int transfer_messages(const std::string& open_path, bool move) {
   // What the Move writes is watched until the source has lost the messages.
   std::optional<TargetWatch> watch;
   if (move) watch.emplace();
-  if (source_is_packet()) offer_header_save(open_path);
+  if (source_is_packet()) offer_header_save(collection(), open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
   const int source = ask_source(name);
@@ -220,7 +221,7 @@ int transfer_messages(const std::string& open_path, bool move) {
 // Takes a message of a directory out of the list and the file-order index; its record goes
 // with the others when the list is freed.
 void drop_message(Message* message) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   auto& order = c.file_order;
   order.erase(std::remove(order.begin(), order.end(), message), order.end());
   Message* previous = nullptr;
@@ -251,7 +252,7 @@ int remove_stored_messages() {
     const std::string path = m->location_path;
     // Only the file that was read goes: another program may have put a new one under its name.
     const bool found = stat(path.c_str(), &info) == 0;
-    if (found && !stored_file_unchanged(*m, identity_of(path))) {
+    if (found && !stored_file_unchanged(collection(), *m, identity_of(path))) {
       if (result == 0)
         show_error("File '%s' was changed by another program.\nIt was not deleted.",
                    shorten_path(path, 50).c_str());
@@ -311,7 +312,7 @@ int move_messages(const std::string& open_path) {
 
 int delete_messages(const std::string& open_path) {
   if (check_removable(open_path) != 0) return 1;
-  if (source_is_packet()) offer_header_save(open_path);
+  if (source_is_packet()) offer_header_save(collection(), open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
   const int source = ask_source("Delete");

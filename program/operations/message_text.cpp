@@ -11,15 +11,16 @@
 #include "base/user_prompts.h"
 #include "model/message_file.h"
 #include "model/stored_messages.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
 bool source_is_packet() {
-  return program_state().current_kind == FileKind::kPacket;
+  return collection().kind == FileKind::kPacket;
 }
 
 int position_message_text(const Message& message, TextRange* range) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   if (source_is_packet()) {
     if (c.stream == nullptr) return 30;
     FIDOMSGGETSTRSEEK(c.stream, message.text_offset, 0);
@@ -30,20 +31,20 @@ int position_message_text(const Message& message, TextRange* range) {
   // Opening one file of a directory must not change what the list says about the directory.
   const bool read_only = c.read_only;
   const std::string path = c.path;
-  const int result = open_message_file(message.location_path);
+  const int result = open_message_file(collection(), message.location_path);
   c.read_only = read_only;
   c.path = path;
   if (result != 0) return result;
   // The file open now must be the one the list shows: its header and its text go together.
-  if (!stored_file_unchanged(message, identity_of(fileno(c.stream)))) {
-    close_message_file();
+  if (!stored_file_unchanged(collection(), message, identity_of(fileno(c.stream)))) {
+    close_message_file(collection());
     show_error("File '%s' was changed by another program.\nIts message was not written.",
                shorten_path(message.location_path, 50).c_str());
     return 1;
   }
-  auto& header = last_stored_header();
+  auto& header = collection().stored_header;
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
-    close_message_file();
+    close_message_file(collection());
     show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());
     return 30;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/message.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -17,7 +18,7 @@ struct TextRange {
 
 // Makes the open message file deliver the message's text: a packet is already open; a stored
 // message's file is opened (close it with close_message_file) and its 190-byte header read
-// into last_stored_header(). The line reader is set at the text and `range` (may be null)
+// into collection().stored_header. The line reader is set at the text and `range` (may be null)
 // gets its extent. 0, 30 after "Error read file '%s'" (short header), or
 // open_message_file's result.
 int position_message_text(const Message& message, TextRange* range = nullptr);

@@ -18,6 +18,7 @@
 #include "model/file_guard.h"
 #include "model/message.h"
 #include "operations/message_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -33,7 +34,7 @@ constexpr const char* kTarget = "Target: ";
 constexpr const char* kCount = "Messages: ";
 
 std::string record_text(const std::string& source, const std::string& target) {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   // The numbers the list shows: a packet's messages counted in file order, a stored
   // message's its own.
   std::unordered_map<const Message*, std::size_t> numbers;

@@ -19,6 +19,7 @@
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
 #include "util/little_endian.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -50,7 +51,7 @@ int write_stored_message(const Message& message, WorkFile& work) {
   int result = position_message_text(message, &range);
   if (result != 0) return result;
   const bool packet = source_is_packet();
-  const auto header = packet ? header_from_record(message) : last_stored_header();
+  const auto header = packet ? header_from_record(message) : collection().stored_header;
   std::FILE* out = work.stream();
   if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) result = 29;
   if (result == 0)
@@ -59,7 +60,7 @@ int write_stored_message(const Message& message, WorkFile& work) {
                         packet ? TextRange{message.text_offset, message.text_length} : range, out);
   if (result == 0 && std::fputc(0, out) == EOF) result = 29;
   const int error = errno;
-  if (!packet) close_message_file();
+  if (!packet) close_message_file(collection());
   if (result == 30) {
     show_error("Error read file '%s'",
                shorten_path(packet ? collection().path : message.location_path, 50).c_str());

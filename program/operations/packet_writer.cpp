@@ -26,6 +26,7 @@
 #include "operations/work_file.h"
 #include "operations/written_targets.h"
 #include "util/little_endian.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -115,7 +116,7 @@ int write_one_message(const Message& message, std::FILE* out, std::string& faile
   if (result != 0) return result;
   failed_path = message.location_path;
   result = convert_stored_message(message, range, out);
-  close_message_file();
+  close_message_file(collection());
   return result;
 }
 
@@ -157,7 +158,7 @@ int write_header(PacketMode mode, std::FILE* out) {
 // names; and a rewrite of a packet whose scan stopped before the end of the file would drop
 // what no message holds. A missing end word or a last text cut off by the end loses nothing.
 bool source_damaged_for(PacketMode mode) {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   if (!source_is_packet() || !c.packet_damaged) return false;
   if (mode == PacketMode::kUnmarked)
     return c.salvaged || c.cut_before_text != nullptr || file_size(c.stream) > scanned_end();
@@ -367,15 +368,15 @@ int append_packet(const std::string& target) {
 }
 
 int check_packet_rewritable(const std::string& path) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   if (c.read_only) {
-    show_error("%s\nMessages can't be moved or deleted.", read_only_text(path).c_str());
+    show_error("%s\nMessages can't be moved or deleted.", read_only_text(collection(), path).c_str());
     return 1;
   }
   // Read past its damage, a packet holds damaged ranges between its messages: a rewrite would
   // drop them.
   if (refuse_damaged_source(PacketMode::kUnmarked, path)) return 1;
-  if (check_open_file_unchanged() != 0) {
+  if (check_open_file_unchanged(collection()) != 0) {
     program_state().reload_requested = true;  // the list shows what is no longer there
     return 1;
   }
@@ -404,8 +405,8 @@ int rewrite_packet(const std::string& path) {
   if (check_written_targets(path) != 0) return 1;
   // The old packet stays open, and locked, until the new one is in its place.
   result = work.commit(&collection().identity);
-  close_message_file();
-  if (result == 0) program_state().packet_rewritten = true;
+  close_message_file(collection());
+  if (result == 0) collection().packet_rewritten = true;
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "operations/target_append.h"
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -58,7 +59,7 @@ int write_text_messages(std::FILE* out, const std::string& target) {
     if (!source_is_packet()) failed = m->location_path;
     result = write_text_message(*m, range, out);
     const int error = errno;
-    if (!source_is_packet()) close_message_file();
+    if (!source_is_packet()) close_message_file(collection());
     if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
     if (result == 29)
       show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),

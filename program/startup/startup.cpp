@@ -25,13 +25,14 @@
 #include "startup/open_check.h"
 #include "startup/salvage_command.h"
 #include "startup/text_dump.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
 int run_satchel(int argc, const char* const* argv) {
   ProgramState& state = program_state();
   state.config_path.clear();
-  state.header_changed = false;
+  collection().header_changed = false;
   state.quit_requested = false;
 
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

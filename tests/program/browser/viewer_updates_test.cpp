@@ -17,6 +17,7 @@
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
 #include "temp_dir.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -41,14 +42,14 @@ class ViewerUpdates : public test_screen::ScreenTest {
     }
     path = dir.file("mail.pkt");
     test_files::write_file(path, test_packets::build_packet(plan));
-    ASSERT_EQ(read_packet(path), 0);
+    ASSERT_EQ(read_packet(collection(), path, configured_read_options()), 0);
     refresh_list_rows();
     list_state().list_path = path;
   }
   void TearDown() override {
     free_view_text();
     list_state() = ListState{};
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     program_state() = ProgramState{};
     ScreenTest::TearDown();

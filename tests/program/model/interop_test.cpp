@@ -8,6 +8,7 @@
 #include "model/control_lines.h"
 #include "packet_fixture.h"
 #include "test_paths.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 
@@ -41,7 +42,7 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
       crashwrite("echo",
                  "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 2:201/330 "
                  "SUBJECT 'Test subj' AREA TEST.AREA ORIGIN 'My BBS' PASSWORD secret");
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_FALSE(collection().packet_damaged);
   const PacketHeader& header = collection().header;
@@ -77,7 +78,7 @@ TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
       crashwrite("net",
                  "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 1:2/3.4 "
                  "SUBJECT 'Netmail subj'");
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;

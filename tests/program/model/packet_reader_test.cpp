@@ -9,6 +9,7 @@
 #include "model/control_lines.h"
 #include "model/message_sort.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_packets::MessageFields;
@@ -46,7 +47,7 @@ TEST_F(PacketFixture, HeaderAndEndWordOnlyGiveAnEmptyList) {
   EXPECT_FALSE(collection().packet_damaged);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, prompts.scans);
-  EXPECT_EQ(FileKind::kPacket, program_state().current_kind);
+  EXPECT_EQ(FileKind::kPacket, collection().kind);
   EXPECT_NE(nullptr, collection().stream);  // stays open while browsed
 }
 
@@ -140,7 +141,7 @@ TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
       EXPECT_EQ(structure_error(row.problem), prompts.errors[0]);
       EXPECT_TRUE(collection().packet_damaged);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -174,7 +175,7 @@ TEST_F(PacketFixture, CutsInsideAMessage) {
           static_cast<long>(row.keep) - m.text_offset - (row.keep == first_only.size() ? 1 : 0),
           m.text_length);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -206,7 +207,7 @@ TEST_F(PacketFixture, FilesThatAreNoPacket) {
   }
   prompts.errors.clear();
   std::string missing = dir.file("missing.pkt");
-  EXPECT_EQ(110, read_packet(missing));
+  EXPECT_EQ(110, read_packet(collection(), missing, configured_read_options()));
   ASSERT_EQ(1u, prompts.errors.size());
   EXPECT_EQ("Can't open file '" + missing + "'", prompts.errors[0]);
 }
@@ -246,7 +247,7 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   }
 
   // Index 0 is never a preview line, even when it is ordinary text.
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   plan.messages[0].text = test_packets::text_of({"Dear all,", "AREA:not first", "text"});
   ASSERT_EQ(0, load(plan));
@@ -337,7 +338,7 @@ TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
         if (!truncated) {
           EXPECT_EQ("Second", list[1]->to);
         }
-        close_message_file();
+        close_message_file(collection());
         reset_file_state();
       }
     }
@@ -398,7 +399,7 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
     if (lines.back()[0] != 'S') {
       EXPECT_EQ(kLineClosing, last_kind);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -472,7 +473,7 @@ TEST_F(PacketFixture, FileOrderIndexFollowsTheLoad) {
   };
   ASSERT_EQ(0, load(two_messages()));
   EXPECT_EQ(messages(), file_order());
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   EXPECT_TRUE(collection().file_order.empty());
 
@@ -526,7 +527,7 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
   test_files::write_file(path, test_packets::build_packet(two_messages()));
   ASSERT_EQ(0, chmod(path.c_str(), 0444));
   if (geteuid() != 0) {
-    ASSERT_EQ(0, read_packet(path));
+    ASSERT_EQ(0, read_packet(collection(), path, configured_read_options()));
     EXPECT_TRUE(collection().read_only);
     EXPECT_EQ(2u, collection().message_count);
     return;
@@ -536,7 +537,7 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
-    int result = read_packet(path);
+    int result = read_packet(collection(), path, configured_read_options());
     _exit(result != 0                       ? 11
           : !collection().read_only         ? 12
           : collection().message_count != 2 ? 13
@@ -551,20 +552,20 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
 TEST_F(PacketFixture, HeaderIsWrittenBackOnlyWhenAgreed) {
   ASSERT_EQ(0, load(two_messages()));
   std::string before = test_files::read_file(path);
-  EXPECT_EQ(0, offer_header_save(path));  // nothing changed: no question
+  EXPECT_EQ(0, offer_header_save(collection(), path));  // nothing changed: no question
   EXPECT_TRUE(prompts.questions.empty());
 
   collection().header.set_word(packet_field::kDestNode, 99);
-  program_state().header_changed = true;
+  collection().header_changed = true;
   prompts.answers = {kAnswerCancel};
-  EXPECT_EQ(0, offer_header_save(path));
+  EXPECT_EQ(0, offer_header_save(collection(), path));
   EXPECT_EQ(std::vector<std::string>{"PKT header is changed.|Update?"}, prompts.questions);
   EXPECT_EQ(before, test_files::read_file(path));
-  EXPECT_TRUE(program_state().header_changed);
+  EXPECT_TRUE(collection().header_changed);
 
   prompts.answers = {kAnswerOk};
-  EXPECT_EQ(0, offer_header_save(path));
-  EXPECT_FALSE(program_state().header_changed);
+  EXPECT_EQ(0, offer_header_save(collection(), path));
+  EXPECT_FALSE(collection().header_changed);
   std::string after = test_files::read_file(path);
   EXPECT_EQ(99, static_cast<unsigned char>(after[2]));
   EXPECT_EQ(before.substr(3), after.substr(3));
@@ -572,11 +573,11 @@ TEST_F(PacketFixture, HeaderIsWrittenBackOnlyWhenAgreed) {
 
 TEST_F(PacketFixture, HeaderWriteFailureIsReported) {
   ASSERT_EQ(0, load(two_messages()));
-  close_message_file();  // nothing open to write to
-  program_state().header_changed = true;
-  EXPECT_EQ(29, write_packet_header(path));
+  close_message_file(collection());  // nothing open to write to
+  collection().header_changed = true;
+  EXPECT_EQ(29, write_packet_header(collection(), path));
   EXPECT_EQ(std::vector<std::string>{"Error write to file '" + path + "'"}, prompts.errors);
-  EXPECT_TRUE(program_state().header_changed);
+  EXPECT_TRUE(collection().header_changed);
 }
 
 // A packet opened for reading only, or one whose scan stopped at damage, keeps its header
@@ -601,11 +602,11 @@ TEST_F(PacketFixture, HeaderWriteIsRefusedForReadOnlyAndDamagedPackets) {
     if (c.read_only) collection().read_only = true;
     prompts.errors.clear();
     collection().header.set_word(packet_field::kDestNode, 99);
-    program_state().header_changed = true;
-    EXPECT_EQ(29, write_packet_header(path));
+    collection().header_changed = true;
+    EXPECT_EQ(29, write_packet_header(collection(), path));
     EXPECT_EQ(std::vector<std::string>{c.opening + path + c.message}, prompts.errors);
     EXPECT_EQ(c.bytes, test_files::read_file(path));
-    EXPECT_TRUE(program_state().header_changed);
+    EXPECT_TRUE(collection().header_changed);
   }
 }
 

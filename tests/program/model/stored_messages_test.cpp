@@ -17,6 +17,7 @@
 #include "screen/list_state.h"
 #include "stored_message_builder.h"
 #include "test_paths.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -63,10 +64,10 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   }
   write("3.txt");
   std::filesystem::create_directory(dir.file("5.msg"));  // a directory is no message
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, prompts.scans);
-  EXPECT_EQ(FileKind::kStoredMessage, program_state().current_kind);
+  EXPECT_EQ(FileKind::kStoredMessage, collection().kind);
   EXPECT_EQ((std::vector<long>{0, 1, 2, 7, 10}), numbers());
   EXPECT_EQ(5u, collection().file_order.size());
 
@@ -87,7 +88,7 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
 TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrder) {
   live_config().sort_enabled = 0;
   for (const char* name : {"1.msg", "10.msg", "2.msg"}) write(name);
-  ASSERT_EQ(0, load_message_directory(dir.path() + "/"));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path() + "/", configured_read_options()));
   EXPECT_EQ(3u, collection().message_count);
   ASSERT_EQ(3u, collection().file_order.size());
   EXPECT_EQ(collection().head, collection().file_order[0]);
@@ -103,7 +104,7 @@ TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
   plan.subject = std::string(72, 'S');
   plan.date = std::string(20, 'D');
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   const Message& m = *collection().head;
   EXPECT_EQ(std::string(36, 'F'), m.from);
   EXPECT_EQ(std::string(36, 'T'), m.to);
@@ -120,7 +121,7 @@ TEST_F(StoredMessages, FileHeldByAnotherProgramStillLoads) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
-  EXPECT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   ::close(fd);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ((std::vector<long>{1, 2, 3}), numbers());
@@ -133,7 +134,7 @@ TEST_F(StoredMessages, NamesThatAreNoFilesAreReportedOrSkipped) {
   // A FIFO would block when opened and a directory holds no message: left out silently.
   ASSERT_EQ(0, mkfifo(dir.file("4.msg").c_str(), 0600));
   ASSERT_EQ(0, mkdir(dir.file("5.msg").c_str(), 0700));
-  EXPECT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ(
       (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
       prompts.errors);
@@ -144,7 +145,7 @@ TEST_F(StoredMessages, FileShorterThanTheHeaderIsReportedAndLeftOut) {
   // 179 bytes are no stored message, whatever they hold: never a message 0 of garbage.
   test_files::write_file(dir.file("1.msg"), std::string("Sysop\0\0", 7) + std::string(172, 'x'));
   write("2.msg");
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ((std::vector<long>{2}), numbers());
   EXPECT_EQ(
       (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
@@ -156,7 +157,7 @@ TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
   StoredFields plan;
   plan.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
   write("4.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   Message& m = *collection().head;
   ASSERT_EQ(5, m.preview_count);
   EXPECT_EQ("two", m.preview_lines[0]);
@@ -178,7 +179,7 @@ TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
   StoredFields plan;
   plan.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ("2:5020/1042.3", text(collection().head->orig));
   EXPECT_EQ("1:5020/1", text(collection().head->dest));
 }
@@ -190,7 +191,7 @@ TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
                 "\x01"
                 "FMPT 5"};
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ(0, collection().head->preview_count);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
 }
@@ -214,7 +215,7 @@ TEST_F(StoredMessages, CharacterSetComesFromTheControlLinesAtTheTop) {
         "MSGID: 2:5020/1042.7 1",
         "Text"};
     test_files::write_file(dir.file("area/1.msg"), test_stored::stored_message(plan));
-    ASSERT_EQ(0, load_message_directory(dir.file("area")));
+    ASSERT_EQ(0, load_message_directory(collection(), dir.file("area"), configured_read_options()));
     EXPECT_EQ(866, collection().head->charset) << quick_view;
     EXPECT_EQ(quick_view ? 7 : 5, collection().head->orig.point) << quick_view;
     reset_file_state();
@@ -223,7 +224,7 @@ TEST_F(StoredMessages, CharacterSetComesFromTheControlLinesAtTheTop) {
 
 TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
   write("1.txt");
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ(0u, collection().message_count);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, open_file(dir.path()));
@@ -232,7 +233,7 @@ TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
 }
 
 TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
-  EXPECT_EQ(0, load_message_directory(dir.file("gone")));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.file("gone"), configured_read_options()));
   EXPECT_EQ(0u, collection().message_count);
 }
 
@@ -297,7 +298,7 @@ TEST_F(StoredMessages, OtherLayoutLoadsWithoutHarm) {
   EXPECT_EQ(kLineKludge, view_text().lines[0].kind);
 
   free_view_text();
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   EXPECT_EQ("Removing link 2:345/678", collection().head->subject);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));

@@ -13,6 +13,7 @@
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
 #include "test_paths.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(CrashmailPeer, PacketCopiedFromARealPacketTossesWithoutBadMessages) {
   const std::string fixture = test_paths::fixture("0e7c5b69.pkt");
   if (fixture.empty()) GTEST_SKIP() << "no shared fixtures";
   std::filesystem::copy_file(fixture, dir.file("source.pkt"));
-  ASSERT_EQ(0, read_packet(dir.file("source.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("source.pkt"), configured_read_options()));
   ASSERT_EQ(3u, collection().message_count);
   for (Message* m : messages()) m->mark = '*';
   NewPacketSettings& settings = new_packet_settings();
@@ -58,7 +59,7 @@ TEST_F(CrashmailPeer, PacketCopiedFromARealPacketTossesWithoutBadMessages) {
 
   run("TOSS");
   EXPECT_EQ(0, files_in("bad"));
-  ASSERT_EQ(0, load_message_directory(dir.file("echo")));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.file("echo"), configured_read_options()));
   EXPECT_EQ(3u, collection().message_count);
 }
 
@@ -80,7 +81,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   collection().head->mark = '*';
   std::string target = dir.file("netmail/2.msg");  // 1.msg is the high-water mark
   ASSERT_EQ(0, write_msg_target(target, " Copy "));
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
 
   run("SCAN");
@@ -89,7 +90,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
     if (entry.is_regular_file()) packet = entry.path().string();
   ASSERT_FALSE(packet.empty()) << "crashmail exported nothing\n"
                                << test_files::read_file(dir.file("crashmail.log"));
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   const Message& out = *collection().head;
   EXPECT_EQ("Ann Able", out.from);
