@@ -119,7 +119,8 @@ void key_sort(benchmark::State& state, SortChoice choice) {
     state.PauseTiming();
     satchel::MessageOrder work = order;
     state.ResumeTiming();
-    if (satchel::sort_message_order(choice, work, WGETCODEPAGE()) != 0) state.SkipWithError("out of memory");
+    if (satchel::sort_message_order(choice, work, WGETCODEPAGE()) != 0)
+      state.SkipWithError("out of memory");
     benchmark::DoNotOptimize(work.data());
   }
   state.counters["messages"] = kMessages;

@@ -17,8 +17,8 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
-#include "startup/browse_loop.h"
 #include "screen/open_file.h"
+#include "startup/browse_loop.h"
 
 namespace {
 
@@ -57,7 +57,9 @@ void BM_ReadPacket(benchmark::State& state) {
     long rss_before = usage.ru_maxrss;
     state.ResumeTiming();
 
-    if (satchel::read_packet(satchel::collection(), packet.path, satchel::configured_read_options()) != 0) state.SkipWithError("read_packet failed");
+    if (satchel::read_packet(satchel::collection(), packet.path,
+                             satchel::configured_read_options()) != 0)
+      state.SkipWithError("read_packet failed");
 
     state.PauseTiming();
     unsigned count = satchel::collection().message_count;

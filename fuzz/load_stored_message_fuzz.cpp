@@ -17,9 +17,9 @@
 #include "model/stored_messages.h"
 #include "scratch_root.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 #include "util/charset.h"
-#include "screen/open_file.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_view_text();
   }
 
-  result = satchel::load_message_directory(satchel::collection(), directory, satchel::configured_read_options());
+  result = satchel::load_message_directory(satchel::collection(), directory,
+                                           satchel::configured_read_options());
   check(result == 0 || result == 8);
   // A file shorter than a stored message's header is told and left out of the directory.
   const bool listed = size >= FIDOMSG_HEADER_SIZE;

@@ -21,8 +21,8 @@
 #include "operations/message_commands.h"
 #include "operations/packet_writer.h"
 #include "scratch_root.h"
-#include "startup/browse_loop.h"
 #include "screen/open_file.h"
+#include "startup/browse_loop.h"
 
 namespace {
 
@@ -119,13 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write(path, data, size);
   const std::string work = scratch_directory() + "/work.pkt";
   write(work, reinterpret_cast<const uint8_t*>(kWork.data()), kWork.size());
-  check(satchel::read_packet(satchel::collection(), work, satchel::configured_read_options()) == 0 && satchel::collection().head != nullptr);
+  check(satchel::read_packet(satchel::collection(), work, satchel::configured_read_options()) ==
+            0 &&
+        satchel::collection().head != nullptr);
   satchel::collection().head->mark = '*';
   satchel::collection().kind = satchel::FileKind::kPacket;
   if (satchel::append_packet(path) == 0) {
     satchel::close_message_file(satchel::collection());
     satchel::reset_file_state();
-    check(satchel::read_packet(satchel::collection(), path, satchel::configured_read_options()) == 0);
+    check(satchel::read_packet(satchel::collection(), path, satchel::configured_read_options()) ==
+          0);
     check(!satchel::collection().packet_damaged);
     bool found = false;
     for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next)

@@ -25,10 +25,10 @@
 #include "model/message_file.h"
 #include "screen/directory_view.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 #include "screen/shown_text.h"
 #include "screen/wait_window.h"
-#include "screen/open_file.h"
 
 namespace satchel {
 

@@ -16,8 +16,8 @@
 #include "model/packet_salvage.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
-#include "screen/screen_text.h"
 #include "screen/open_file.h"
+#include "screen/screen_text.h"
 
 namespace satchel {
 

@@ -18,10 +18,10 @@
 #include "screen/format_number.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 #include "screen/shown_text.h"
 #include "util/little_endian.h"
-#include "screen/open_file.h"
 
 namespace satchel {
 

@@ -17,8 +17,8 @@
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
-#include "screen/open_screens.h"
 #include "screen/open_file.h"
+#include "screen/open_screens.h"
 
 namespace satchel {
 

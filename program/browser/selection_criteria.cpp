@@ -8,8 +8,8 @@
 
 #include "model/text_matcher.h"
 #include "screen/list_state.h"
-#include "screen/shown_text.h"
 #include "screen/open_file.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

@@ -11,8 +11,8 @@
 #include "model/message_sort.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
-#include "screen/wait_window.h"
 #include "screen/open_file.h"
+#include "screen/wait_window.h"
 
 namespace satchel {
 

@@ -18,8 +18,8 @@
 #include "model/view_format.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
-#include "screen/shown_text.h"
 #include "screen/open_file.h"
+#include "screen/shown_text.h"
 
 namespace satchel {
 

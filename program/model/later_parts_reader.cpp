@@ -181,7 +181,8 @@ bool LaterPartsReader::read_part(Part& part, FileWindow& window) {
       window.keep_from(at);
       if (!window.reach(at + 2 + static_cast<long>(kPackedFixedSize))) break;
       if (bramble::get_le16(reinterpret_cast<const unsigned char*>(window.at(at))) != 2) break;
-      const PackedMessageRead read = read_packed_message(scan, window, at + 2, buffer.get(), keep_preview_);
+      const PackedMessageRead read =
+          read_packed_message(scan, window, at + 2, buffer.get(), keep_preview_);
       if (read.result != 0) return false;
       if (!read.whole) {
         drop_last_message(part.messages);

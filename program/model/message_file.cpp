@@ -65,8 +65,7 @@ int open_message_file(MailFile& c, const std::string& path) {
 
 std::string read_only_text(const MailFile& open, const std::string& path) {
   const std::string file = "File '" + shorten_path(path, 50) + "'";
-  return open.held_by_other ? file + "\nis in use by another program."
-                                    : file + " is read-only.";
+  return open.held_by_other ? file + "\nis in use by another program." : file + " is read-only.";
 }
 
 int check_open_file_unchanged(const MailFile& c) {
@@ -87,8 +86,8 @@ int write_packet_header(MailFile& c, const std::string& path) {
   // The header of a packet that could only be read, or whose scan stopped at damage, stays
   // as it is on disk: the edit is kept in memory and the user is told why nothing was saved.
   if (c.read_only || c.packet_damaged) {
-    const std::string head =
-        c.read_only ? read_only_text(c, path) : "Packet '" + shorten_path(path, 50) + "' is damaged.";
+    const std::string head = c.read_only ? read_only_text(c, path)
+                                         : "Packet '" + shorten_path(path, 50) + "' is damaged.";
     show_error("%s\nPKT header not saved.", head.c_str());
     return 29;
   }

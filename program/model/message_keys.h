@@ -32,7 +32,8 @@ void add_message_key(SortKeys& keys, SortChoice choice, const Message& message,
                      int fallback_charset);
 
 // Sorts `order` by `choice`, stably: messages that compare equal keep their order in `order`;
-// messages without a charset of their own sort in `code_page`. 0, or 8 when memory ran out (`order` is then unchanged).
+// messages without a charset of their own sort in `code_page`. 0, or 8 when memory ran out (`order`
+// is then unchanged).
 int sort_message_order(SortChoice choice, MessageOrder& order, int code_page);
 
 }  // namespace satchel

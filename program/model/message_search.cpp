@@ -67,13 +67,14 @@ bool message_holds(const MailFile& file, const Message& message, const TextMatch
   return place != SearchPlace::kHeader && field_holds(matcher, charset, text);
 }
 
-long find_message(const MailFile& file, const MessageOrder& order, std::size_t first, std::size_t last,
-                  const TextMatcher& matcher, SearchPlace place, int fallback_charset,
-                  const SearchProgress& progress) {
+long find_message(const MailFile& file, const MessageOrder& order, std::size_t first,
+                  std::size_t last, const TextMatcher& matcher, SearchPlace place,
+                  int fallback_charset, const SearchProgress& progress) {
   if (last > order.size()) last = order.size();
   unsigned searched = 0;
   for (std::size_t at = first; at < last; ++at) {
-    if (message_holds(file, *order[at], matcher, place, fallback_charset)) return static_cast<long>(at);
+    if (message_holds(file, *order[at], matcher, place, fallback_charset))
+      return static_cast<long>(at);
     if (progress && !progress(++searched)) return kSearchStopped;
   }
   return kNotFound;

@@ -36,8 +36,8 @@ constexpr long kSearchStopped = -2;
 
 // The first of `order[first]`, `order[first + 1]` ... `order[last - 1]` (first <= last) that
 // holds a match: its index, kNotFound, or kSearchStopped when `progress` stopped it.
-long find_message(const MailFile& file, const MessageOrder& order, std::size_t first, std::size_t last,
-                  const TextMatcher& matcher, SearchPlace place, int fallback_charset,
-                  const SearchProgress& progress = nullptr);
+long find_message(const MailFile& file, const MessageOrder& order, std::size_t first,
+                  std::size_t last, const TextMatcher& matcher, SearchPlace place,
+                  int fallback_charset, const SearchProgress& progress = nullptr);
 
 }  // namespace satchel

@@ -53,9 +53,10 @@ HeldText read_field(MailFile& file, HeldMessage& held, size_t keep, bool& ended)
   ended = line.terminator != FIDOMSG_END_OF_DATA;
   if (!got) return {};
   // The line reader keeps at most kPackedLineBufferSize - 2 bytes of a line.
-  return keep_text(file, std::string_view(
-      held.data + line.start,
-      std::min({line.length, keep, static_cast<size_t>(kPackedLineBufferSize - 2)})));
+  return keep_text(
+      file, std::string_view(
+                held.data + line.start,
+                std::min({line.length, keep, static_cast<size_t>(kPackedLineBufferSize - 2)})));
 }
 
 void fill_fixed_fields(MailFile& file, Message& message, const unsigned char* fixed) {

@@ -37,8 +37,7 @@ int read_one_message(MessageScan& scan, FileWindow& window, long position, char*
                      bool keep_preview, long& next) {
   const unsigned count = scan.file().message_count;
   if (count % 5 == 0) user_prompts().scan_progress(count ? count : 1);
-  const PackedMessageRead read =
-      read_packed_message(scan, window, position, buffer, keep_preview);
+  const PackedMessageRead read = read_packed_message(scan, window, position, buffer, keep_preview);
   next = read.next;
   return read.result;
 }

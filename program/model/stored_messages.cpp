@@ -251,8 +251,7 @@ int load_stored_message_entry(MailFile& c, const std::string& path, const ReadOp
   return result;
 }
 
-int load_message_directory(MailFile& c, const std::string& directory,
-                           const ReadOptions& options) {
+int load_message_directory(MailFile& c, const std::string& directory, const ReadOptions& options) {
   reset_loaded_file(c);
   c.kind = FileKind::kStoredMessage;
   std::string base = directory.empty() ? "./" : directory;

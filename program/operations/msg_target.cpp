@@ -18,8 +18,8 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
-#include "util/little_endian.h"
 #include "screen/open_file.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 

@@ -25,8 +25,8 @@
 #include "operations/text_lines.h"
 #include "operations/work_file.h"
 #include "operations/written_targets.h"
-#include "util/little_endian.h"
 #include "screen/open_file.h"
+#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -370,7 +370,8 @@ int append_packet(const std::string& target) {
 int check_packet_rewritable(const std::string& path) {
   MailFile& c = collection();
   if (c.read_only) {
-    show_error("%s\nMessages can't be moved or deleted.", read_only_text(collection(), path).c_str());
+    show_error("%s\nMessages can't be moved or deleted.",
+               read_only_text(collection(), path).c_str());
     return 1;
   }
   // Read past its damage, a packet holds damaged ranges between its messages: a rewrite would

@@ -7,8 +7,8 @@
 #include "base/program_state.h"
 
 #include "screen/main_screen.h"
-#include "screen/screen_text.h"
 #include "screen/open_file.h"
+#include "screen/screen_text.h"
 
 namespace satchel {
 

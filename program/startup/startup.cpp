@@ -20,12 +20,12 @@
 #include "operations/move_record.h"
 #include "screen/main_screen.h"
 #include "screen/message_boxes.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
 #include "startup/open_check.h"
 #include "startup/salvage_command.h"
 #include "startup/text_dump.h"
-#include "screen/open_file.h"
 
 namespace satchel {
 

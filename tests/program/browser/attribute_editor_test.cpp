@@ -302,7 +302,8 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   quit();
 
   ASSERT_EQ(0, run_crashmail(dir.path(), {"2:201/330", "2:201/329.7", "", ""}, "TOSS"));
-  ASSERT_EQ(0, load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
+  ASSERT_EQ(0,
+            load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   EXPECT_EQ("Secret", collection().head->subject);
   EXPECT_EQ(0x0001, collection().head->attributes & 0x0001);

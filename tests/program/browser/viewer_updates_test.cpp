@@ -14,10 +14,10 @@
 #include "recording_prompts.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
 #include "temp_dir.h"
-#include "screen/open_file.h"
 
 namespace satchel {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "model/control_lines.h"
 #include "packet_fixture.h"
-#include "test_paths.h"
 #include "screen/open_file.h"
+#include "test_paths.h"
 
 using namespace satchel;
 

@@ -147,7 +147,6 @@ std::vector<SplitCase> split_cases() {
 
 class LaterPartsReaderTest : public PacketFixture {
  protected:
-
   enum class Threads { kOne, kTwoTakingTurns, kTwoRacing };
 
   // Reads the packet: by one thread, by two where the first takes every part the second has

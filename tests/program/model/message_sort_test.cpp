@@ -245,7 +245,8 @@ TEST_F(SortFixture, TextsSortByDecodedCharactersInEverySet) {
        {SortChoice::kFrom, SortChoice::kTo, SortChoice::kSubject, SortChoice::kArea}) {
     ASSERT_EQ(0, sort_messages(collection(), choice, WGETCODEPAGE()));
     std::vector<std::string> shown;
-    for (const Message* m : message_order(collection())) shown.push_back(mails[m->text_length].utf8);
+    for (const Message* m : message_order(collection()))
+      shown.push_back(mails[m->text_length].utf8);
     EXPECT_EQ(expected, shown) << static_cast<int>(choice);
     // The comparison the dialog's contract names gives the same order.
     const MessageOrder order = message_order(collection());

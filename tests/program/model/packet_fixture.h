@@ -13,8 +13,8 @@
 #include "model/packet_reader.h"
 #include "packet_builder.h"
 #include "recording_prompts.h"
-#include "startup/browse_loop.h"
 #include "screen/open_file.h"
+#include "startup/browse_loop.h"
 #include "temp_dir.h"
 
 class PacketFixture : public ::testing::Test {

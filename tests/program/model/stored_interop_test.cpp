@@ -98,7 +98,8 @@ TEST_F(CrashmailToss, TossedAreasLoadAsDirectoriesWithTheSameMessages) {
               m->text_length);
   }
 
-  ASSERT_EQ(0, load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
+  ASSERT_EQ(0,
+            load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   const Message& net = *collection().head;
   EXPECT_EQ("Netmail one", net.subject);

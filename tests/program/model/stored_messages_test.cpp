@@ -15,9 +15,9 @@
 #include "model/control_lines.h"
 #include "packet_fixture.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 #include "stored_message_builder.h"
 #include "test_paths.h"
-#include "screen/open_file.h"
 
 namespace satchel {
 namespace {

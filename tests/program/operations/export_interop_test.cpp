@@ -12,8 +12,8 @@
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
-#include "test_paths.h"
 #include "screen/open_file.h"
+#include "test_paths.h"
 
 namespace satchel {
 namespace {

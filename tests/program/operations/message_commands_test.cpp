@@ -167,7 +167,10 @@ TEST_F(CommandsTest, MoveIsRefusedFirstWhenTheSourceCannotBeChanged) {
   dialogs.target = dir.file("out.pkt");
   const auto run = test_process::run_unprivileged([&](std::string& out) {
     for (const std::string& source : {packet, area}) {
-      const int loaded = source == packet ? read_packet(collection(), source, configured_read_options()) : load_message_directory(collection(), source, configured_read_options());
+      const int loaded =
+          source == packet
+              ? read_packet(collection(), source, configured_read_options())
+              : load_message_directory(collection(), source, configured_read_options());
       if (loaded != 0) return 1;
       refresh_list_rows();
       list_state().current_message = messages()[0];

@@ -12,8 +12,8 @@
 #include "../model/packet_fixture.h"
 #include "model/packet_salvage.h"
 #include "model/stored_messages.h"
-#include "test_paths.h"
 #include "screen/open_file.h"
+#include "test_paths.h"
 
 namespace satchel {
 namespace {
@@ -82,7 +82,8 @@ class Salvage : public SalvageRunner {
     EXPECT_EQ(0, run_crashmail(home, {"21:1/1", "21:1/2", "", "TEST", true}, "TOSS"));
     if (!std::filesystem::is_empty(home + "/bad")) return -1;
     reset_file_state();
-    if (load_message_directory(collection(), home + "/echo", configured_read_options()) != 0) return 0;
+    if (load_message_directory(collection(), home + "/echo", configured_read_options()) != 0)
+      return 0;
     const int count = static_cast<int>(collection().message_count);
     reset_file_state();
     return count;
