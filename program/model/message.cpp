@@ -20,7 +20,7 @@ bool append_messages(MailFile& into, MailFile& from) {
     return false;
   }
   // Each takes what it needs first and moves nothing when that fails; the records moved
-  // before the texts failed are only memory held until the collection is freed.
+  // before the texts failed are only memory held until the file is freed.
   if (!into.records.adopt(from.records) || !into.texts.adopt(from.texts)) return false;
   into.file_order.insert(into.file_order.end(), from.file_order.begin(), from.file_order.end());
   if (into.tail != nullptr)

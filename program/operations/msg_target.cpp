@@ -11,9 +11,9 @@
 #include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
 #include "model/stored_messages.h"
 #include "operations/held_target.h"
-#include "operations/message_text.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
@@ -48,9 +48,9 @@ std::array<unsigned char, FIDOMSG_HEADER_SIZE> header_from_record(const Message&
 // NUL. 0 or a reported result.
 int write_stored_message(const Message& message, WorkFile& work) {
   TextRange range;
-  int result = position_message_text(message, &range);
+  int result = position_message_text(collection(), message, &range);
   if (result != 0) return result;
-  const bool packet = source_is_packet();
+  const bool packet = source_is_packet(collection());
   const auto header = packet ? header_from_record(message) : collection().stored_header;
   std::FILE* out = work.stream();
   if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) result = 29;

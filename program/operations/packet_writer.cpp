@@ -16,8 +16,8 @@
 #include "base/version.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
 #include "operations/held_target.h"
-#include "operations/message_text.h"
 #include "operations/new_packet_settings.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
@@ -106,12 +106,12 @@ Failure convert_stored_message(const Message& message, const TextRange& range, s
 // reported there (`reported` set).
 int write_one_message(const Message& message, std::FILE* out, std::string& failed_path,
                       bool& reported) {
-  if (source_is_packet()) {
+  if (source_is_packet(collection())) {
     failed_path = collection().path;
     return copy_packed_message(message, out);
   }
   TextRange range;
-  int result = position_message_text(message, &range);
+  int result = position_message_text(collection(), message, &range);
   reported = result != 0;
   if (result != 0) return result;
   failed_path = message.location_path;
@@ -159,7 +159,7 @@ int write_header(PacketMode mode, std::FILE* out) {
 // what no message holds. A missing end word or a last text cut off by the end loses nothing.
 bool source_damaged_for(PacketMode mode) {
   const MailFile& c = collection();
-  if (!source_is_packet() || !c.packet_damaged) return false;
+  if (!source_is_packet(collection()) || !c.packet_damaged) return false;
   if (mode == PacketMode::kUnmarked)
     return c.salvaged || c.cut_before_text != nullptr || file_size(c.stream) > scanned_end();
   return c.cut_before_text != nullptr && chosen_for(*c.cut_before_text, mode);
@@ -190,7 +190,7 @@ std::vector<const Message*> messages_to_write(PacketMode mode) {
   std::vector<const Message*> chosen;
   for (const Message* m = collection().head; m != nullptr; m = m->next)
     if (chosen_for(*m, mode)) chosen.push_back(m);
-  if (mode == PacketMode::kUnmarked && source_is_packet())
+  if (mode == PacketMode::kUnmarked && source_is_packet(collection()))
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const Message* a, const Message* b) { return a->location < b->location; });
   return chosen;
