@@ -14,7 +14,7 @@
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_append.h"
-#include "operations/text_lines.h"
+#include "model/text_lines.h"
 #include "operations/work_file.h"
 #include "screen/open_file.h"
 
