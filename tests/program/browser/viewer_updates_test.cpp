@@ -31,6 +31,8 @@ class ViewerUpdates : public test_screen::ScreenTest {
     ScreenTest::SetUp();
     load_defaults(live_config());
     program_state() = ProgramState{};
+    collection().kind = FileKind::kOther;
+    collection().header_changed = false;
     reset_file_state();
     build_main_screen(live_config(), true);
     PacketPlan plan;
@@ -52,6 +54,8 @@ class ViewerUpdates : public test_screen::ScreenTest {
     close_message_file(collection());
     reset_file_state();
     program_state() = ProgramState{};
+    collection().kind = FileKind::kOther;
+    collection().header_changed = false;
     ScreenTest::TearDown();
   }
 

@@ -22,6 +22,8 @@ class PacketFixture : public ::testing::Test {
   void SetUp() override {
     satchel::load_defaults(satchel::live_config());
     satchel::program_state() = satchel::ProgramState{};
+    satchel::collection().kind = satchel::FileKind::kOther;
+    satchel::collection().header_changed = false;
     satchel::reset_file_state();
   }
   void TearDown() override {
@@ -29,6 +31,8 @@ class PacketFixture : public ::testing::Test {
     satchel::reset_file_state();
     satchel::load_defaults(satchel::live_config());
     satchel::program_state() = satchel::ProgramState{};
+    satchel::collection().kind = satchel::FileKind::kOther;
+    satchel::collection().header_changed = false;
   }
 
   // Writes the bytes as a packet file and reads it.
