@@ -21,7 +21,7 @@ new_tree = $(if $(wildcard $(1)/CMakeCache.txt),,$(CONFIGURE) -DBUILD_TESTING=OF
 # The tests of make test fail, rather than skip, when a shared fixture is missing.
 TESTING := -DBUILD_TESTING=ON -DSATCHEL_REQUIRE_FIXTURES=ON
 
-.PHONY: all deps build run install test test-plain test-asan test-package bench fuzz clean
+.PHONY: all deps build run install uninstall test test-plain test-asan test-package bench fuzz clean
 
 all: build
 
@@ -35,11 +35,24 @@ build:
 
 # Installs under PREFIX (default /usr/local; the library directory follows GNUInstallDirs),
 # staged under DESTDIR when given. BUILD names the build tree to install from; it is
-# configured (like "build") when it is new.
+# configured (like "build") when it is new. Installed by root for real (no DESTDIR), the
+# dynamic linker's cache is brought up to date, so programs of other builds find the library
+# at once.
 install:
 	cmake -S . -B $(BUILD) $(call new_tree,$(BUILD)) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@$(update_linker_cache)
+
+# Removes every file make install put under the same PREFIX and DESTDIR from BUILD.
+uninstall:
+	cmake -S . -B $(BUILD) $(call new_tree,$(BUILD)) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	bash scripts/uninstall.sh $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+	@$(update_linker_cache)
+
+update_linker_cache = if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ]; then \
+	  PATH="$$PATH:/usr/sbin:/sbin" ldconfig; fi
 
 SAMPLE := $(BUILD)/sample/sample.pkt
 
@@ -94,14 +107,16 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATCHEL_FUZZ=ON -DSATCHEL_WERROR=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@failed=; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
-	  name=$$(basename $$f); mkdir -p fuzz-corpus/$$name $(FUZZ_BUILD)/findings; echo "== $$name"; \
+	  name=$$(basename $$f); corpus=$(FUZZ_BUILD)/corpus/$$name; \
+	  mkdir -p $$corpus $(FUZZ_BUILD)/findings; echo "== $$name"; \
 	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- fuzz-corpus/$$name $$seeds \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $$corpus $$seeds \
 	    || failed="$$failed $$name"; done; \
 	if [ -n "$$failed" ]; then \
 	  echo "Fuzz findings in:$$failed (inputs in $(FUZZ_BUILD)/findings/)"; exit 1; fi; \
 	echo "All fuzz targets ran clean."
 
+# (fuzz-corpus/ is where older trees kept the fuzzers' corpus.)
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) fuzz-corpus

@@ -1,8 +1,10 @@
 // The real satchel on the large packet beside coreutils over the same data, each pair timed
 // in the same round so that a busy machine weighs on both: sorting the list by Subj (Enter in
-// the sort dialog to the redrawn list) against `sort -f --parallel=1` of the same subjects,
-// and the start to the first drawn list (-q) against `wc -l` of the packet. Prints the
-// median of each time and of the rounds' ratios.
+// the sort dialog to the redrawn list) against `sort -f --parallel=1` of the same subjects;
+// the start to the first drawn list, with the quick view (the default) and with -q, against
+// `wc -l` of the packet, with satchel's peak resident memory there beside the packet's size;
+// satchel --list against `wc -l`, and satchel --list --find of a word in no message against
+// `grep -ci` of it. Prints the median of each time and of the rounds' ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,8 +42,9 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs a command to its end with its output discarded; its time in ms, or -1 on failure.
-double time_command(const std::vector<std::string>& args) {
+// Runs a command to its end with its output discarded; its time in ms, or -1 when it failed
+// (an exit code other than 0 or `also_ok`).
+double time_command(const std::vector<std::string>& args, int also_ok = 0) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -54,7 +57,8 @@ double time_command(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != also_ok) return -1;
   return ms_since(start);
 }
 
@@ -108,6 +112,20 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The peak resident memory of process `pid` so far, in bytes, or -1.
+double peak_resident(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return -1;
+  double bytes = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    long kb = 0;
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) bytes = double(kb) * 1024;
+  }
+  std::fclose(status);
+  return bytes;
+}
+
 // The message list's first row shows message 1 from `from`.
 bool first_row_from(const test_terminal::PtyTerminal& term, const std::string& from) {
   return term.row_text(4).rfind("    1   " + from + " ", 0) == 0;
@@ -140,10 +158,29 @@ double sort_by(test_terminal::PtyTerminal& term, int downs, Done sorted) {
 }
 
 struct Figures {
-  std::vector<double> start, wc, start_ratio;
+  std::vector<double> start, wc, start_ratio, start_memory;  // -q
+  std::vector<double> quick, quick_ratio, quick_memory;      // the default, quick view on
   std::vector<double> subj, sort_f, subj_ratio;
+  std::vector<double> list, list_ratio;
+  std::vector<double> find, grep, find_ratio;
 };
 Figures figures;
+
+// A word no message of the packet holds.
+constexpr const char* kAbsentWord = "QUIXOTIC";
+
+// Starts satchel with `args` and waits for its first drawn list: the time in ms, or -1; the
+// program's peak resident memory by then into `memory`. The program is left running.
+double start_to_list(test_terminal::PtyTerminal& term, const std::string& satchel,
+                     const std::vector<std::string>& args, double& memory) {
+  const Clock::time_point start = Clock::now();
+  if (!term.start(satchel, args) ||
+      !wait_closely(term, [&] { return first_row_from(term, "Sysop 0"); }))
+    return -1;
+  const double shown = ms_since(start);
+  memory = peak_resident(term.pid());
+  return shown;
+}
 
 void BM_SatchelBesideCoreutils(benchmark::State& state) {
   const bench_packets::BenchPacket& packet = bench_packet();
@@ -158,14 +195,24 @@ void BM_SatchelBesideCoreutils(benchmark::State& state) {
   time_command({"wc", "-l", packet.path});  // the file in the page cache
   for (auto _ : state) {
     const double wc = time_command({"wc", "-l", packet.path});
+    double quick_memory = -1;
+    double quick = -1;
+    {
+      test_terminal::PtyTerminal quick_term;
+      quick = start_to_list(quick_term, satchel, {packet.path, "-c"}, quick_memory);
+      quick_term.key(VTERM_KEY_ESCAPE);
+      quick_term.wait_exit(milliseconds(10000));
+    }
+    const double list = time_command({satchel, "--list", packet.path});
+    const double grep = time_command({"grep", "-ci", kAbsentWord, packet.path}, 1);
+    const double find = time_command({satchel, "--list", "--find", kAbsentWord, packet.path});
     test_terminal::PtyTerminal term;
-    const Clock::time_point start = Clock::now();
-    if (!term.start(satchel, {packet.path, "-q", "-c"}) ||
-        !wait_closely(term, [&] { return first_row_from(term, unsorted_from); })) {
+    double memory = -1;
+    const double shown = start_to_list(term, satchel, {packet.path, "-q", "-c"}, memory);
+    if (quick <= 0 || shown <= 0) {
       state.SkipWithError("the list was not drawn");
       break;
     }
-    const double shown = ms_since(start);
     term.pump(milliseconds(200));
 
     const double sort_f = time_command({"sort", "-f", "--parallel=1", subjects.path});
@@ -178,14 +225,24 @@ void BM_SatchelBesideCoreutils(benchmark::State& state) {
     sort_by(term, 0, [&] { return first_row_from(term, unsorted_from); });
     term.key(VTERM_KEY_ESCAPE);
     term.wait_exit(milliseconds(10000));
-    if (wc <= 0 || sort_f <= 0 || subj <= 0) {
+    if (wc <= 0 || sort_f <= 0 || subj <= 0 || list <= 0 || grep <= 0 || find <= 0) {
       state.SkipWithError("a command or the sort failed");
       break;
     }
     state.SetIterationTime((shown + subj) / 1000);
+    const double size = double(packet.size);
     figures.start.push_back(shown);
     figures.wc.push_back(wc);
     figures.start_ratio.push_back(shown / wc);
+    figures.start_memory.push_back(memory / size);
+    figures.quick.push_back(quick);
+    figures.quick_ratio.push_back(quick / wc);
+    figures.quick_memory.push_back(quick_memory / size);
+    figures.list.push_back(list);
+    figures.list_ratio.push_back(list / wc);
+    figures.find.push_back(find);
+    figures.grep.push_back(grep);
+    figures.find_ratio.push_back(find / grep);
     figures.subj.push_back(subj);
     figures.sort_f.push_back(sort_f);
     figures.subj_ratio.push_back(subj / sort_f);
@@ -210,10 +267,20 @@ int main(int argc, char** argv) {
         "Subj sort, Enter to redrawn list: %.0f ms; sort -f --parallel=1 of the subjects: %.0f "
         "ms; ratio %.2f x (medians of %zu rounds)\n",
         median(figures.subj), median(figures.sort_f), median(figures.subj_ratio), n);
+    std::printf("wc -l of the packet: %.1f ms; medians of %zu rounds:\n", median(figures.wc), n);
     std::printf(
-        "start to first list (-q): %.0f ms; wc -l of the packet: %.0f ms; ratio %.2f x "
-        "(medians of %zu rounds)\n",
-        median(figures.start), median(figures.wc), median(figures.start_ratio), n);
+        "start to first list, quick view on (the default): %.0f ms, %.2f x wc -l; peak resident "
+        "%.2f x the packet\n",
+        median(figures.quick), median(figures.quick_ratio), median(figures.quick_memory));
+    std::printf(
+        "start to first list (-q): %.0f ms, %.2f x wc -l; peak resident %.2f x the packet\n",
+        median(figures.start), median(figures.start_ratio), median(figures.start_memory));
+    std::printf("satchel --list: %.0f ms, %.2f x wc -l\n", median(figures.list),
+                median(figures.list_ratio));
+    std::printf(
+        "satchel --list --find %s (in no message): %.0f ms; grep -ci %s: %.1f ms; ratio %.2f x\n",
+        kAbsentWord, median(figures.find), kAbsentWord, median(figures.grep),
+        median(figures.find_ratio));
   }
   benchmark::Shutdown();
   return 0;

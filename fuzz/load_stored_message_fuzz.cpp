@@ -13,6 +13,7 @@
 #include "base/user_prompts.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/preview_lines.h"
 #include "model/read_options.h"
 #include "model/stored_messages.h"
 #include "model/view_lines.h"
@@ -33,11 +34,12 @@ std::string make_scratch_directory() {
   return name;
 }
 
-void check_message(const satchel::Message& m, long size) {
+void check_message(const satchel::MailFile& file, const satchel::Message& m, long size) {
   check(m.text_length == size);
   check(m.from.size() <= 36 && m.to.size() <= 36);
   check(m.subject.size() <= 72 && m.date_time.size() <= 20);
-  check(m.preview_count >= 0 && m.preview_count <= satchel::kPreviewLines);
+  const satchel::MessagePreview preview = satchel::message_preview(file, m);
+  check(preview.count >= 0 && preview.count <= satchel::kPreviewLines);
 }
 
 // Builds the display lines of `message` as the viewer of an 80-column screen does: each row is
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(single.stream == nullptr);
     if (result == 0) {
       check(single.message_count == 1 && single.current == single.head);
-      check_message(*single.head, total);
+      check_message(single, *single.head, total);
       check_view_text(single, *single.head);
     }
   }
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result == 0) check(listed_file.message_count == (listed ? 1u : 0u));
   if (result == 0 && listed) {
     satchel::Message& m = *listed_file.head;
-    check_message(m, total);
+    check_message(listed_file, m, total);
     check(m.text_offset == 17);
     check_view_text(listed_file, m);
   }

@@ -17,6 +17,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "model/preview_lines.h"
 #include "scratch_root.h"
 
 namespace {
@@ -51,8 +52,6 @@ std::string loaded_list() {
         << ':' << orig.net << '/' << orig.node << '.' << orig.point << '@' << orig.domain << ' '
         << dest.zone << ':' << dest.net << '/' << dest.node << '.' << dest.point << '@'
         << dest.domain << '\n';
-    for (int line = 0; line < m->preview_count; ++line)
-      out << int(m->preview_kinds[line]) << m->preview_lines[line] << '\n';
   }
   return out.str();
 }
@@ -83,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const satchel::Message* m = file().head; m != nullptr; m = m->next) {
       if (m->text_offset < 0 || m->text_length < 0 || m->text_offset + m->text_length > total ||
           m->to.size() > 36 || m->from.size() > 36 || m->subject.size() > 72 ||
-          m->date_time.size() > 20 || m->preview_count > satchel::kPreviewLines)
+          m->date_time.size() > 20 || satchel::message_preview(*m).count > satchel::kPreviewLines)
         std::abort();
     }
   }

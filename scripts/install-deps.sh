@@ -14,8 +14,8 @@ for group in "${@:-build}"; do
   case "$group" in
     build)   packages+=(cmake make g++ pkg-config zlib1g-dev libncurses-dev) ;;
     run)     packages+=(python3) ;;
-    test)    packages+=(python3 libgtest-dev libgmock-dev libvterm-dev crashmail
-                        zip unzip arj jlha-utils unar tmux) ;;
+    test)    packages+=(python3 libgtest-dev libvterm-dev crashmail
+                        zip unzip arj jlha-utils unar tmux locales less) ;;
     package) packages+=(build-essential dpkg-dev debhelper lintian) ;;
     bench)   packages+=(libbenchmark-dev libvterm-dev libgtest-dev) ;;
     fuzz)    packages+=(clang libclang-rt-dev) ;;

@@ -363,6 +363,9 @@ BRAMBLE_API int FMAKEDIR(char* path);
  * Frame and title strings are copied; the caller's buffer may go away. */
 #define W_INVALID_HANDLE 436
 #define W_INVALID_PARAMETER 421
+/* WINIT and MTERMSTART without a terminal on standard input and output (or with a
+ * terminal type that cannot be used): nothing is taken, MTERMERROR says why. */
+#define W_NO_TERMINAL 465
 
 /* Screen size in cells (counts, not last indices). */
 BRAMBLE_API int WSCRMAXX(void);
@@ -499,7 +502,8 @@ BRAMBLE_API int WRIGHTCURSOR(int handle);
  * own size; 1: cols x rows (two more ints follow); 2-11: the fixed text
  * geometries (80x25, 80x28, 80x30, 80x33, 80x43, 80x50, 80x60, 132x25,
  * 132x43, 132x50). 0, or the display's error for a refused geometry (the
- * display's own size is kept then). */
+ * display's own size is kept then). Without a terminal W_NO_TERMINAL and the
+ * screen is not started: the program goes on (it never ends the caller). */
 BRAMBLE_API int WINIT(int mode, ...);
 /* Puts back the screen, cursor and (restore_mode non-zero) mode found by
  * WINIT; window records stay. Returns 0. */
@@ -675,10 +679,15 @@ BRAMBLE_API int MFREEKEY(void);
  * installs the signal handlers: SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGABRT put the
  * terminal back as it was and end the program with exit code 3 (SIGQUIT puts it back and
  * ends as SIGQUIT does); SIGTSTP hands the terminal back until the program continues in the
- * terminal's foreground, then everything is drawn again. Without a terminal on
- * standard input and output it prints one line on standard error and ends the program with
- * exit code 1. Returns 0. Programs call it after the switches that need no screen. */
+ * terminal's foreground, then everything is drawn again. Returns 0, or, without a terminal
+ * on standard input and output (or with a terminal type that cannot be used),
+ * W_NO_TERMINAL: nothing is taken, no handler installed, nothing written, and the program
+ * goes on (MTERMERROR says why; a program prints it and ends as it sees fit). Programs call
+ * it after the switches that need no screen. */
 BRAMBLE_API int MTERMSTART(void);
+/* Why the terminal could not be taken, as one line of text without a line end ("" while
+ * nothing failed). The text stays valid until the next failed attempt. */
+BRAMBLE_API const char* MTERMERROR(void);
 
 /* end of keyboard */
 

@@ -27,8 +27,11 @@ BRAMBLE_API int MFREEKEY(void) {
 }
 
 BRAMBLE_API int MTERMSTART(void) {
-  bramble::start_terminal();
-  return 0;
+  return bramble::start_terminal() ? 0 : W_NO_TERMINAL;
+}
+
+BRAMBLE_API const char* MTERMERROR(void) {
+  return bramble::terminal_error();
 }
 
 }  // extern "C"

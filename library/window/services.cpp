@@ -1,6 +1,8 @@
 // Which display and keyboard services the window system uses.
 #include "window/services.h"
 
+#include "window/memory_display.h"
+
 namespace bramble {
 namespace {
 Display* current_display = nullptr;
@@ -16,9 +18,20 @@ Display* display_in_use() {
   return current_display;
 }
 
-Display& display() {
+bool take_display() {
   if (!current_display) current_display = terminal_display();
-  return *current_display;
+  return current_display != nullptr;
+}
+
+Display& display() {
+  if (take_display()) return *current_display;
+  // No terminal: what is drawn goes nowhere.
+  static MemoryDisplay* detached = [] {
+    auto* d = new MemoryDisplay;
+    d->set_process_type(4);
+    return d;
+  }();
+  return *detached;
 }
 
 Keyboard& keyboard() {

@@ -125,9 +125,14 @@ Keyboard& keyboard();
 // The display in use, or null while none is installed or taken; never takes the terminal.
 Display* display_in_use();
 
+// Whether a display is in use, taking the terminal when none is installed yet; false without
+// a terminal (no terminal on standard input and output, unknown terminal type). WINIT asks
+// first and reports the failure.
+bool take_display();
+
 // Provided by the terminal implementation. The first call of terminal_display() takes the
-// terminal; without one (no terminal on standard input and output, unknown terminal type) it
-// prints one line on standard error and ends the program with exit code 1.
+// terminal; without one it returns nullptr (the reason: terminal_error()). display() then
+// gives a detached in-memory display, so that no call ends the program.
 // terminal_keyboard() also takes the terminal, but without one it gives a keyboard whose
 // reads and flushes fail, so that key calls return their codes.
 Display* terminal_display();

@@ -74,6 +74,8 @@ void attach_buffer() {
 }
 
 int init_screen(int mode, int cols, int rows) {
+  // Without a terminal the screen stays as it was (not started), and the caller decides.
+  if (!take_display()) return W_NO_TERMINAL;
   ScreenState& s = screen();
   Display& d = display();
   d.resume();  // a display handed back by WHIDEWINIMAGE or WRESTORE is taken again

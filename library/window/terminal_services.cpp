@@ -1,8 +1,8 @@
 // The terminal services of the process: one screen on standard input and output, taken on
-// first use and handed back at exit.
+// first use and handed back at exit. Without a terminal nothing is taken and the caller is
+// told; the library never ends its program.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -42,25 +42,37 @@ bool take_terminal(std::string& error) {
   return true;
 }
 
+std::string& last_error() {
+  static std::string* error = new std::string;
+  return *error;
+}
+
 }  // namespace
 
-void start_terminal() {
+bool start_terminal() {
+  // One attempt: a process without a terminal does not get one later, and every later call
+  // answers at once.
+  static bool failed = false;
+  if (failed) return false;
   std::string error;
-  if (!take_terminal(error)) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-    std::exit(1);
-  }
+  if (take_terminal(error)) return true;
+  failed = true;
+  last_error() = error;
+  return false;
+}
+
+const char* terminal_error() {
+  return last_error().c_str();
 }
 
 Display* terminal_display() {
-  start_terminal();
+  if (!start_terminal()) return nullptr;
   static TerminalDisplay* display = new TerminalDisplay(process_screen());
   return display;
 }
 
 Keyboard* terminal_keyboard() {
-  std::string error;
-  if (!take_terminal(error)) {
+  if (!start_terminal()) {
     static DetachedKeyboard detached;
     return &detached;
   }

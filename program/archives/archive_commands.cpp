@@ -286,7 +286,10 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 
 // Names for a message: the first in quotes, and how many more.
 std::string some_names(const std::vector<std::string>& names) {
-  std::string text = "'" + boxed_name(names[0], 40) + "'";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on the joined form.
+  std::string text = "'";
+  text += boxed_name(names[0], 40);
+  text += "'";
   if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more";
   return text;
 }

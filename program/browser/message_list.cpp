@@ -20,6 +20,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_header.h"
+#include "model/preview_lines.h"
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
@@ -74,12 +75,15 @@ void fill_header_panel() {
 
 namespace {
 
+// The message's lines are made from its text, read again each time it is shown.
 void paint_quick_view(const Message* message) {
   const ScreenWindow& window = main_screen().quick_view;
+  const MessagePreview preview =
+      message != nullptr ? message_preview(collection(), *message) : MessagePreview();
   for (int row = 0; row < std::min(window.height, kPreviewLines); ++row) {
-    if (message != nullptr && row < message->preview_count) {
-      paint_line(window.handle, row, window.width,
-                 shown_text(*message, message->preview_lines[row]), message->preview_kinds[row]);
+    if (row < preview.count) {
+      paint_line(window.handle, row, window.width, shown_text(*message, preview.lines[row]),
+                 preview.kinds[row]);
     } else {
       paint_line(window.handle, row, window.width, "", 0);
     }

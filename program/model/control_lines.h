@@ -22,9 +22,9 @@ enum LineKind {
 };
 
 // What one reading of messages keeps from line to line and message to message: the scanner's
-// view of the message being read, the character set of the last charset line met (the messages
-// of a packet mostly repeat one) and the quick-view lines being gathered (preview_lines.h). Each
-// reading has its own; a thread reading part of a packet makes one for its part.
+// view of the message being read and the character set of the last charset line met (the
+// messages of a packet mostly repeat one). Each reading has its own; a thread reading part of
+// a packet makes one for its part.
 class MessageScan {
  public:
   // Area tags are kept in `file`; echomail of a packet (`file.kind`) takes what its control
@@ -43,9 +43,6 @@ class MessageScan {
   void scan_charset_line(const char* line);
   // Forgets what the scanner saw of an unfinished message.
   void reset();
-
-  // The packed quick-view lines of the message being read.
-  std::string& preview() { return preview_; }
 
  private:
   void scan_charset(const char* line);
@@ -67,7 +64,6 @@ class MessageScan {
   State state_;
   std::string last_charset_line_;
   int last_charset_ = 0;
-  std::string preview_;
 };
 
 // False when MessageScan::scan_line would pass over line `index` of `length` bytes at `line`

@@ -64,9 +64,8 @@ void drop_last_message(MailFile& c) {
 
 }  // namespace
 
-LaterPartsReader::LaterPartsReader(MailFile& file, long least_size, bool keep_preview,
-                                   bool caller_waits)
-    : file_(file), keep_preview_(keep_preview), caller_waits_(caller_waits) {
+LaterPartsReader::LaterPartsReader(MailFile& file, long least_size, bool caller_waits)
+    : file_(file), caller_waits_(caller_waits) {
   std::FILE* stream = file.stream;
   struct stat status;
   const int fd = stream != nullptr ? fileno(stream) : -1;
@@ -181,8 +180,7 @@ bool LaterPartsReader::read_part(Part& part, FileWindow& window) {
       window.keep_from(at);
       if (!window.reach(at + 2 + static_cast<long>(kPackedFixedSize))) break;
       if (bramble::get_le16(reinterpret_cast<const unsigned char*>(window.at(at))) != 2) break;
-      const PackedMessageRead read =
-          read_packed_message(scan, window, at + 2, buffer.get(), keep_preview_);
+      const PackedMessageRead read = read_packed_message(scan, window, at + 2, buffer.get());
       if (read.result != 0) return false;
       if (!read.whole) {
         drop_last_message(part.messages);

@@ -21,10 +21,9 @@ namespace satchel {
 class LaterPartsReader {
  public:
   // Starts the second thread when the stream of `file` (a packet whose header it holds) is a
-  // regular file of at least `least_size` bytes; the messages it reads keep their quick-view
-  // lines with `keep_preview`. With `caller_waits` the first meet() waits until the second
-  // thread has read every part, as tests want it.
-  LaterPartsReader(MailFile& file, long least_size, bool keep_preview, bool caller_waits = false);
+  // regular file of at least `least_size` bytes. With `caller_waits` the first meet() waits
+  // until the second thread has read every part, as tests want it.
+  LaterPartsReader(MailFile& file, long least_size, bool caller_waits = false);
   // Stops the second thread if it still runs; the messages it read go with it.
   ~LaterPartsReader();
   LaterPartsReader(const LaterPartsReader&) = delete;
@@ -59,7 +58,6 @@ class LaterPartsReader {
 
   MailFile& file_;
   int fd_ = -1;
-  bool keep_preview_ = true;
   bool running_ = false;
   long next_cut_ = 0;     // meet() is called from here on
   std::size_t next_ = 0;  // the first part the caller has not met

@@ -18,7 +18,6 @@
 #include "model/file_guard.h"
 #include "model/large_blocks.h"
 #include "model/message_address.h"
-#include "model/packed_lines.h"
 #include "model/packet_header.h"
 #include "model/record_blocks.h"
 #include "model/text_arena.h"
@@ -47,17 +46,14 @@ struct Message {
   HeldText from;
   HeldText to;
   HeldText subject;
-  HeldText date_time;            // as stored
-  OptionalHeldText area;         // none for netmail
+  HeldText date_time;     // as stored
+  OptionalHeldText area;  // none for netmail
   MessageAddress orig;
   MessageAddress dest;
   long location = 0;       // packet: offset of the originating-node field
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
   bool recovered = false;  // found past the damage of a damaged packet
-  std::int8_t preview_count = 0;
-  std::array<std::uint8_t, kPreviewLines> preview_kinds{};
-  PackedLines preview_lines;
   Message* next = nullptr;
 };
 
@@ -93,7 +89,7 @@ struct MailFile {
   // The header of the stored message read last, for the commands that write it again.
   std::array<unsigned char, FIDOMSG_HEADER_SIZE> stored_header{};
   std::vector<char> stream_buffer;
-  TextArena texts;  // the short texts and preview lines of every message
+  TextArena texts;  // the short texts of every message
   RecordBlocks<Message> records;
   std::unordered_set<std::string_view> shared_texts;  // in `texts`, each once
   // Shared texts met lately, each in a slot chosen by a few of its bytes: a packet's messages

@@ -16,7 +16,6 @@
 #include "model/control_lines.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
-#include "model/preview_lines.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -92,14 +91,12 @@ bool scan_remaining_kludges(MessageScan& scan, Message& message, char* buffer, H
   return nul != nullptr;
 }
 
-// Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner
-// and keeping the preview lines. False when the data ended first.
-bool read_text(MessageScan& scan, Message& message, char* buffer, HeldMessage& held,
-               bool keep_preview) {
+// Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner.
+// False when the data ended first. The quick view's lines are made when a message is shown.
+bool read_text(MessageScan& scan, Message& message, char* buffer, HeldMessage& held) {
   bool closed = false;
   for (int index = 0;; ++index) {
-    const bool preview_done = !keep_preview || message.preview_count == kPreviewLines;
-    if (index > 0 && preview_done && scan.only_kludges_matter()) {
+    if (index > 0 && scan.only_kludges_matter()) {
       closed = scan_remaining_kludges(scan, message, buffer, held, index);
       break;
     }
@@ -108,23 +105,12 @@ bool read_text(MessageScan& scan, Message& message, char* buffer, HeldMessage& h
     closed = line.terminator == 0;  // also when the NUL closes an empty last line at the end
     if (!got) break;
     bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
-    // Most lines are plain text the scanner passes over: they are copied only for the preview.
-    const bool for_scan = control_line_matters(held.data + line.start, line.length, index);
-    const bool for_preview = keep_preview && message.preview_count < kPreviewLines;
-    if (for_scan || for_preview) copy_line(held.data, line, buffer, kPackedLineBufferSize - 1);
-    if (for_scan) scan.scan_line(buffer, index, message);
-    if (for_preview) {
-      LinePlace place;
-      place.last = last;
-      place.rest = held.data + held.pos;
-      place.rest_size = held.size - held.pos;
-      place.more_after_rest = held.more_after;
-      keep_preview_line(scan, message, index, buffer, place);
-    }
+    // Most lines are plain text the scanner passes over: only the others are copied.
+    if (control_line_matters(held.data + line.start, line.length, index))
+      scan.scan_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index, message);
     if (last) break;
   }
   scan.scan_line(nullptr, 0, message);
-  finish_preview_lines(scan, message);
   return closed;
 }
 
@@ -178,7 +164,7 @@ HeldMessage hold_message(FileWindow& window, long names) {
 }  // namespace
 
 PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, long position,
-                                      char* buffer, bool keep_preview) {
+                                      char* buffer) {
   MailFile& c = scan.file();
   PackedMessageRead read;
   unsigned char fixed[kPackedFixedSize];
@@ -200,7 +186,7 @@ PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, lon
   message->subject = read_field(c, held, kMaxSubjectLength, ended);
   if (!ended) c.cut_before_text = message;
   message->text_offset = names + static_cast<long>(held.pos);
-  bool closed = read_text(scan, *message, buffer, held, keep_preview);
+  bool closed = read_text(scan, *message, buffer, held);
 
   // A text cut off by the end of the file has no NUL: every byte up to the end is text.
   read.next = names + static_cast<long>(held.pos);

@@ -21,9 +21,9 @@ struct PackedMessageRead {
 };
 
 // Reads the message whose fixed fields start at `position` (held in `window`) into a new
-// message at the end of the list of the scan's file, counted in its `message_count`, keeping
-// its quick-view lines with `keep_preview`. `buffer` holds kPackedLineBufferSize bytes.
+// message at the end of the list of the scan's file, counted in its `message_count`. `buffer`
+// holds kPackedLineBufferSize bytes.
 PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, long position,
-                                      char* buffer, bool keep_preview);
+                                      char* buffer);
 
 }  // namespace satchel

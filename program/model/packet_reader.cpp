@@ -34,10 +34,10 @@ void report_structure(MailFile& file, const std::string& path, const char* probl
 // Reads the message at `position` into the list, telling the user prompts of the progress;
 // `next` is set past its text. 0, or 8 when memory ran out.
 int read_one_message(MessageScan& scan, FileWindow& window, long position, char* buffer,
-                     bool keep_preview, long& next) {
+                     long& next) {
   const unsigned count = scan.file().message_count;
   if (count % 5 == 0) user_prompts().scan_progress(count ? count : 1);
-  const PackedMessageRead read = read_packed_message(scan, window, position, buffer, keep_preview);
+  const PackedMessageRead read = read_packed_message(scan, window, position, buffer);
   next = read.next;
   return read.result;
 }
@@ -59,8 +59,7 @@ int scan_messages(MessageScan& scan, const std::string& path, const ReadOptions&
                   char* buffer, long& end) {
   MailFile& c = scan.file();
   FileWindow window(c.stream, static_cast<long>(kPacketHeaderSize));
-  LaterPartsReader later_parts(c, options.split_scan_size, options.quick_view,
-                               options.split_scan_waits);
+  LaterPartsReader later_parts(c, options.split_scan_size, options.split_scan_waits);
   long at = static_cast<long>(kPacketHeaderSize);
   while (true) {
     // Where a part read by the second thread starts, its messages join the list and the
@@ -103,7 +102,7 @@ int scan_messages(MessageScan& scan, const std::string& path, const ReadOptions&
       report_structure(c, path, "Incomplete pkt.");
       return 0;
     }
-    if (read_one_message(scan, window, position, buffer, options.quick_view, at) != 0) return 8;
+    if (read_one_message(scan, window, position, buffer, at) != 0) return 8;
   }
 }
 
@@ -170,7 +169,7 @@ int read_packed_messages(MailFile& c, const std::vector<long>& positions,
     for (long position : positions) {
       window.keep_from(position);
       if (!window.reach(position + static_cast<long>(kPackedFixedSize))) return 30;
-      if (read_one_message(scan, window, position, buffer, options.quick_view, end) != 0) return 8;
+      if (read_one_message(scan, window, position, buffer, end) != 0) return 8;
     }
     return 0;
   });

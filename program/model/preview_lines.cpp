@@ -1,9 +1,13 @@
-// The quick-view lines kept with each message while its text is scanned: gathered here, then
-// kept as one packed text.
+// The quick-view lines of a message, worked out from its text whenever it is shown.
 #include "model/preview_lines.h"
 
 #include <cstring>
-#include <string>
+#include <memory>
+#include <new>
+
+#include "model/memory_lines.h"
+#include "model/message_search.h"
+#include "model/packed_message_reader.h"
 
 namespace satchel {
 namespace {
@@ -16,23 +20,51 @@ bool has_visible_character(const char* line) {
 
 }  // namespace
 
-void keep_preview_line(MessageScan& scan, Message& message, int index, const char* line,
-                       const LinePlace& place) {
-  if (index < 1 || message.preview_count >= kPreviewLines) return;
-  if (line[0] == '\x01' || std::strncmp(line, "AREA:", 5) == 0 || !has_visible_character(line))
-    return;
-  // A message's first line starts afresh, whatever an unfinished one left.
-  if (message.preview_count == 0) scan.preview().clear();
-  message.preview_kinds[message.preview_count] =
-      static_cast<std::uint8_t>(line_kind(index, line, place));
-  PackedLines::append(scan.preview(), line);
-  ++message.preview_count;
+bool is_preview_line(int index, const char* line) {
+  return index >= 1 && line[0] != '\x01' && std::strncmp(line, "AREA:", 5) != 0 &&
+         has_visible_character(line);
 }
 
-void finish_preview_lines(MessageScan& scan, Message& message) {
-  if (message.preview_count == 0) return;
-  message.preview_lines = PackedLines(keep_text(scan.file(), scan.preview()).data());
-  scan.preview().clear();
+void keep_preview_line(MessagePreview& preview, int index, const char* line,
+                       const LinePlace& place) {
+  if (preview.count >= kPreviewLines || !is_preview_line(index, line)) return;
+  preview.kinds[preview.count] = static_cast<std::uint8_t>(line_kind(index, line, place));
+  preview.lines[preview.count] = line;
+  ++preview.count;
+}
+
+MessagePreview preview_of_text(std::string_view text) {
+  MessagePreview preview;
+  // The text ends at its NUL, as the readers meet it; nothing is looked at beyond it.
+  const std::size_t nul = text.find('\0');
+  std::string held(text.substr(0, nul));
+  held.push_back('\0');
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPackedLineBufferSize]);
+  if (buffer == nullptr) return preview;
+  std::size_t pos = 0;
+  for (int index = 0; preview.count < kPreviewLines; ++index) {
+    TextLine line;
+    const bool got = read_memory_line(held.data(), held.size(), false, pos, line);
+    if (!got) break;
+    const bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
+    copy_line(held.data(), line, buffer.get(), kPackedLineBufferSize - 1);
+    if (is_preview_line(index, buffer.get())) {
+      LinePlace place;
+      place.last = last;
+      place.rest = held.data() + pos;
+      place.rest_size = held.size() - pos;
+      place.more_after_rest = false;
+      keep_preview_line(preview, index, buffer.get(), place);
+    }
+    if (last) break;
+  }
+  return preview;
+}
+
+MessagePreview message_preview(const MailFile& file, const Message& message) {
+  std::string text;
+  if (!read_message_text(file, message, text)) return {};
+  return preview_of_text(text);
 }
 
 }  // namespace satchel

@@ -94,33 +94,32 @@ void scan_charset_lines(MessageScan& scan, char* buffer, std::FILE* stream) {
   }
 }
 
-// Reads the first lines of the text from the reader's position: the control-line scan sees
-// them, and up to five become the quick-view lines (only the first line without quick view).
-void read_preview(MessageScan& scan, Message& message, char* buffer, std::FILE* stream,
-                  bool keep_preview) {
+// Reads the first lines of the text from the reader's position for the control-line scan:
+// as far as the fifth line the quick view shows (only the first line without quick view), so
+// that the addresses come from the same lines either way they are shown. The quick view's
+// lines themselves are made when the message is shown.
+void scan_first_lines(MessageScan& scan, Message& message, char* buffer, std::FILE* stream,
+                      bool quick_view) {
+  int preview_count = 0;
   FIDOMSGGETSTRSEEK(stream, 0, 1);
-  // A seek leaves the reader's tell as it was: the first line starts at the stream's place.
-  long line_start = std::ftell(stream);
   for (int index = 0;; ++index) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
     scan.scan_line(buffer, index, message);
-    if (!keep_preview) {
+    if (!quick_view) {
       if (!last) scan_charset_lines(scan, buffer, stream);
       break;
     }
-    keep_preview_line(scan, message, index, buffer, {stream, line_start, last});
-    if (last || message.preview_count == kPreviewLines) break;
-    line_start = FIDOMSGGETSTRTELL();
+    if (is_preview_line(index, buffer)) ++preview_count;
+    if (last || preview_count == kPreviewLines) break;
   }
   scan.scan_line(nullptr, 0, message);
-  finish_preview_lines(scan, message);
 }
 
 // Loads one file of the directory into the list; false only when memory ran out.
 bool load_directory_entry(MessageScan& scan, const std::string& path, const std::string& name,
-                          char* buffer, bool keep_preview) {
+                          char* buffer, bool quick_view) {
   MailFile& c = scan.file();
   if (open_message_file(c, path) != 0) return true;  // reported; the file is left out
   if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
@@ -142,7 +141,7 @@ bool load_directory_entry(MessageScan& scan, const std::string& path, const std:
   message->text_offset = stored_message_number(name);
   message->location_path = keep_text(c, path);
   c.stored_identities[message] = c.identity;
-  read_preview(scan, *message, buffer, c.stream, keep_preview);
+  scan_first_lines(scan, *message, buffer, c.stream, quick_view);
   close_message_file(c);
   ++c.message_count;
   return true;

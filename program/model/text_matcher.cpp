@@ -3,7 +3,9 @@
 
 #include <bramble.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace satchel {
 
@@ -89,7 +91,133 @@ void prepare(std::u32string& text, bool ignore_case) {
   }
 }
 
+// A character as the matcher compares it.
+char32_t prepared_char(char32_t c, bool ignore_case) {
+  c = shown_char(c);
+  return ignore_case ? fold_case(c) : c;
+}
+
+// The UTF-8 bytes of `c`, which is no surrogate.
+std::string utf8_bytes(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Below this every character that folds or shows as another lies; from it on each character
+// is compared as itself.
+constexpr char32_t kChangedBelow = 0x2000;
+
 }  // namespace
+
+// In a set of one byte a character, each byte stands for one character, so a match is a run
+// of bytes, each one of those that stand for the text's character at its place: the byte
+// search finds the bytes of one place (the one fewest bytes stand for) with memchr and
+// compares the run around each. In UTF-8 a character comes from its own bytes alone, so a
+// text can hold a match only where it holds the bytes of a character that stands for one of
+// the text's characters (the one with the fewest such characters).
+struct TextMatcher::ByteSearch {
+  int charset = 0;
+  bool single_bytes = true;
+  // A set of one byte a character: the character as compared, by byte.
+  std::array<char32_t, 256> prepared{};
+  std::size_t place = 0;          // the text's character looked for first
+  std::vector<char> place_bytes;  // the bytes that stand for it
+  // UTF-8: the byte strings that stand for the character looked for; none with `any`, which
+  // says the bytes of a bad sequence could (U+FFFD), so every text needs the whole look.
+  std::vector<std::string> sequences;
+  bool any = false;
+};
+
+const TextMatcher::ByteSearch& TextMatcher::byte_search(int charset) const {
+  for (const std::shared_ptr<const ByteSearch>& search : searches_)
+    if (search->charset == charset) return *search;
+  auto search = std::make_shared<ByteSearch>();
+  search->charset = charset;
+  search->single_bytes = charset != kCharsetUtf8;
+  if (search->single_bytes) {
+    char all[256];
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    std::u32string characters;
+    decode_characters(charset, std::string_view(all, sizeof all), characters);
+    for (std::size_t b = 0; b < 256; ++b)
+      search->prepared[b] = b < characters.size() ? prepared_char(characters[b], ignore_case_) : 0;
+    std::size_t fewest = 257;
+    for (std::size_t at = 0; at < needle_.size(); ++at) {
+      std::vector<char> bytes;
+      for (int b = 0; b < 256; ++b)
+        if (search->prepared[b] == needle_[at]) bytes.push_back(static_cast<char>(b));
+      if (bytes.size() < fewest) {
+        fewest = bytes.size();
+        search->place = at;
+        search->place_bytes = std::move(bytes);
+      }
+    }
+  } else {
+    search->any = true;
+    std::size_t fewest = SIZE_MAX;
+    for (char32_t wanted : needle_) {
+      // A bad sequence decodes as U+FFFD, whatever its bytes.
+      if (wanted == 0xFFFD) continue;
+      std::vector<std::string> sequences;
+      if (wanted >= kChangedBelow) sequences.push_back(utf8_bytes(wanted));
+      for (char32_t c = 0; c < kChangedBelow; ++c)
+        if (prepared_char(c, ignore_case_) == wanted) sequences.push_back(utf8_bytes(c));
+      if (sequences.size() < fewest) {
+        fewest = sequences.size();
+        search->sequences = std::move(sequences);
+        search->any = false;
+      }
+    }
+  }
+  searches_.push_back(std::move(search));
+  return *searches_.back();
+}
+
+bool TextMatcher::may_be_in(int charset, std::string_view bytes) const {
+  if (needle_.empty()) return false;
+  const ByteSearch& search = byte_search(charset);
+  if (!search.single_bytes) {
+    if (search.any) return true;
+    for (const std::string& sequence : search.sequences)
+      if (bytes.find(sequence) != std::string_view::npos) return true;
+    return false;
+  }
+  const std::size_t length = needle_.size();
+  if (bytes.size() < length) return false;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t place = search.place;
+  for (char wanted : search.place_bytes) {
+    // The place's byte can only be where the whole run fits around it.
+    const unsigned char* at = data + place;
+    const unsigned char* end = data + bytes.size() - (length - place - 1);
+    while (at < end) {
+      at = static_cast<const unsigned char*>(
+          std::memchr(at, static_cast<unsigned char>(wanted), static_cast<std::size_t>(end - at)));
+      if (at == nullptr) break;
+      const unsigned char* run = at - place;
+      std::size_t i = 0;
+      while (i < length && search.prepared[run[i]] == needle_[i]) ++i;
+      if (i == length) return true;
+      ++at;
+    }
+  }
+  return false;
+}
 
 char32_t fold_case(char32_t c) {
   if (c < 0x80) return within(c, U'A', U'Z') ? c + 0x20 : c;
@@ -133,7 +261,7 @@ std::size_t TextMatcher::find(std::u32string_view text, std::size_t from) const 
 }
 
 bool TextMatcher::found_in(int charset, std::string_view bytes) const {
-  if (needle_.empty()) return false;
+  if (needle_.empty() || !may_be_in(charset, bytes)) return false;
   thread_local std::u32string characters;
   decode_characters(charset, bytes, characters);
   prepare(characters, ignore_case_);

@@ -5,9 +5,12 @@
 // codes match as the glyphs the screen shows for them (BEL as •, C1 controls as U+FFFD), so
 // what is seen can be found; CR and LF, which end lines, match only themselves.
 #pragma once
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace satchel {
 
@@ -35,12 +38,21 @@ class TextMatcher {
   // Where the first match at or after character `from` of `text` starts (as many characters
   // in as the match), or npos.
   std::size_t find(std::u32string_view text, std::size_t from = 0) const;
-  // Whether `bytes`, decoded from `charset`, hold a match.
+  // Whether `bytes`, decoded from `charset`, hold a match. Bytes that cannot hold one (told
+  // by a byte search for the text's bytes in that set) are not decoded.
   bool found_in(int charset, std::string_view bytes) const;
+  // False when `bytes`, decoded from `charset`, certainly hold no match; true when they may.
+  bool may_be_in(int charset, std::string_view bytes) const;
 
  private:
+  // What the byte search looks for in one character set (text_matcher.cpp).
+  struct ByteSearch;
+  const ByteSearch& byte_search(int charset) const;
+
   std::u32string needle_;  // folded when case is ignored
   bool ignore_case_ = true;
+  // Made for each set on its first use, and kept: a packet uses few. Not for several threads.
+  mutable std::vector<std::shared_ptr<const ByteSearch>> searches_;
 };
 
 }  // namespace satchel

@@ -31,6 +31,8 @@ std::string usage_text() {
          "satchel --list <file>   one line per message: number, from, to, area, subject\n"
          "satchel --list --find <text> <file>\n"
          "                        only the messages holding the text, in any character set\n"
+         "satchel --dump --find <text> <file>\n"
+         "                        the same messages written whole, as --dump does\n"
          "satchel --salvage <damaged.pkt> <new.pkt>\n"
          "                        write what a damaged packet still holds into a new packet\n"
          "satchel --version       print the version\n";

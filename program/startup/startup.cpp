@@ -107,8 +107,12 @@ int run_satchel(int argc, const char* const* argv) {
   // What an earlier satchel left when it was killed goes before anything new is extracted.
   clear_abandoned_levels(temp_directory_path(live_config().command_sets[0].temp_dir));
   // The library's signal handlers put the terminal back as it was and end with exit code 3;
-  // the extracted files go first.
-  MTERMSTART();
+  // the extracted files go first. Without a terminal the screen cannot start: one line,
+  // exit code 1.
+  if (MTERMSTART() != 0) {
+    std::fprintf(stderr, "satchel: %s\n", MTERMERROR());
+    return 1;
+  }
   remove_levels_on_exit();
   build_main_screen();
   install_screen_prompts();

@@ -11,10 +11,13 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/config.h"
@@ -165,23 +168,80 @@ void write_message(MailFile& file, unsigned number, Message message, bool first)
   }
 }
 
-// A column of --list: tabs and line ends inside it become blanks, so every row keeps its
-// five fields.
-std::string list_field(int charset, std::string bytes) {
-  for (char& ch : bytes)
-    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
-  return decode(charset, bytes);
-}
+// The rows of --list, gathered in one buffer that goes to standard output whenever it fills:
+// no formatted call per row or field.
+class ListWriter {
+ public:
+  explicit ListWriter(const MailFile& file) : file_(file) { out_.reserve(kFlushAt + kRowRoom); }
+  ~ListWriter() { flush(); }
+  ListWriter(const ListWriter&) = delete;
+  ListWriter& operator=(const ListWriter&) = delete;
 
-void write_list_row(const MailFile& file, unsigned number, const Message& message) {
-  const std::string text = message_text(file, message);
-  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
-  const std::string area =
-      message.area ? list_field(charset, std::string(*message.area)) : "<Netmail>";
-  std::printf("%u\t%s\t%s\t%s\t%s\n", number, list_field(charset, message.from).c_str(),
-              list_field(charset, message.to).c_str(), area.c_str(),
-              list_field(charset, message.subject).c_str());
-}
+  void row(unsigned number, const Message& message) {
+    const int charset = row_charset(message);
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    out_.append(digits, written.ptr);
+    out_ += '\t';
+    field(charset, message.from);
+    out_ += '\t';
+    field(charset, message.to);
+    out_ += '\t';
+    if (message.area)
+      field(charset, *message.area);
+    else
+      out_ += "<Netmail>";
+    out_ += '\t';
+    field(charset, message.subject);
+    out_ += '\n';
+    if (out_.size() >= kFlushAt) flush();
+  }
+
+  void flush() {
+    if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
+  }
+
+ private:
+  // Small enough to stay in the cache, large enough that a write call carries many rows.
+  static constexpr std::size_t kFlushAt = 64 << 10;
+  static constexpr std::size_t kRowRoom = 4096;
+
+  // The set the row is decoded with, as CHRSOFTEXT gives it over the message's text. A
+  // packet's scan saw every control line of the text, so the set a message declares there is
+  // that answer without its text read again; any other message is looked at in its text.
+  int row_charset(const Message& message) const {
+    if (message.location_path.empty() && message.charset != 0) return message.charset;
+    const std::string text = message_text(file_, message);
+    return CHRSOFTEXT(text.data(), text.size(), run_charset());
+  }
+
+  // A column, decoded and safe for a terminal; tabs and line ends inside it become blanks, so
+  // every row keeps its five fields.
+  void field(int charset, std::string_view bytes) {
+    bool plain = true;  // blank to tilde: the same character in every set, and in UTF-8
+    for (char c : bytes) plain = plain && static_cast<unsigned char>(c - 0x20) < 0x5F;
+    if (plain) {
+      out_.append(bytes);
+      return;
+    }
+    std::string& cleaned = scratch_;
+    cleaned.assign(bytes);
+    for (char& ch : cleaned)
+      if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+    // A byte gives one character, at most three bytes of UTF-8 as shown.
+    const std::size_t at = out_.size();
+    const std::size_t room = cleaned.size() * 4 + 1;
+    out_.resize(at + room);
+    const std::size_t length =
+        CHRSTOUTF8(charset, cleaned.data(), cleaned.size(), 1, out_.data() + at, room);
+    out_.resize(at + std::min(length, room - 1));
+  }
+
+  const MailFile& file_;
+  std::string out_;
+  std::string scratch_;
+};
 
 bool is_directory(const std::string& path) {
   struct stat info {};
@@ -268,11 +328,14 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
     exit_code = kExitCannotRead;
   } else {
     if (packet && style == DumpStyle::kFull) print_packet_header(c, path);
-    MessageOrder order = c.file_order.empty() ? message_order(c) : c.file_order;
+    // The file order as it stands: a copy would be as much fresh memory again.
+    const MessageOrder listed = c.file_order.empty() ? message_order(c) : MessageOrder();
+    const MessageOrder& order = c.file_order.empty() ? listed : c.file_order;
     // As F7 finds by default: case ignored, the header fields and the text.
     const TextMatcher matcher = find_text != nullptr
                                     ? TextMatcher(typed_characters(*find_text, run_charset()), true)
                                     : TextMatcher();
+    ListWriter list(c);
     unsigned number = 0;
     for (const Message* message : order) {
       ++number;
@@ -282,8 +345,9 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
       if (style == DumpStyle::kFull)
         write_message(c, message_number(number, *message), *message, !packet && number == 1);
       else
-        write_list_row(c, message_number(number, *message), *message);
+        list.row(message_number(number, *message), *message);
     }
+    list.flush();
     if (c.packet_damaged) exit_code = kExitDamaged;
   }
   std::fflush(stdout);

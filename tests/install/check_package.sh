@@ -53,5 +53,15 @@ dynamic=$(objdump -p "$out/root/usr/bin/satchel")
 ! grep -qE '(RUNPATH|RPATH) ' <<<"$dynamic" || fail "satchel has a run path"
 
 bash "$here/check_tree.sh" "$out/root" /usr
+
+# The same tree, configured for /usr, installed under another prefix: the library is in no
+# system directory there, and the program finds it through a relative run path.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+DESTDIR="$out/opt" cmake --install "$src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" \
+  --prefix /opt/satchel >/dev/null
+dynamic=$(objdump -p "$out/opt/opt/satchel/bin/satchel")
+grep -qE "RUNPATH +\\\$ORIGIN/\.\./lib/$multiarch\$" <<<"$dynamic" ||
+  fail "installed under /opt/satchel, satchel has no run path to ../lib/$multiarch"
+bash "$here/check_tree.sh" "$out/opt" /opt/satchel
 grep -qx "Version: $version" "$out"/root/usr/lib/*/pkgconfig/bramble.pc || fail "bramble.pc is not of $version"
 echo "packages ok: satchel, libbramble0, libbramble-dev $version"

@@ -23,7 +23,10 @@ void scheme(int slot, unsigned char attr) {
 }  // namespace
 
 int main() {
-  MTERMSTART();
+  if (MTERMSTART() != 0) {
+    std::fprintf(stderr, "terminal_probe: %s\n", MTERMERROR());
+    return 1;
+  }
   WINIT(0);
   WENABLECURSOR();
   scheme(1, 0x1E);  // bright yellow on blue

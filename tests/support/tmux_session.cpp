@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 namespace test_tmux {
@@ -14,6 +15,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
+
+bool TmuxSession::installed() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
 
 TmuxSession::TmuxSession(const std::string& directory, int cols, int rows) : directory_(directory) {
   // A socket of its own: a server killed just before may still be going away from another.

@@ -3,7 +3,7 @@
 // unlike the in-process terminal emulator.
 //
 //   test_tmux::TmuxSession tmux(dir.path(), 80, 25);   // its own server and socket
-//   ASSERT_TRUE(tmux.started());
+//   ASSERT_TRUE(tmux.started());                        // after TmuxSession::installed()
 //   tmux.type(satchel + " x.pkt");
 //   tmux.keys({"Enter"});
 //   ASSERT_TRUE(tmux.wait_for_text("Packet from:")) << tmux.dump();
@@ -29,7 +29,10 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // False when tmux could not start (not installed).
+  // Whether a tmux program is on the path: tests skip without one (from SetUp, so that the
+  // test body never runs).
+  static bool installed();
+  // False when tmux could not start its session.
   bool started() const { return started_; }
 
   void type(const std::string& text);                // literally

@@ -1,4 +1,5 @@
 // Moving, copying and creating files and directories: FRENFILE, FCOPYFILE, FMAKEDIR.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

@@ -522,7 +522,10 @@ TEST(TerminalStart, WithoutATerminalOneLineOnStandardErrorAndExitCodeOne) {
 TEST(TerminalStart, LibraryCallsWithoutATerminalAnswerAndReturn) {
   DetachedRun run = run_detached("detached_probe", true);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "type 4\nkey 0\nfree error\n");
+  EXPECT_EQ(run.out,
+            "type 4\nkey 0\nfree error\n"
+            "winit 465 (the screen needs a terminal on standard input and output)\n"
+            "went on\n");
   EXPECT_EQ(run.err, "");
 }
 

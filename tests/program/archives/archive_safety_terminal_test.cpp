@@ -1,6 +1,7 @@
 // Hostile and look-alike members as a user meets them in the archive browser: names like
 // options, one base name in two directories, one name in two cases, an encrypted member, and
 // the private directories of viewed files on every way out of satchel.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 

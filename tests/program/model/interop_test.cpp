@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "model/control_lines.h"
+#include "model/preview_lines.h"
 #include "packet_fixture.h"
 #include "screen/open_file.h"
 #include "test_paths.h"
@@ -60,14 +61,15 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
   EXPECT_EQ("TEST.AREA", m.area.value_or("<none>"));
   EXPECT_EQ("2:201/329.7", address_text(m.orig));
   EXPECT_EQ("2:201/330", address_text(m.dest));
-  ASSERT_EQ(4, m.preview_count);
-  EXPECT_EQ("Hello world", m.preview_lines[0]);
-  EXPECT_EQ("Second line", m.preview_lines[1]);
-  EXPECT_EQ(0u, m.preview_lines[2].find("--- CrashWrite"));
-  EXPECT_EQ(" * Origin: My BBS (2:201/329.7)", m.preview_lines[3]);
-  EXPECT_EQ(kLineText, m.preview_kinds[0]);
-  EXPECT_EQ(kLineClosing, m.preview_kinds[2]);
-  EXPECT_EQ(kLineClosing, m.preview_kinds[3]);
+  const MessagePreview preview = message_preview(collection(), m);
+  ASSERT_EQ(4, preview.count);
+  EXPECT_EQ("Hello world", preview.lines[0]);
+  EXPECT_EQ("Second line", preview.lines[1]);
+  EXPECT_EQ(0u, preview.lines[2].find("--- CrashWrite"));
+  EXPECT_EQ(" * Origin: My BBS (2:201/329.7)", preview.lines[3]);
+  EXPECT_EQ(kLineText, preview.kinds[0]);
+  EXPECT_EQ(kLineClosing, preview.kinds[2]);
+  EXPECT_EQ(kLineClosing, preview.kinds[3]);
   std::string bytes = test_files::read_file(packet);
   EXPECT_EQ(0u, bytes.substr(m.text_offset, m.text_length).find("AREA:TEST.AREA\r"));
   EXPECT_EQ(bytes.size() - 3, static_cast<size_t>(m.text_offset + m.text_length));
@@ -87,7 +89,8 @@ TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
   EXPECT_EQ(0x0001, m.attributes);                 // private
   EXPECT_EQ("2:201/329.7", address_text(m.orig));  // MSGID
   EXPECT_EQ("1:2/3.4", address_text(m.dest));      // INTL zone, TOPT point
-  EXPECT_EQ(2, m.preview_count);
+  const MessagePreview preview = message_preview(collection(), m);
+  EXPECT_EQ(2, preview.count);
 }
 
 class FixtureTest : public PacketFixture {
@@ -130,10 +133,11 @@ TEST_F(FixtureTest, BbsTosserEchomail) {
                          "--- Mystic BBS v1.12 A45 2020/02/18 (Windows/64)",
                          " * Origin: My Origin (21:1/2)", "SEEN-BY: 1/1 2"};
   const int kinds[] = {kLineText, kLineText, kLineClosing, kLineClosing, kLineSeenBy};
-  ASSERT_EQ(5, m.preview_count);
+  const MessagePreview preview = message_preview(collection(), m);
+  ASSERT_EQ(5, preview.count);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(lines[i], m.preview_lines[i]);
-    EXPECT_EQ(kinds[i], m.preview_kinds[i]);
+    EXPECT_EQ(lines[i], preview.lines[i]);
+    EXPECT_EQ(kinds[i], preview.kinds[i]);
   }
 }
 
@@ -148,7 +152,8 @@ TEST_F(FixtureTest, BbsTosserThreeEchomails) {
     EXPECT_EQ("21:1/2", address_text(list[i]->orig));
     EXPECT_EQ("TEST", list[i]->area.value_or(""));
   }
-  EXPECT_EQ("This", list[2]->preview_lines[0]);
+  const MessagePreview preview = message_preview(collection(), *list[2]);
+  EXPECT_EQ("This", preview.lines[0]);
 }
 
 TEST_F(FixtureTest, LinuxTosserEchomail) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "model/preview_lines.h"
 #include "packet_fixture.h"
 #include "screen/open_file.h"
 
@@ -29,8 +30,9 @@ std::string loaded_state(const test_prompts::RecordingPrompts& prompts) {
         << " attr " << m->attributes << " charset " << m->charset << " [" << m->to << "|" << m->from
         << "|" << m->subject << "|" << m->date_time << "] area " << m->area.value_or("(none)")
         << " " << address_text(m->orig) << " -> " << address_text(m->dest) << "\n";
-    for (int line = 0; line < m->preview_count; ++line)
-      out << "  " << int(m->preview_kinds[line]) << " " << m->preview_lines[line] << "\n";
+    const MessagePreview preview = message_preview(collection(), *m);
+    for (int line = 0; line < preview.count; ++line)
+      out << "  " << int(preview.kinds[line]) << " " << preview.lines[line] << "\n";
   }
   // The list stays linked in file order.
   std::size_t linked = 0;

@@ -8,6 +8,7 @@
 
 #include "model/control_lines.h"
 #include "model/message_sort.h"
+#include "model/preview_lines.h"
 #include "packet_fixture.h"
 #include "screen/open_file.h"
 
@@ -238,12 +239,13 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
   const Message& a = *collection().head;
-  ASSERT_EQ(5, a.preview_count);
+  const MessagePreview preview = message_preview(collection(), a);
+  ASSERT_EQ(5, preview.count);
   const char* lines[] = {"First line", "> quoted", "second", "SEEN-BY: 1/2", "third"};
   const int kinds[] = {kLineText, kLineQuote, kLineText, kLineSeenBy, kLineText};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(lines[i], a.preview_lines[i]);
-    EXPECT_EQ(kinds[i], a.preview_kinds[i]);
+    EXPECT_EQ(lines[i], preview.lines[i]);
+    EXPECT_EQ(kinds[i], preview.kinds[i]);
   }
 
   // Index 0 is never a preview line, even when it is ordinary text.
@@ -251,12 +253,13 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   reset_file_state();
   plan.messages[0].text = test_packets::text_of({"Dear all,", "AREA:not first", "text"});
   ASSERT_EQ(0, load(plan));
-  ASSERT_EQ(1, collection().head->preview_count);
-  EXPECT_EQ("text", collection().head->preview_lines[0]);
+  const MessagePreview later = message_preview(collection(), *collection().head);
+  ASSERT_EQ(1, later.count);
+  EXPECT_EQ("text", later.lines[0]);
 }
 
-// Preview lines are packed with their lengths: lengths past one byte, and a line longer than
-// the line reader keeps, must come back whole (or cut as the reader cuts them).
+// Preview lines past 255 bytes, and a line longer than the line reader keeps, come back
+// whole (or cut as the reader cuts them).
 TEST_F(PacketFixture, LongPreviewLinesComeBackWhole) {
   const std::vector<std::string> body = {std::string(255, 'a'), std::string(256, 'b'),
                                          std::string(300, 'c') + "end", std::string(9000, 'd'),
@@ -269,22 +272,27 @@ TEST_F(PacketFixture, LongPreviewLinesComeBackWhole) {
   plan.messages = {m, m};
   ASSERT_EQ(0, load(plan));
   for (const Message* read : messages()) {
-    ASSERT_EQ(5, read->preview_count);
+    const MessagePreview preview = message_preview(collection(), *read);
+    ASSERT_EQ(5, preview.count);
     for (int i = 0; i < 5; ++i) {
       const std::string expected = body[static_cast<std::size_t>(i)].substr(0, 8190);
-      EXPECT_EQ(expected, std::string(read->preview_lines[i])) << "line " << i;
+      EXPECT_EQ(expected, std::string(preview.lines[i])) << "line " << i;
     }
   }
 }
 
-TEST_F(PacketFixture, WithoutQuickViewNoPreviewLinesAreKept) {
+// The quick view's lines come from the text when the message is shown: a load without the
+// quick view keeps the same message, and its lines are there all the same.
+TEST_F(PacketFixture, WithoutQuickViewTheSameMessageIsLoaded) {
   program_state().quick_view = false;
   PacketPlan plan;
   MessageFields m;
   m.text = test_packets::echomail_text("TEST", "2:5020/1 1", {"one", "two"}, "2:5020/1");
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
-  EXPECT_EQ(0, collection().head->preview_count);
+  const MessagePreview preview = message_preview(collection(), *collection().head);
+  ASSERT_EQ(5, preview.count);
+  EXPECT_EQ("one", preview.lines[0]);
   EXPECT_EQ("TEST", collection().head->area.value_or(""));
 }
 
@@ -333,7 +341,8 @@ TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
         EXPECT_EQ("4:5020/1.7", address_text(list[0]->orig));
         EXPECT_EQ(3, list[0]->dest.zone);
         EXPECT_EQ(9, list[0]->dest.point);
-        EXPECT_EQ(quick_view ? 5 : 0, list[0]->preview_count);
+        const MessagePreview preview = message_preview(collection(), *list[0]);
+        EXPECT_EQ(5, preview.count);
         EXPECT_EQ(static_cast<long>(m.text.size()), list[0]->text_length);
         if (!truncated) {
           EXPECT_EQ("Second", list[1]->to);
@@ -395,7 +404,8 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
     EXPECT_EQ(static_cast<long>(text.size()), list[0]->text_length);
     EXPECT_EQ("Second", list[1]->to);
     EXPECT_EQ("Second", list[2]->to);
-    int last_kind = list[0]->preview_kinds[list[0]->preview_count - 1];
+    const MessagePreview preview = message_preview(collection(), *list[0]);
+    int last_kind = preview.kinds[preview.count - 1];
     if (lines.back()[0] != 'S') {
       EXPECT_EQ(kLineClosing, last_kind);
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "model/preview_lines.h"
 #include "model/stored_messages.h"
 #include "packet_fixture.h"
 #include "screen/open_file.h"
@@ -21,7 +22,8 @@ struct Seen {
 
 Seen seen(const Message& m) {
   Seen s{m.from, m.to, m.date_time, address_text(m.orig), {}};
-  for (int i = 0; i < m.preview_count; ++i) s.preview.emplace_back(m.preview_lines[i]);
+  const MessagePreview preview = message_preview(collection(), m);
+  for (int i = 0; i < preview.count; ++i) s.preview.emplace_back(preview.lines[i]);
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include "base/shorten_path.h"
 #include "browser/view_text.h"
 #include "model/control_lines.h"
+#include "model/preview_lines.h"
 #include "packet_fixture.h"
 #include "screen/list_state.h"
 #include "screen/open_file.h"
@@ -159,9 +160,10 @@ TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
   write("4.msg", plan);
   ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   Message& m = *collection().head;
-  ASSERT_EQ(5, m.preview_count);
-  EXPECT_EQ("two", m.preview_lines[0]);
-  EXPECT_EQ("six", m.preview_lines[4]);
+  const MessagePreview preview = message_preview(collection(), m);
+  ASSERT_EQ(5, preview.count);
+  EXPECT_EQ("two", preview.lines[0]);
+  EXPECT_EQ("six", preview.lines[4]);
   EXPECT_EQ("5020/1042", text(m.orig));  // the header's address in the list
   EXPECT_EQ("5020/1", text(m.dest));
 
@@ -192,7 +194,10 @@ TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
                 "FMPT 5"};
   write("1.msg", plan);
   ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
-  EXPECT_EQ(0, collection().head->preview_count);
+  // The quick view's line is made from the file when the message is shown.
+  const MessagePreview preview = message_preview(collection(), *collection().head);
+  ASSERT_EQ(1, preview.count);
+  EXPECT_EQ("Hi", preview.lines[0]);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
 }
 

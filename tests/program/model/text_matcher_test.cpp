@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "encoded_text.h"
@@ -139,6 +140,70 @@ TEST(TextMatcher, ControlCodesMatchTheirGlyphs) {
       std::u32string text;
       satchel::decode_characters(kLatin1, c.bytes, text);
       EXPECT_EQ(matcher.find(text) != std::u32string::npos, c.found) << c.needle;
+    }
+  }
+}
+
+// found_in passes over bytes the byte search rules out without decoding them: it must give
+// exactly what decoding everything and looking in the characters gives. Every text of up to
+// three bytes from an alphabet around the word's characters, in every set, with and without
+// case.
+TEST(TextMatcher, ByteSearchRulesOutOnlyTextsWithoutAMatch) {
+  const int charsets[] = {kCp437, kCp866, 850, 1251, kKoi8r, kLatin1, kUtf8, 4711};
+  struct Word {
+    const char* typed;
+    const char* partners;  // characters that fold or show as the word's, or look like them
+  } words[] = {
+      {"ab", "AB"},
+      {"Да", "дА"},            // other bytes in each Russian set, two a letter in UTF-8
+      {"é", "É"},              // Latin-1 and UTF-8 bytes differ
+      {"i", "I\u0130\u0131"},  // İ folds to i, dotless ı does not
+      {"s", "S\u017F"},        // so does the long s
+      {"\u263A", "\x01"},      // ☺, the glyph of ^A
+      {"\uFFFD", "\u0080"},    // a C1 control or a bad UTF-8 sequence
+      {"a\uFFFD", "A\u009B"},
+      {"\r", "\n"},
+      {"Ω", "ω"},
+  };
+  for (int charset : charsets) {
+    for (const Word& word : words) {
+      const std::u32string wanted =
+          satchel::typed_characters(std::string(word.typed) + word.partners, kUtf8);
+      // In UTF-8 the characters' bytes; in a set of one byte a character each byte whose
+      // character folds as one of them; and bytes that stand for none.
+      std::string alphabet = "a\xFF";
+      if (charset == kUtf8) {
+        alphabet += std::string(word.typed) + word.partners;
+      } else {
+        for (int b = 1; b < 256; ++b) {
+          std::u32string c;
+          satchel::decode_characters(charset, std::string(1, static_cast<char>(b)), c);
+          for (char32_t w : wanted)
+            if (satchel::fold_case(c.at(0)) == satchel::fold_case(w) ||
+                (w < 0x20 && static_cast<char32_t>(b) == w))
+              alphabet += static_cast<char>(b);
+        }
+      }
+      std::sort(alphabet.begin(), alphabet.end());
+      alphabet.erase(std::unique(alphabet.begin(), alphabet.end()), alphabet.end());
+      const std::size_t n = alphabet.size();
+      for (bool ignore_case : {true, false}) {
+        const TextMatcher matcher(satchel::typed_characters(word.typed, kUtf8), ignore_case);
+        std::string text;
+        for (std::size_t combination = 0; combination < n * n * n + n * n + n; ++combination) {
+          text.clear();
+          for (std::size_t rest = combination;; rest = rest / n - 1) {
+            text += alphabet[rest % n];
+            if (rest < n) break;
+          }
+          std::u32string characters;
+          satchel::decode_characters(charset, text, characters);
+          ASSERT_EQ(matcher.find(characters) != std::u32string::npos,
+                    matcher.found_in(charset, text))
+              << "set " << charset << ", word " << word.typed << ", case ignored " << ignore_case
+              << ", text bytes " << testing::PrintToString(text);
+        }
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../model/packet_fixture.h"
+#include "model/preview_lines.h"
 #include "model/stored_messages.h"
 #include "operations/message_commands.h"
 #include "operations/msg_target.h"
@@ -99,7 +100,8 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   EXPECT_EQ("21:1/1", address_text(out.orig));
   EXPECT_EQ("21:1/2", address_text(out.dest));
   std::vector<std::string> lines;
-  for (int i = 0; i < out.preview_count; ++i) lines.emplace_back(out.preview_lines[i]);
+  const MessagePreview preview = message_preview(collection(), out);
+  for (int i = 0; i < preview.count; ++i) lines.emplace_back(preview.lines[i]);
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "First line"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Second line"));
 }

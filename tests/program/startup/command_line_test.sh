@@ -69,7 +69,8 @@ grep -qx "■ Error version config file $work/home/.config/satchel/satchel.cfg" 
 status=0
 err=$(cd "$work" && "$satchel" -c 2>&1 >/dev/null </dev/null) || status=$?
 [ "$status" = 1 ] || fail "no file without a terminal exited $status"
-[ "$(grep -c . <<<"$err")" = 1 ] || fail "no file without a terminal: $err"
+[ "$err" = "satchel: the screen needs a terminal on standard input and output" ] ||
+  fail "no file without a terminal: $err"
 # A file that cannot be opened is told on standard error with the system's reason, exit 1,
 # before the screen is taken.
 for name in none.pkt none.msg; do

@@ -17,7 +17,9 @@ using test_tmux::TmuxSession;
 
 class ShellTerminal : public ::testing::Test {
  protected:
+  // A skip here keeps the test body from running at all.
   void SetUp() override {
+    if (!TmuxSession::installed()) GTEST_SKIP() << "tmux is not installed";
     test_packets::PacketPlan plan;
     plan.messages.resize(3);
     for (int i = 0; i < 3; ++i) plan.messages[i].subject = "Subject " + std::to_string(i + 1);
@@ -25,8 +27,10 @@ class ShellTerminal : public ::testing::Test {
   }
 
   // A shell in the test's directory with the built programs on its path and a clear pane.
+  // The helpers are called through ASSERT_NO_FATAL_FAILURE: an assertion in them ends only
+  // the helper.
   void start_shell(TmuxSession& tmux) {
-    if (!tmux.started()) GTEST_SKIP() << "tmux is not available";
+    ASSERT_TRUE(tmux.started()) << "tmux did not start a session";
     tmux.type("cd '" + dir.path() + "'; PATH='" + test_paths::bin_dir() + "':$PATH; clear");
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.wait_until([&] { return tmux.row(0) == "$"; })) << tmux.dump();
@@ -57,7 +61,7 @@ TEST_F(ShellTerminal, LeavingPutsTheShellsTextAndCursorBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     TmuxSession tmux(dir.path(), 80, 25);
-    start_shell(tmux);
+    ASSERT_NO_FATAL_FAILURE(start_shell(tmux));
     const std::string command =
         std::string("echo line-before; printf partial; ") + c.program + "; echo \" EXIT=$?\"";
     tmux.type(command);
@@ -76,8 +80,8 @@ TEST_F(ShellTerminal, LeavingPutsTheShellsTextAndCursorBack) {
 
 TEST_F(ShellTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBackWhole) {
   TmuxSession tmux(dir.path(), 80, 25);
-  start_shell(tmux);
-  start_satchel(tmux);
+  ASSERT_NO_FATAL_FAILURE(start_shell(tmux));
+  ASSERT_NO_FATAL_FAILURE(start_satchel(tmux));
   tmux.keys({"C-z"});
   ASSERT_TRUE(tmux.wait_for_text("Stopped")) << tmux.dump();
   EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
@@ -197,8 +201,8 @@ TEST_F(ShellTerminal, StartedInTheBackgroundItWaitsForFgBeforeItShowsAnything) {
 
 TEST_F(ShellTerminal, TheScreenFollowsThePanesSize) {
   TmuxSession tmux(dir.path(), 80, 25);
-  start_shell(tmux);
-  start_satchel(tmux);
+  ASSERT_NO_FATAL_FAILURE(start_shell(tmux));
+  ASSERT_NO_FATAL_FAILURE(start_satchel(tmux));
   tmux.resize(120, 40);
   ASSERT_TRUE(tmux.wait_until([&] {
     return tmux.row(39).rfind("1Help       2Save", 0) == 0 &&
