@@ -8,6 +8,7 @@
 
 #include "bramble.h"
 #include "util/charset.h"
+#include "util/charset_guess.h"
 
 namespace {
 
@@ -15,10 +16,11 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-constexpr int kSets[] = {bramble::kCharsetCp437, bramble::kCharsetCp850,
-                         bramble::kCharsetCp866, bramble::kCharsetCp1251,
-                         bramble::kCharsetKoi8r, bramble::kCharsetLatin1,
-                         bramble::kCharsetUtf8,  12345};
+constexpr int kSets[] = {
+    bramble::kCharsetCp437,        bramble::kCharsetCp850,    bramble::kCharsetCp866,
+    bramble::kCharsetCp1251,       bramble::kCharsetKoi8r,    bramble::kCharsetLatin1,
+    bramble::kCharsetUtf8,         bramble::kCharsetIso646De, bramble::kCharsetKoi8u,
+    bramble::kCharsetIso8859 + 15, bramble::kCharsetMacRoman, 12345};
 
 }  // namespace
 
@@ -61,8 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::min<std::size_t>(size % 13, bramble::utf8_length(bytes)));
 
   const int declared = CHRSOFTEXT(bytes.data(), bytes.size(), 437);
-  check(declared == 437 || bramble::charset_from_name(std::to_string(declared)) != 0 ||
-        declared == bramble::kCharsetKoi8r || declared == bramble::kCharsetLatin1 ||
-        declared == bramble::kCharsetUtf8);
+  check(declared == 437 || bramble::charset_known(declared));
+
+  // A guess is the fallback, UTF-8 (only for valid UTF-8) or one of its candidates.
+  const int guessed = CHRSGUESS(bytes.data(), bytes.size(), 437);
+  check(guessed == 437 || guessed == bramble::kCharsetCp866 || guessed == bramble::kCharsetCp1125 ||
+        guessed == bramble::kCharsetKoi8r || guessed == bramble::kCharsetKoi8u ||
+        guessed == bramble::kCharsetCp1251 || guessed == bramble::kCharsetLatin1 ||
+        guessed == bramble::kCharsetUtf8);
+  if (guessed == bramble::kCharsetUtf8)
+    check(bramble::decode_to_utf8(bramble::kCharsetUtf8, bytes) == bytes);
   return 0;
 }

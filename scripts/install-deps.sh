@@ -3,7 +3,9 @@
 # Usage: install-deps.sh [group]...   (default: build)
 #   build    compiling the library and the program
 #   run      make run: the sample packet's generator
-#   test     the tests: GoogleTest, libvterm, crashmail and the archivers they compare with
+#   test     the tests: GoogleTest, libvterm, crashmail and the archivers they compare with,
+#            and the Russian, German, English and Ukrainian texts the charset guess is tried on
+#   model    the manual pages the charset guess is trained on (scripts/train-charset-model.py)
 #   package  the Debian package build and its checks
 #   bench    the benchmarks
 #   fuzz     clang and its sanitizer runtimes
@@ -15,7 +17,9 @@ for group in "${@:-build}"; do
     build)   packages+=(cmake make g++ pkg-config zlib1g-dev libncurses-dev) ;;
     run)     packages+=(python3) ;;
     test)    packages+=(python3 libgtest-dev libvterm-dev crashmail
-                        zip unzip arj jlha-utils unar tmux locales less) ;;
+                        zip unzip arj jlha-utils unar tmux locales less
+                        fortunes-ru fortunes-de fortunes-min manpages-uk) ;;
+    model)   packages+=(python3 manpages-ru manpages-uk manpages-de manpages-fr) ;;
     package) packages+=(build-essential dpkg-dev debhelper lintian) ;;
     bench)   packages+=(libbenchmark-dev libvterm-dev libgtest-dev) ;;
     fuzz)    packages+=(clang libclang-rt-dev) ;;

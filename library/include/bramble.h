@@ -95,19 +95,30 @@ BRAMBLE_API void MSHELLSORT(void* base, size_t count, uint16_t size,
 
 /* end of strings, lists and sort */
 
-/* Character sets of message texts, named by code page number: 437, 850, 866, 1251,
- * 20866 (KOI8-R), 28591 (Latin-1), 65001 (UTF-8); 0 none or unknown. Decoding never
- * stops: in UTF-8 every byte that does not begin a valid character (overlong, surrogate,
- * above U+10FFFF, cut short) becomes U+FFFD on its own; single-byte sets map every byte,
- * bytes below 0x80 as ASCII, and a byte a set leaves undefined gives U+FFFD. A number that
+/* Character sets of message texts, named by code page number: 437, 850, 852, 848, 866,
+ * 1125, 1250, 1251, 1252, 10000 (Mac Roman), 20127 (ASCII), 20866 (KOI8-R), 21866 (KOI8-U),
+ * 28590 + N (ISO 8859-N: 28591 Latin-1, 28605 Latin-9 ...), 20106-20108 and 64601-64606
+ * (the 7-bit national sets German, Swedish, Norwegian, UK, French, Italian, Spanish,
+ * Portuguese, Canadian), 65001 (UTF-8); 0 none or unknown. Decoding never stops: in UTF-8
+ * every byte that does not begin a valid character (overlong, surrogate, above U+10FFFF, cut
+ * short) becomes U+FFFD on its own; single-byte sets map every byte, bytes below 0x80 as
+ * ASCII (but for the national sets' own letters), and a byte a set leaves undefined gives
+ * U+FFFD. A number that
  * names no set decodes as 437. Control codes are decoded as they are (U+0000-U+001F). */
 
-/* The set a name stands for, in any case: "UTF-8", "CP866", "CP437" or "IBMPC", "CP850",
- * "CP1251", "KOI8-R", "LATIN-1" or "ISO-8859-1", and a few more spellings; 0 otherwise. */
+/* The set a name stands for, in any case: every name of the CHRS line ("UTF-8", "CP866",
+ * "+7_FIDO", "FIDO7", "CP437" or "IBMPC", "CP1125", "KOI8-U", "CP1250", "LATIN-2",
+ * "ISO-8859-15", "MAC", "GERMAN" ...) and the spellings gateways use ("CP-866", "LATIN1",
+ * "ISO8859-5"); 0 otherwise. */
 BRAMBLE_API int CHRSNAME(const char* name);
 /* The set a message text of `length` bytes declares in its first known ^ACHRS: (or
  * ^ACHARSET:) control line, else its first known ^ACODEPAGE: line; `fallback` without one. */
 BRAMBLE_API int CHRSOFTEXT(const char* text, size_t length, int fallback);
+/* The set a text of `length` bytes that declares none is most likely in: 65001 when it is
+ * valid UTF-8 with a character beyond ASCII, else 437, 866, 1125, 20866, 21866, 1251 or 28591
+ * as its letters read most like Russian, Ukrainian or Western European text; `fallback` when
+ * the bytes tell nothing clearly (plain ASCII, pseudo-graphics, a few letters). */
+BRAMBLE_API int CHRSGUESS(const char* text, size_t length, int fallback);
 /* Decodes `length` bytes into `out` as UTF-8: at most size - 1 bytes, never part of a
  * character, and a NUL (when size > 0). With `visible` not 0, every character passes
  * CHRSVISIBLE first, so the text can go to a terminal as it is. Returns the length of the

@@ -3,6 +3,7 @@
 
 #include "bramble.h"
 #include "util/charset.h"
+#include "util/charset_guess.h"
 #include "util/code_page.h"
 
 extern "C" {
@@ -14,6 +15,11 @@ int CHRSNAME(const char* name) {
 int CHRSOFTEXT(const char* text, size_t length, int fallback) {
   if (text == nullptr) return fallback;
   return bramble::charset_of_text(std::string_view(text, length), fallback);
+}
+
+int CHRSGUESS(const char* text, size_t length, int fallback) {
+  if (text == nullptr) return fallback;
+  return bramble::guess_charset(std::string_view(text, length), fallback);
 }
 
 // The decoders allocate nothing; the guard keeps any C++ exception on this side of the C

@@ -15,6 +15,7 @@
 #include "browser/view_text.h"
 #include "browser/viewer_find.h"
 #include "model/message.h"
+#include "model/undeclared_charset.h"
 #include "model/view_format.h"
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
@@ -285,7 +286,16 @@ void show_attributes() {
   const Message* message = list_state().current_message;
   if (message == nullptr) return;
   std::string attributes = attribute_abbreviations(message->attributes).substr(0, 62);
-  put_frame_text(main_screen().viewer_header.handle, 2, 17, 4, attributes, kDoubleHorizontal, 62);
+  const ScreenWindow& window = main_screen().viewer_header;
+  put_frame_text(window.handle, 2, 17, 4, attributes, kDoubleHorizontal, 62);
+  // A set told from the message's bytes says so at the right end, where the attributes leave
+  // room.
+  if (!message->charset_guessed) return;
+  const std::string note =
+      std::string(" guessed ").append(charset_label(message->undeclared_charset)).append(" ");
+  const int at = window.width - 2 - static_cast<int>(note.size());
+  if (at > 17 + static_cast<int>(attributes.size()))
+    put_frame_text(window.handle, 2, at, 4, note, kDoubleHorizontal, static_cast<int>(note.size()));
 }
 
 std::string viewer_position_text(int index, unsigned count, const std::string& path) {

@@ -53,9 +53,22 @@ struct Message {
   long location = 0;       // packet: offset of the originating-node field
   HeldText location_path;  // stored message: path of the .msg file
   long text_offset = 0;    // packet: offset of the text; stored message: its number
+  // Without a declared set: the one satchel.conf names for it or its bytes tell
+  // (undeclared_charset.h); 0 for the run's code page.
+  int undeclared_charset = 0;
   bool recovered = false;  // found past the damage of a damaged packet
+  // undeclared_charset was told from its bytes
+  bool charset_guessed = false;
   Message* next = nullptr;
 };
+
+// The set the texts of `message` are decoded from: the one it declares, else the one chosen
+// for it when it was read, else `fallback` (the run's code page). The list, the viewer, Find,
+// the sort and the text modes all decode by it.
+inline int decoded_charset(const Message& message, int fallback) {
+  if (message.charset != 0) return message.charset;
+  return message.undeclared_charset != 0 ? message.undeclared_charset : fallback;
+}
 
 // One open mail file: a packet, a stored message or a message directory, with the messages read
 // from it. A value: the readers fill one from a path, and whoever shows or changes the file keeps

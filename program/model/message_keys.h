@@ -13,10 +13,10 @@ namespace satchel {
 // The orders a message list can take, in the order of the sort dialog.
 enum class SortChoice { kUnsorted = 0, kFrom, kTo, kArea, kSubject, kDateTime, kSize };
 
-// The character set a message's texts are sorted in: its own, else `fallback` (the run's code
-// page, as the screen shows them).
+// The character set a message's texts are sorted in: the one the screen shows them in
+// (decoded_charset, `fallback` the run's code page).
 inline int sort_charset(const Message& message, int fallback) {
-  return message.charset != 0 ? message.charset : fallback;
+  return decoded_charset(message, fallback);
 }
 
 // A text as it sorts: its bytes up to the first NUL decoded from `charset`, each character

@@ -50,14 +50,12 @@ bool read_message_text(const MailFile& file, const Message& message, std::string
 
 bool message_holds(const MailFile& file, const Message& message, const TextMatcher& matcher,
                    SearchPlace place, int fallback_charset) {
-  int charset = message.charset != 0 ? message.charset : fallback_charset;
+  // The set the list and the viewer show the message in, decided when it was read.
+  const int charset = decoded_charset(message, fallback_charset);
   thread_local std::string text;
   text.clear();
-  if (place != SearchPlace::kHeader) {
-    // A message whose text cannot be read is searched in its header alone.
-    if (read_message_text(file, message, text) && message.charset == 0)
-      charset = CHRSOFTEXT(text.data(), text.size(), fallback_charset);
-  }
+  // A message whose text cannot be read is searched in its header alone.
+  if (place != SearchPlace::kHeader) read_message_text(file, message, text);
   if (place != SearchPlace::kText) {
     if (field_holds(matcher, charset, message.from) || field_holds(matcher, charset, message.to) ||
         field_holds(matcher, charset, message.subject) ||

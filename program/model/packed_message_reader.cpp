@@ -16,6 +16,7 @@
 #include "model/control_lines.h"
 #include "model/memory_lines.h"
 #include "model/message.h"
+#include "model/undeclared_charset.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -186,7 +187,13 @@ PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, lon
   message->subject = read_field(c, held, kMaxSubjectLength, ended);
   if (!ended) c.cut_before_text = message;
   message->text_offset = names + static_cast<long>(held.pos);
+  const std::size_t text_start = held.pos;
   bool closed = read_text(scan, *message, buffer, held);
+  if (message->charset == 0) {
+    const std::size_t text_end = held.pos - (closed ? 1 : 0);
+    choose_undeclared_charset(*message,
+                              std::string_view(held.data + text_start, text_end - text_start));
+  }
 
   // A text cut off by the end of the file has no NUL: every byte up to the end is text.
   read.next = names + static_cast<long>(held.pos);

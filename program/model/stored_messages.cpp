@@ -21,6 +21,7 @@
 #include "model/message_file.h"
 #include "model/preview_lines.h"
 #include "model/sort_keys.h"
+#include "model/undeclared_charset.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -117,6 +118,20 @@ void scan_first_lines(MessageScan& scan, Message& message, char* buffer, std::FI
   scan.scan_line(nullptr, 0, message);
 }
 
+// The first bytes of the text of a stored message tell its set when no control line the scan
+// saw declared one: a CHRS line further on, else the bytes themselves.
+void choose_stored_charset(Message& message, std::FILE* stream) {
+  constexpr std::size_t kLooked = 16384;
+  thread_local std::string text;
+  text.resize(kLooked);
+  if (std::fseek(stream, FIDOMSG_HEADER_SIZE, SEEK_SET) != 0) return;
+  text.resize(std::fread(text.data(), 1, kLooked, stream));
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  message.charset = CHRSOFTEXT(text.data(), text.size(), 0);
+  choose_undeclared_charset(message, text);
+}
+
 // Loads one file of the directory into the list; false only when memory ran out.
 bool load_directory_entry(MessageScan& scan, const std::string& path, const std::string& name,
                           char* buffer, bool quick_view) {
@@ -142,6 +157,7 @@ bool load_directory_entry(MessageScan& scan, const std::string& path, const std:
   message->location_path = keep_text(c, path);
   c.stored_identities[message] = c.identity;
   scan_first_lines(scan, *message, buffer, c.stream, quick_view);
+  if (message->charset == 0) choose_stored_charset(*message, c.stream);
   close_message_file(c);
   ++c.message_count;
   return true;
@@ -212,6 +228,7 @@ int load_stored_message(MailFile& c, const std::string& path) {
     fill_from_header(c, loaded, header.data());
     loaded.text_length = open_file_size(c.stream);
     loaded.location_path = keep_text(c, path);
+    choose_stored_charset(loaded, c.stream);
   } catch (const std::bad_alloc&) {
     close_message_file(c);
     return 8;

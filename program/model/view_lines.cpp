@@ -63,7 +63,7 @@ void read_lines(MailFile& file, Message& message, bool scan, char* buffer,
 // The source lines decoded from the message's character set (known once every control line
 // was seen).
 void decode_lines(const Message& message, int code_page, std::vector<ViewLine>& lines) {
-  const int charset = message.charset != 0 ? message.charset : code_page;
+  const int charset = decoded_charset(message, code_page);
   for (ViewLine& line : lines) line.text = shown_text(charset, line.text);
 }
 

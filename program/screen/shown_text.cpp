@@ -12,7 +12,7 @@
 namespace satchel {
 
 int shown_charset(const Message& message) {
-  return message.charset != 0 ? message.charset : WGETCODEPAGE();
+  return decoded_charset(message, WGETCODEPAGE());
 }
 
 std::string shown_text(const Message& message, std::string_view bytes) {

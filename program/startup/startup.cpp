@@ -14,9 +14,11 @@
 #include "base/file_names.h"
 #include "base/program_paths.h"
 #include "base/program_state.h"
+#include "base/settings_file.h"
 #include "base/user_prompts.h"
 #include "bramble.h"
 #include "model/message_sort.h"
+#include "model/undeclared_charset.h"
 #include "operations/move_record.h"
 #include "screen/main_screen.h"
 #include "screen/message_boxes.h"
@@ -29,6 +31,24 @@
 
 namespace satchel {
 
+namespace {
+
+// satchel.conf, found as satchel.cfg is (beside the one -c names), read before any mail so
+// that the text modes decide character sets as the screens do.
+void read_settings(const CommandLine& line, const std::string& program_directory,
+                   std::FILE* report) {
+  // -c alone runs on the defaults: no file of settings at all.
+  const std::string path =
+      line.config_given && line.config_path.empty()
+          ? ""
+          : choose_settings_path(line.config_given ? line.config_path : "", current_directory(),
+                                 user_config_path(), program_directory);
+  read_settings_file(path, report);
+  load_charset_rules(report);
+}
+
+}  // namespace
+
 int run_satchel(int argc, const char* const* argv) {
   ProgramState& state = program_state();
   state.config_path.clear();
@@ -39,6 +59,7 @@ int run_satchel(int argc, const char* const* argv) {
   CommandLine line = parse_command_line(arguments);
   // The text modes write nothing but the file's text to standard output.
   if (line.action == StartAction::kDump || line.action == StartAction::kList) {
+    read_settings(line, find_program_directory(argc > 0 ? argv[0] : nullptr), stderr);
     tzset();
     return run_text_dump(line.file_name,
                          line.action == StartAction::kDump ? DumpStyle::kFull : DumpStyle::kList,
@@ -98,6 +119,7 @@ int run_satchel(int argc, const char* const* argv) {
 
   load_defaults(live_config());
   if (read_file && !state.config_path.empty()) read_config(state.config_path);
+  read_settings(line, state.program_directory, stdout);
   set_initial_sort_choice(live_config().message_sort);
 
   // A named file that cannot be opened is a failure, told before the screen is taken;

@@ -137,7 +137,7 @@ unsigned message_number(unsigned place, const Message& message) {
 // `first`: nothing was written before, so no blank line leads.
 void write_message(MailFile& file, unsigned number, Message message, bool first) {
   const std::string text = message_text(file, message);
-  const int charset = CHRSOFTEXT(text.data(), text.size(), run_charset());
+  const int charset = decoded_charset(message, run_charset());
   const std::vector<std::string> lines = split_lines(text);
   if (!message.location_path.empty()) {
     // A directory scan read only the first lines: the addresses take the whole text.
@@ -172,7 +172,7 @@ void write_message(MailFile& file, unsigned number, Message message, bool first)
 // no formatted call per row or field.
 class ListWriter {
  public:
-  explicit ListWriter(const MailFile& file) : file_(file) { out_.reserve(kFlushAt + kRowRoom); }
+  ListWriter() { out_.reserve(kFlushAt + kRowRoom); }
   ~ListWriter() { flush(); }
   ListWriter(const ListWriter&) = delete;
   ListWriter& operator=(const ListWriter&) = delete;
@@ -207,14 +207,8 @@ class ListWriter {
   static constexpr std::size_t kFlushAt = 64 << 10;
   static constexpr std::size_t kRowRoom = 4096;
 
-  // The set the row is decoded with, as CHRSOFTEXT gives it over the message's text. A
-  // packet's scan saw every control line of the text, so the set a message declares there is
-  // that answer without its text read again; any other message is looked at in its text.
-  int row_charset(const Message& message) const {
-    if (message.location_path.empty() && message.charset != 0) return message.charset;
-    const std::string text = message_text(file_, message);
-    return CHRSOFTEXT(text.data(), text.size(), run_charset());
-  }
+  // The set the row is decoded with: the one decided when the message was read.
+  static int row_charset(const Message& message) { return decoded_charset(message, run_charset()); }
 
   // A column, decoded and safe for a terminal; tabs and line ends inside it become blanks, so
   // every row keeps its five fields.
@@ -238,7 +232,6 @@ class ListWriter {
     out_.resize(at + std::min(length, room - 1));
   }
 
-  const MailFile& file_;
   std::string out_;
   std::string scratch_;
 };
@@ -335,7 +328,7 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
     const TextMatcher matcher = find_text != nullptr
                                     ? TextMatcher(typed_characters(*find_text, run_charset()), true)
                                     : TextMatcher();
-    ListWriter list(c);
+    ListWriter list;
     unsigned number = 0;
     for (const Message* message : order) {
       ++number;

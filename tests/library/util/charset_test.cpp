@@ -1,6 +1,9 @@
 // Character sets of message texts: names, the CHRS control line, and decoding to Unicode.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,7 +34,7 @@ TEST(Charset, NamesInAnyCase) {
       {"KOI8-R", kCharsetKoi8r},
       {"LATIN-1", kCharsetLatin1},
       {"ISO-8859-1", kCharsetLatin1},
-      {"MAC", kCharsetNone},
+      {"VIK", kCharsetNone},
       {"CP86", kCharsetNone},
       {"", kCharsetNone},
   };
@@ -40,6 +43,111 @@ TEST(Charset, NamesInAnyCase) {
     EXPECT_EQ(c.charset, CHRSNAME(c.name)) << c.name;
   }
   EXPECT_EQ(kCharsetNone, CHRSNAME(nullptr));
+}
+
+// Every name a CHRS line gives a set by, each decoding a sample to its own characters.
+TEST(Charset, EveryNameDecodesItsOwnLetters) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* utf8;
+  } cases[] = {
+      {"UTF-8", "\xD0\x96", "Ж"},
+      {"UTF8", "\xC3\xA9", "é"},
+      {"CP437", "\x81\xE1\xC9", "üß╔"},
+      {"IBMPC", "\x81\xE1\xC9", "üß╔"},
+      {"IBM437", "\x94", "ö"},
+      {"CP850", "\x82\xD0\xB5", "éðÁ"},
+      {"CP852", "\xA5\x9F\xE3", "ąčŃ"},
+      {"CP848", "\x8F\xF6\xF7", "ПІі"},
+      {"CP866", "\x8F\xE0\xA8\xA2\xA5\xE2", "Привет"},
+      {"IBM866", "\xF0\xF1", "Ёё"},
+      {"FIDO7", "\xE2\xA5\xE1\xE2", "тест"},
+      {"+7_FIDO", "\xE2\xA5\xE1\xE2", "тест"},
+      {"+7FIDO", "\xE2\xA5\xE1\xE2", "тест"},
+      {"FIDO_7", "\xE2\xA5\xE1\xE2", "тест"},
+      {"CP-866", "\xE2\xA5\xE1\xE2", "тест"},
+      {"866", "\xE2\xA5\xE1\xE2", "тест"},
+      {"CP1125", "\xF6\xF7\xF4\xF5\xF3", "ІіЄєґ"},
+      {"RUSCII", "\xF7", "і"},
+      {"KOI8-U", "\xA4\xA6\xA7\xAD\xB6", "єіїґІ"},
+      {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "Привет"},
+      {"KOI8", "\xA3\xB3", "ёЁ"},
+      {"CP1250", "\x8A\xB9\xE8", "Šąč"},
+      {"WINDOWS-1250", "\x9E", "ž"},
+      {"CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+      {"CP1252", "\x80\x9C\xE9", "€œé"},
+      {"MAC", "\x8A\xA7", "äß"},
+      {"ASCII", "A\x80", "A\uFFFD"},
+      {"LATIN-1", "caf\xE9", "café"},
+      {"LATIN1", "\xFC", "ü"},
+      {"ISO-8859-1", "\xDF", "ß"},
+      {"LATIN-2", "\xB1\xE8", "ąč"},
+      {"ISO-8859-2", "\xA9", "Š"},
+      {"LATIN-3", "\xBB", "ğ"},
+      {"LATIN-4", "\xE0", "ā"},
+      {"LATIN-5", "\xFD\xDD\xF0", "ıİğ"},
+      {"ISO-8859-9", "\xFE", "ş"},
+      {"LATIN-6", "\xBB", "ŧ"},
+      {"LATIN-7", "\xE0", "ą"},
+      {"LATIN-8", "\xA1", "Ḃ"},
+      {"LATIN-9", "\xA4\xBD", "€œ"},
+      {"ISO-8859-15", "\xA4\xA6", "€Š"},
+      {"ISO8859-15", "\xA4", "€"},
+      {"ISO_8859-15", "\xA4", "€"},
+      {"LATIN-10", "\xAA", "Ș"},
+      {"ISO-8859-5", "\xBF\xE0", "Пр"},
+      {"ISO-8859-7", "\xE1", "α"},
+      {"ISO-8859-13", "\xE0", "ą"},
+      {"GERMAN", "[\\]{|}~", "ÄÖÜäöüß"},
+      {"SWEDISH", "[\\]{|}", "ÄÖÅäöå"},
+      {"FINNISH", "[\\]", "ÄÖÅ"},
+      {"NORWEIG", "[\\]", "ÆØÅ"},
+      {"UK", "#", "£"},
+      {"FRENCH", "@{}", "àéè"},
+      {"ITALIAN", "{}", "àè"},
+      {"SPANISH", "[\\]", "¡Ñ¿"},
+      {"PORTU", "[\\]", "ÃÇÕ"},
+      {"CANADIAN", "@[", "àâ"},
+  };
+  for (const Case& c : cases) {
+    const int charset = charset_from_name(c.name);
+    ASSERT_NE(kCharsetNone, charset) << c.name;
+    EXPECT_TRUE(charset_known(charset)) << c.name;
+    EXPECT_EQ(c.utf8, decode_to_utf8(charset, c.bytes)) << c.name;
+    const std::string line = std::string("CHRS: ") + c.name + " 2";
+    EXPECT_EQ(charset, charset_from_control_line(line)) << line;
+  }
+}
+
+// Each table is the C library's own, byte for byte.
+TEST(Charset, TablesAreTheConvertersOwn) {
+  const char* names[] = {"CP437",      "CP850",       "CP852",      "IBM848",     "CP866",
+                         "CP1125",     "CP1250",      "CP1251",     "CP1252",     "MACINTOSH",
+                         "KOI8-R",     "KOI8-U",      "ISO-8859-1", "ISO-8859-2", "ISO-8859-5",
+                         "ISO-8859-9", "ISO-8859-15", "ISO646-DE"};
+  for (const char* name : names) {
+    const int charset = charset_from_name(std::string(name) == "IBM848"      ? "CP848"
+                                          : std::string(name) == "ISO646-DE" ? "GERMAN"
+                                                                             : name);
+    iconv_t cd = iconv_open("UTF-32LE", name);
+    ASSERT_NE(reinterpret_cast<iconv_t>(-1), cd) << name;
+    for (int byte = 0; byte < 256; ++byte) {
+      char in[1] = {static_cast<char>(byte)};
+      char out[8];
+      char* from = in;
+      char* to = out;
+      size_t in_left = 1, out_left = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      const bool defined = iconv(cd, &from, &in_left, &to, &out_left) != static_cast<size_t>(-1);
+      std::uint32_t expected = 0xFFFD;
+      if (defined) std::memcpy(&expected, out, 4);
+      std::uint32_t got = 0;
+      CHRSTOUCS(charset, in, 1, &got, 1);
+      EXPECT_EQ(expected, got) << name << " byte " << byte;
+    }
+    iconv_close(cd);
+  }
 }
 
 TEST(Charset, ControlLines) {
@@ -53,7 +161,7 @@ TEST(Charset, ControlLines) {
       {"CHRS:\tLATIN-1 2", kCharsetLatin1},
       {"CHARSET: KOI8-R", kCharsetKoi8r},
       {"CODEPAGE: 866", kCharsetCp866},
-      {"CHRS: MAC 2", kCharsetNone},
+      {"CHRS: VIK 2", kCharsetNone},
       {"CHRS:", kCharsetNone},
       {"MSGID: 2:5020/1 1234abcd", kCharsetNone},
   };
@@ -74,10 +182,10 @@ TEST(Charset, TheTextDeclaresItsSet) {
        kCharsetLatin1},  // CHRS comes first
       {"\x01"
        "CODEPAGE: 866\r\x01"
-       "CHRS: MAC 2\r",
+       "CHRS: VIK 2\r",
        kCharsetCp866},  // unknown CHRS
       {"\x01"
-       "CHRS: MAC 2\r",
+       "CHRS: VIK 2\r",
        437},                     // the fallback
       {"CHRS: UTF-8 4\r", 437},  // an ordinary text line says nothing
       {std::string("text\0\x01"

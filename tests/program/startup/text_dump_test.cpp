@@ -127,7 +127,7 @@ TEST_F(TextDump, EachMessageIsDecodedByItsOwnCharset) {
               "CHRS: KOI8-R 2\r\xF0\xD2\xC9\r"),
       message("Box", "\xC9\xCD\xBB",
               "\xC9\xCD\xBB\r\x01"
-              "CHRS: MAC 2\r"),  // unknown: 437
+              "CHRS: VIK 2\r"),  // unknown: 437
       message("Bad", "bytes",
               "\x01"
               "CHRS: UTF-8 4\ra\xFF"
@@ -147,13 +147,100 @@ TEST_F(TextDump, EachMessageIsDecodedByItsOwnCharset) {
   EXPECT_EQ(0, list.code);
   EXPECT_NE(std::string::npos, list.out.find("2\tИван\tAll\t<Netmail>\tПривет\n")) << list.out;
 
-  // Without a CHRS line the run's code page decides.
-  plan.messages = {message("\x88\xA2\xA0\xAD", "\x8F\xE0\xA8", "text\r")};
+  // Without a CHRS line the bytes decide, unless SATCHEL_CODEPAGE names the page.
+  plan.messages = {message("\x88\xA2\xA0\xAD", "\x8F\xE0\xA8\xA2\xA5\xE2", "text\r")};
   const std::string plain = write_packet(plan, "plain.pkt");
-  EXPECT_EQ("1\t\xC3\xAA\xC3\xB3\xC3\xA1\xC2\xA1\tAll\t<Netmail>\t\xC3\x85\xCE\xB1\xC2\xBF\n",
-            satchel("--list " + plain).out);
-  EXPECT_EQ("1\tИван\tAll\t<Netmail>\tПри\n",
+  EXPECT_EQ("1\tИван\tAll\t<Netmail>\tПривет\n", satchel("--list " + plain).out);
+  EXPECT_EQ("1\tИван\tAll\t<Netmail>\tПривет\n",
             satchel("--list " + plain, "SATCHEL_CODEPAGE=866").out);
+  EXPECT_EQ("1\têóá¡\tAll\t<Netmail>\tÅα¿óÑΓ\n",
+            satchel("--list " + plain, "SATCHEL_CODEPAGE=437").out);
+}
+
+// Real mail without a CHRS line, from a 2011 inbound bundle: its CP866 text reads as Cyrillic
+// with nothing set.
+TEST_F(TextDump, RealUndeclaredMailReadsAsCyrillic) {
+  const std::string path = test_paths::fixture("gecho-cp866-no-chrs.pkt");
+  if (path.empty()) GTEST_SKIP() << "no shared fixtures";
+  const Result dump = satchel("--dump " + path);
+  EXPECT_EQ(0, dump.code) << dump.err;
+  for (const char* line : {" KS> И по емэйл, и по аське, и по джабберу, и голосом...",
+                           " KS> Просто привожу свои координаты. IMHO это нормально."})
+    EXPECT_NE(std::string::npos, dump.out.find(std::string("\n") + line + "\n")) << dump.out;
+  EXPECT_EQ(std::string::npos,
+            satchel("--dump " + path, "SATCHEL_CODEPAGE=437").out.find("Просто"));
+  // Find folds the guessed set's letters as the list shows them.
+  EXPECT_EQ(0u, satchel("--list --find КООРДИНАТЫ " + path).out.find("1\tAlexey Haritonov\t"));
+  // A gateway's CHRS name for 866.
+  const std::string gateway = test_paths::fixture("gateway-fido7.pkt");
+  EXPECT_NE(std::string::npos,
+            satchel("--dump " + gateway).out.find("\n@CHRS: FIDO7 2\nтестовое сообщение\n"));
+}
+
+// satchel.conf names the set of undeclared mail by area or originating address; a declared
+// set still wins, the first matching line decides, and a line it cannot use is told.
+TEST_F(TextDump, SettingsNameTheSetOfUndeclaredMail) {
+  const std::string hello866 = "\x8F\xE0\xA8\xA2\xA5\xE2, \xA2\xE1\xA5\xAC!\r";  // Привет, всем!
+  auto echo = [](const std::string& area, uint16_t node, const std::string& text) {
+    MessageFields m = message("Sysop", "Hi", "AREA:" + area + "\r" + text);
+    m.orig_node = node;
+    return m;
+  };
+  PacketPlan plan;
+  plan.messages = {
+      echo("R50.SYSOP", 1, hello866),  // area r50.* names 1251
+      echo("OTHER", 77, hello866),     // address 2:5020/77 names KOI8-R
+      echo("r50.local", 1,
+           "\x01"
+           "CHRS: CP866 2\r" +
+               hello866),          // declared
+      echo("OTHER", 1, hello866),  // nothing named: the bytes tell
+  };
+  const std::string path = write_packet(plan);
+  ASSERT_EQ(0, mkdir(dir.file("config").c_str(), 0700));
+  ASSERT_EQ(0, mkdir(dir.file("config/satchel").c_str(), 0700));
+  test_files::write_file(dir.file("config/satchel/satchel.conf"),
+                         "# sets of mail that declares none\n"
+                         "[charsets]\n"
+                         "area R50.* = CP1251\n"
+                         "address 2:5020/77 = KOI8-R\n"
+                         "area OTHER = MARTIAN\n"
+                         "[later]\n"
+                         "area OTHER = CP437\n");
+  const std::string env = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+  const Result list = satchel("--list " + path, env);
+  EXPECT_EQ(0, list.code);
+  EXPECT_EQ(
+      "1\tSysop\tAll\tR50.SYSOP\tHi\n"
+      "2\tSysop\tAll\tOTHER\tHi\n"
+      "3\tSysop\tAll\tr50.local\tHi\n"
+      "4\tSysop\tAll\tOTHER\tHi\n",
+      list.out);
+  EXPECT_NE(std::string::npos, list.err.find("line 5: unknown character set \"MARTIAN\""))
+      << list.err;
+  // The first text line of each message (with the CHRS line before it).
+  auto texts = [&](const std::string& extra_env) {
+    const std::string out = satchel("--dump " + path, env + " " + extra_env).out;
+    std::vector<std::string> found;
+    for (std::size_t at = out.find("\nAREA:"); at != std::string::npos;
+         at = out.find("\nAREA:", at + 1)) {
+      const std::size_t start = out.find('\n', at + 1) + 1;
+      std::size_t end = out.find('\n', start);
+      if (out.compare(start, 1, "@") == 0) end = out.find('\n', end + 1);
+      found.push_back(out.substr(start, end - start));
+    }
+    return found;
+  };
+  const std::vector<std::string> expected = {"ЏаЁўҐв, ўбҐ¬!", "▐Ю╗╒╔Б, ╒А╔╛!",
+                                             "@CHRS: CP866 2\nПривет, всем!", "Привет, всем!"};
+  EXPECT_EQ(expected, texts(""));
+  // SATCHEL_CODEPAGE decides for what the settings leave open.
+  const std::vector<std::string> with_437 = {expected[0], expected[1], expected[2],
+                                             "Åα¿óÑΓ, óßÑ¼!"};
+  EXPECT_EQ(with_437, texts("SATCHEL_CODEPAGE=437"));
+  // -c alone reads no file of settings: the bytes decide.
+  const std::string plain = satchel("--dump -c " + path, env).out;
+  EXPECT_NE(std::string::npos, plain.find("\nAREA:R50.SYSOP\nПривет, всем!\n")) << plain;
 }
 
 // One message in its character set, declared by its CHRS line; `raw` follows as it stands.
