@@ -188,13 +188,10 @@ TEST_F(TextDump, SettingsNameTheSetOfUndeclaredMail) {
   };
   PacketPlan plan;
   plan.messages = {
-      echo("R50.SYSOP", 1, hello866),  // area r50.* names 1251
-      echo("OTHER", 77, hello866),     // address 2:5020/77 names KOI8-R
-      echo("r50.local", 1,
-           "\x01"
-           "CHRS: CP866 2\r" +
-               hello866),          // declared
-      echo("OTHER", 1, hello866),  // nothing named: the bytes tell
+      echo("R50.SYSOP", 1, hello866),                        // area r50.* names 1251
+      echo("OTHER", 77, hello866),                           // address 2:5020/77 names KOI8-R
+      echo("r50.local", 1, "\x01" "CHRS: CP866 2\r" + hello866),  // declared
+      echo("OTHER", 1, hello866),                            // nothing named: the bytes tell
   };
   const std::string path = write_packet(plan);
   ASSERT_EQ(0, mkdir(dir.file("config").c_str(), 0700));
@@ -210,12 +207,11 @@ TEST_F(TextDump, SettingsNameTheSetOfUndeclaredMail) {
   const std::string env = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
   const Result list = satchel("--list " + path, env);
   EXPECT_EQ(0, list.code);
-  EXPECT_EQ(
-      "1\tSysop\tAll\tR50.SYSOP\tHi\n"
-      "2\tSysop\tAll\tOTHER\tHi\n"
-      "3\tSysop\tAll\tr50.local\tHi\n"
-      "4\tSysop\tAll\tOTHER\tHi\n",
-      list.out);
+  EXPECT_EQ("1\tSysop\tAll\tR50.SYSOP\tHi\n"
+            "2\tSysop\tAll\tOTHER\tHi\n"
+            "3\tSysop\tAll\tr50.local\tHi\n"
+            "4\tSysop\tAll\tOTHER\tHi\n",
+            list.out);
   EXPECT_NE(std::string::npos, list.err.find("line 5: unknown character set \"MARTIAN\""))
       << list.err;
   // The first text line of each message (with the CHRS line before it).
