@@ -698,7 +698,7 @@ BRAMBLE_API int MFREEKEY(void);
 BRAMBLE_API int MTERMSTART(void);
 /* Why the terminal could not be taken, as one line of text without a line end ("" while
  * nothing failed). The text stays valid until the next failed attempt. */
-BRAMBLE_API const char* MTERMERROR(void);
+BRAMBLE_API const char *MTERMERROR(void);
 
 /* end of keyboard */
 

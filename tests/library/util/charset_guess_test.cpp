@@ -174,8 +174,10 @@ TEST(CharsetGuess, RunningTextInEverySetReadsRight) {
         }
         const double share = tried > 0 ? 100.0 * right / tried : 0;
         std::printf(" %5.1f", share);
-        // One line may hold a word or two; from two lines on nearly every text reads right.
-        const double least = length == 1 ? 95 : 98;
+        // One line may hold a word or two; from two lines on nearly every text reads right. The
+        // texts come from the installed packages, whose versions differ from one Debian point
+        // release to the next, so the floor leaves a few points for other samples.
+        const double least = length == 1 ? 92 : 95;
         EXPECT_GE(share, least) << corpus.language << " in " << set << ", " << length << " lines";
       }
       std::printf("\n");

@@ -29,7 +29,8 @@ const std::vector<Sample>& samples() {
   static const std::vector<Sample> all = {
       {"CP866", "", "Сергей", "Нодлист", "Вышел новый нодлист, забирайте.", " guessed CP866 "},
       {"KOI8-R", "", "Ольга", "Привет", "Привет всем в этой эхе!", " guessed KOI8-R "},
-      {"CP1251", "", "Иван", "Вопрос", "Кто знает, где взять свежий нодлист?", " guessed CP1251 "},
+      {"CP1251", "", "Иван", "Вопрос", "Кто знает, где взять свежий нодлист?",
+       " guessed CP1251 "},
       {"ISO-8859-1", "", "Jürgen", "Grüße", "Schöne Grüße aus Köln.", " guessed LATIN-1 "},
       {"CP437", "", "Box", "Plain", "Just ASCII \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", nullptr},
       {"CP866", "CHRS: CP866 2", "Пётр", "Тест", "Объявлено в строке CHRS.", nullptr},
@@ -76,9 +77,7 @@ TEST_F(UndeclaredTerminal, ListQuickViewAndViewerShowTheGuessedSet) {
     EXPECT_TRUE(term.wait_until([&] {
       return term.row_text(17) == " Subj: " + all[i].subject &&
              term.screen_text().find(all[i].line) != std::string::npos;
-    })) << i
-        << "\n"
-        << term.dump();
+    })) << i << "\n" << term.dump();
     term.key(VTERM_KEY_DOWN);
   }
   term.key(VTERM_KEY_HOME);
@@ -90,9 +89,7 @@ TEST_F(UndeclaredTerminal, ListQuickViewAndViewerShowTheGuessedSet) {
     ASSERT_TRUE(term.wait_until([&] {
       return term.row_text(1).find(position) != std::string::npos &&
              term.screen_text().find(all[i].line) != std::string::npos;
-    })) << i
-        << "\n"
-        << term.dump();
+    })) << i << "\n" << term.dump();
     const std::string frame = term.row_text(5);
     if (all[i].note != nullptr)
       EXPECT_NE(frame.find(all[i].note), std::string::npos) << i << "\n" << frame;
