@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const satchel::Message* m = file().head; m != nullptr; m = m->next) {
       if (m->text_offset < 0 || m->text_length < 0 || m->text_offset + m->text_length > total ||
           m->to.size() > 36 || m->from.size() > 36 || m->subject.size() > 72 ||
-          m->date_time.size() > 20 || satchel::message_preview(file(), *m).count > satchel::kPreviewLines)
+          m->date_time.size() > 20 ||
+          satchel::message_preview(file(), *m).count > satchel::kPreviewLines)
         std::abort();
     }
   }
