@@ -18,8 +18,8 @@ std::FILE* open_locked(const std::string& path, const char* mode, short lock_typ
 
 // Opens `path` as the stream of `file` for reading and writing, holding a write lock for as
 // long as it is open; failing that, for reading only (`read_only` set) with a read lock, or
-// with none when another program writes it (`held_by_other` set too). Keeps the file's identity. 0, or 110 after
-// "Can't open file '%s'" when it cannot be read at all.
+// with none when another program writes it (`held_by_other` set too). Keeps the file's
+// identity. 0, or 110 after "Can't open file '%s'" when it cannot be read at all.
 int open_message_file(MailFile& file, const std::string& path);
 void close_message_file(MailFile& file);
 // Forgets what was loaded into `file`: its messages and the flags of its damage, locks and
