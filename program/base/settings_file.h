@@ -43,6 +43,41 @@ std::string choose_settings_path(const std::string& given_config,
 // as it is. An empty path gives empty settings.
 void read_settings_file(const std::string& path, std::FILE* report);
 
+// One line a rewritten section is to hold: a line of the file kept as it is written (its
+// number, from 1), or, with `kept_line` 0, a new line of `text`.
+struct SectionLine {
+  int kept_line = 0;
+  std::string text;
+};
+
+// `text` with its lines numbered in `replaced` (settings of `section`, in file order) giving
+// way to `wanted`, every other line, comment and section kept byte for byte. The kept lines of
+// `wanted` must be lines of `replaced`, in file order; a new line goes where the replaced line
+// before it was (after the last one at the end), so a changed setting stays in its place. With
+// nothing to replace the new lines end the last `section` block, or a new block at the end of
+// the text. New lines end as the text's first line does (LF in an empty text).
+std::string rewrite_section(std::string_view text, std::string_view section,
+                            const std::vector<int>& replaced, const std::vector<SectionLine>& wanted);
+
+// What reading a settings file for a rewrite found.
+struct SettingsText {
+  bool exists = false;  // false: no such file (an empty text)
+  bool readable = true;
+  std::string text;
+};
+SettingsText read_settings_text(const std::string& path);
+
+enum class SettingsWrite { kWritten, kChanged, kFailed };
+
+// Replaces the file at `path` (the file a symbolic link names) with `text`: a temporary file
+// beside it, written, synced and renamed over it, so a write killed at any moment leaves the
+// old file or the new one. Just before the rename the file must still hold `expected` (or
+// still be missing, when `expected` says so): kChanged, with nothing replaced, when another
+// program wrote it meanwhile. A new file gets the mode the umask allows, an old one keeps its
+// mode.
+SettingsWrite write_settings_text(const std::string& path, std::string_view text,
+                                  const SettingsText& expected);
+
 // The settings read at start (empty ones before that).
 const SettingsFile& live_settings();
 // Replaces them, for tests.

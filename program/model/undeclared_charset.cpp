@@ -141,6 +141,10 @@ void set_charset_rules(std::vector<CharsetRule> replacement) {
   rules() = std::move(replacement);
 }
 
+const std::vector<CharsetRule>& charset_rules_in_use() {
+  return rules();
+}
+
 void choose_undeclared_charset(Message& message, std::string_view text) {
   message.undeclared_charset = 0;
   message.charset_guessed = false;

@@ -30,8 +30,10 @@ std::vector<CharsetRule> charset_rules(const SettingsFile& settings,
 // Takes the rules from the live settings (read_settings_file first); reports what it cannot
 // use on `report`.
 void load_charset_rules(std::FILE* report);
-// Replaces the rules, for tests.
+// Replaces the rules (the setup dialog, tests).
 void set_charset_rules(std::vector<CharsetRule> rules);
+// The rules in use.
+const std::vector<CharsetRule>& charset_rules_in_use();
 
 // Whether `text` matches `pattern` (* and ?), without regard to ASCII case.
 bool pattern_matches(std::string_view pattern, std::string_view text);

@@ -8,6 +8,7 @@
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message.h"
+#include "screen/charset_settings.h"
 #include "screen/clipped_text.h"
 #include "screen/open_file.h"
 
@@ -78,7 +79,19 @@ void save_configuration() {
     show_error("Error create config file %s", shorten_path(path, 50).c_str());
     return;
   }
-  user_prompts().show_notice("Configuration saved to " + shorten_path(path, 50));
+  std::string written, error;
+  if (!save_charset_rules(path, written, error)) {
+    show_error("%s", error.c_str());
+    return;
+  }
+  std::string notice = "Configuration saved to " + shorten_path(path, 50);
+  if (!written.empty()) {
+    const std::size_t slash = path.rfind('/');
+    const bool beside = written.compare(0, slash + 1, path, 0, slash + 1) == 0 &&
+                        written.find('/', slash + 1) == std::string::npos;
+    notice += " and " + (beside ? written.substr(slash + 1) : shorten_path(written, 40));
+  }
+  user_prompts().show_notice(notice);
 }
 
 }  // namespace satchel

@@ -6,6 +6,8 @@
 #include "base/config.h"
 #include "base/file_names.h"
 #include "base/program_state.h"
+#include "screen/charset_rules_dialog.h"
+#include "screen/charset_settings.h"
 #include "screen/help_viewer.h"
 #include "screen/main_screen.h"
 #include "screen/screen_text.h"
@@ -29,6 +31,9 @@ struct SetupState {
   uint16_t archiver_radio[kArchiverCount] = {1, 0, 0, 0};
   Config working;
   SetupFields fields;
+  std::vector<CharsetRule> rules;  // the [charsets] rules, made live with the rest
+  uint16_t charsets_button = 0;
+  int charsets_field = -1;
   int form = -1;
   int window = 0;
 };
@@ -56,9 +61,17 @@ void switch_commands(int) {
   WFORMSHOW(state.form);
 }
 
-int32_t filter_setup_keys(int, int32_t key, int*) {
+int32_t filter_setup_keys(int field, int32_t key, int*) {
   SetupState& state = setup_state();
-  switch (MKEY_LOW(static_cast<uint32_t>(key))) {
+  const uint16_t low = MKEY_LOW(static_cast<uint32_t>(key));
+  // Enter on the Charsets button opens the rules; a key that accepts the form, typed there, is
+  // taken up again on the field before it.
+  if (field == state.charsets_field &&
+      (low == MKEY_F10 || low == MKEY_ALT_X || low == MKEY_CTRL('X') || low == MKEY_SHIFT_F9)) {
+    MPUTKEY(static_cast<uint32_t>(key));
+    return MKEY_SHIFT_TAB;
+  }
+  switch (low) {
     case MKEY_F1:
       show_help("Setup");
       show_key_bar(setup_keys);
@@ -72,11 +85,20 @@ int32_t filter_setup_keys(int, int32_t key, int*) {
     case MKEY_SHIFT_F9:
       store_setup_fields(state.fields, state.working);
       copy_config(live_config(), state.working);
+      use_charset_rules(state.rules);
       save_configuration();
       return MKEY_ENTER;
     default:
       return key;
   }
+}
+
+// The "Charsets" button: the list of rules, then the setup form again.
+void open_charset_rules() {
+  SetupState& state = setup_state();
+  edit_charset_rules(state.rules);
+  show_key_bar(setup_keys);
+  WACTIVE(state.window);
 }
 
 // Lays out the fields over the state's buffers.
@@ -110,6 +132,8 @@ void define_fields(SetupState& state) {
   WFORMSTRING(form, 10, 13, " \xC0 Messages: ", f.sorts[2].data(), kMessageSortChoices,
               kSetupSortLength, 9, nullptr, sort, 0);
   WFORMCHECK(form, 1, 15, "Int. UnZip", &state.working.internal_unzip, -1, 0);
+  state.charsets_field = WFORMBUTTON(form, 20, 15, "[ Charsets ]", &state.charsets_button,
+                                     open_charset_rules, -1, WFORM_STAY);
   WFORMSETFUNC(form, switch_commands, nullptr, filter_setup_keys);
 }
 
@@ -118,6 +142,7 @@ void define_fields(SetupState& state) {
 int run_setup() {
   SetupState& state = setup_state();
   copy_config(state.working, live_config());
+  state.rules = charset_rules_in_use();
   load_setup_sorts(state.fields, state.working);
   load_setup_texts(state.fields, state.working, chosen(state.set_radio, kCommandSets),
                    chosen(state.archiver_radio, kArchiverCount));
@@ -144,6 +169,7 @@ int run_setup() {
   if (result == WFORM_ACCEPTED) {
     store_setup_fields(state.fields, state.working);
     copy_config(live_config(), state.working);
+    use_charset_rules(state.rules);
   }
   return 0;
 }

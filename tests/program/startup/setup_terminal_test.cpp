@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "base/config.h"
 #include "clean_exit.h"
+#include "encoded_text.h"
 #include "packet_builder.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
@@ -202,6 +204,153 @@ TEST_F(SetupTerminal, ShiftF9AfterCAloneSaysNothingWasSaved) {
   ASSERT_TRUE(t.wait_until([&] {
     return t.screen_text().find("Configuration not saved") == std::string::npos;
   })) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+}
+
+}  // namespace
+
+namespace {
+
+// One word of CP866 in an echo, too little for its bytes to tell their set: only a rule names it.
+constexpr char kWord[] = "Да";
+constexpr char kWordAsCp437[] = "äá";
+
+// What a user keeps in satchel.conf besides the rules.
+const std::string kOwnSettings =
+    "# by hand\n"
+    "[identity]\n"
+    "name = Sergey ; not a comment\n"
+    "\n"
+    "[links]\n"
+    "uplink = 2:5020/1\n";
+
+class SetupCharsetsTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    packet = dir.file("echo.pkt");
+    test_packets::PacketPlan plan;
+    plan.messages.resize(1);
+    plan.messages[0].text = "AREA:R50.SYSOP\r" + test_text::encode(kWord, "CP866") + "\r";
+    test_files::write_file(packet, test_packets::build_packet(plan));
+    config = dir.file("satchel.cfg");
+    conf = dir.file("satchel.conf");
+    test_files::write_file(conf, kOwnSettings);
+  }
+
+  void start(PtyTerminal& t) {
+    ASSERT_TRUE(t.start("satchel", {packet, "-c" + config}));
+    ASSERT_TRUE(t.wait_for_text("Packet from:")) << t.dump();
+  }
+
+  // F9, then the Charsets button (the form's last field).
+  void open_charsets(PtyTerminal& t) {
+    t.key(function_key(9));
+    ASSERT_TRUE(t.wait_for_text(" Setup ")) << t.dump();
+    t.key(VTERM_KEY_END, VTERM_MOD_CTRL);
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.wait_for_text("═ Charsets ═")) << t.dump();
+    ASSERT_TRUE(t.wait_for_text("<new rule>")) << t.dump();
+  }
+
+  bool gone(PtyTerminal& t, const std::string& text) {
+    return t.wait_until([&] { return t.screen_text().find(text) == std::string::npos; });
+  }
+
+  test_files::TempDir dir;
+  std::string packet, config, conf;
+};
+
+TEST_F(SetupCharsetsTerminal, RuleAddedInSetupIsSavedAndNamesTheSetAtTheNextOpening) {
+  PtyTerminal t;
+  start(t);
+  ASSERT_TRUE(t.wait_for_text(kWordAsCp437)) << t.dump();
+
+  open_charsets(t);
+  t.key(VTERM_KEY_ENTER);  // on <new rule>
+  ASSERT_TRUE(t.wait_for_text(" New rule ")) << t.dump();
+  t.key(VTERM_KEY_TAB);
+  t.type("R50.*");
+  t.key(VTERM_KEY_TAB);
+  t.type("FIDO9");
+  t.key(VTERM_KEY_ENTER);
+  // An unknown set is told, and the rule stays open to be put right.
+  ASSERT_TRUE(t.wait_for_text("Unknown character set \"FIDO9\".")) << t.dump();
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(gone(t, "Unknown character set")) << t.dump();
+  ASSERT_TRUE(t.wait_for_text(" New rule ")) << t.dump();
+  t.key(VTERM_KEY_TAB);
+  t.key(VTERM_KEY_TAB);
+  // F3 lists the names; the sixth is CP866.
+  t.key(function_key(3));
+  ASSERT_TRUE(t.wait_for_text("KOI8-R")) << t.dump();
+  for (int i = 0; i < 5; ++i) t.key(VTERM_KEY_DOWN);
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(gone(t, "KOI8-R")) << t.dump();
+  ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find(": CP866") != std::string::npos; }))
+      << t.dump();
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(gone(t, " New rule ")) << t.dump();
+  ASSERT_TRUE(t.wait_until([&] {
+    const std::string screen = t.screen_text();
+    return screen.find(" area    R50.*") != std::string::npos &&
+           screen.find("CP866") != std::string::npos;
+  })) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);  // the list
+  ASSERT_TRUE(gone(t, "═ Charsets ═")) << t.dump();
+
+  // Shift-F9 in the setup saves both files.
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(t.wait_for_text("and satchel.conf")) << t.dump();
+  EXPECT_EQ(test_files::read_file(conf), kOwnSettings + "\n[charsets]\narea R50.* = CP866\n");
+  ASSERT_TRUE(gone(t, "Configuration saved")) << t.dump();
+  ASSERT_TRUE(gone(t, " Setup ")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(t);
+
+  // Opened again, the message reads in the set the rule names; Del removes the rule and
+  // Shift-F9 in the list writes the file back without it.
+  PtyTerminal again;
+  start(again);
+  ASSERT_TRUE(again.wait_for_text(kWord)) << again.dump();
+  open_charsets(again);
+  ASSERT_TRUE(again.wait_for_text(" area    R50.*")) << again.dump();
+  again.key(VTERM_KEY_DEL);
+  ASSERT_TRUE(gone(again, " area    R50.*")) << again.dump();
+  again.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(gone(again, "═ Charsets ═")) << again.dump();
+  again.key(function_key(10));
+  ASSERT_TRUE(gone(again, " Setup ")) << again.dump();
+  again.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(again.wait_for_text("and satchel.conf")) << again.dump();
+  EXPECT_EQ(test_files::read_file(conf), kOwnSettings + "\n[charsets]\n");
+  ASSERT_TRUE(gone(again, "Configuration saved")) << again.dump();
+  again.key(VTERM_KEY_ESCAPE);
+  test_terminal::expect_clean_exit(again);
+}
+
+// Esc in the setup drops the rules edited in it: nothing is in use, nothing saved.
+TEST_F(SetupCharsetsTerminal, EscInSetupDropsTheEditedRules) {
+  PtyTerminal t;
+  start(t);
+  open_charsets(t);
+  t.key(VTERM_KEY_INS);
+  ASSERT_TRUE(t.wait_for_text(" New rule ")) << t.dump();
+  t.key(VTERM_KEY_TAB);
+  t.type("R50.*");
+  t.key(VTERM_KEY_TAB);
+  t.type("cp866");
+  t.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_for_text(" area    R50.*")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(gone(t, "═ Charsets ═")) << t.dump();
+  t.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(gone(t, " Setup ")) << t.dump();
+  t.key(function_key(9), VTERM_MOD_SHIFT);
+  ASSERT_TRUE(t.wait_for_text("Configuration saved to ")) << t.dump();
+  EXPECT_EQ(t.screen_text().find("and satchel.conf"), std::string::npos) << t.dump();
+  EXPECT_EQ(test_files::read_file(conf), kOwnSettings);
+  ASSERT_TRUE(gone(t, "Configuration saved")) << t.dump();
   t.key(VTERM_KEY_ESCAPE);
   test_terminal::expect_clean_exit(t);
 }
