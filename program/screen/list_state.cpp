@@ -32,6 +32,13 @@ void refresh_list_rows() {
   list.number_width = std::max(digits, 5);
 }
 
+void forget_freed_rows() {
+  if (collection().head != nullptr) return;
+  ListState& list = list_state();
+  list.rows.clear();
+  list.current_message = nullptr;
+}
+
 Message* message_at(int index) {
   const MessageOrder& rows = list_state().rows;
   if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return nullptr;

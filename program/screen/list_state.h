@@ -27,6 +27,11 @@ ListState& list_state();
 // width of the number column for the largest number shown.
 void refresh_list_rows();
 
+// Forgets the rows and the current message when the loaded messages are gone (a file is
+// being read, or read again past its damage): a screen drawn again meanwhile, for a new
+// size, then shows no row instead of reading messages that were freed.
+void forget_freed_rows();
+
 // The marked count on the subject window's top frame.
 void show_marked_count();
 // The message at `index` in list order, or nullptr.

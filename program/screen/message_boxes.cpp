@@ -12,6 +12,7 @@
 #include "base/user_prompts.h"
 #include "bramble.h"
 #include "screen/draw_pace.h"
+#include "screen/list_state.h"
 #include "screen/main_screen.h"
 #include "screen/shown_text.h"
 
@@ -127,7 +128,10 @@ class ScreenPrompts : public UserPrompts {
   int ask_question(const std::string& line1, const std::string& line2) override {
     return show_question_box(line1, line2);
   }
+  // The list's rows go with the messages they showed when those were freed for this scan,
+  // so the screens below can be drawn again for a new size while the box is up.
   void scan_begin() override {
+    forget_freed_rows();
     pace_.restart();
     WACTIVE(main_screen().scanning.handle);
   }
@@ -135,8 +139,9 @@ class ScreenPrompts : public UserPrompts {
   // flooding the terminal.
   void scan_progress(unsigned count) override {
     if (count > 1 && count % 5 != 0) return;
-    // No new size is taken here: the screens below may show messages being read again.
-    if (pace_.allow()) show_count(count == 0 ? 1u : count);
+    if (!pace_.allow()) return;
+    WFOLLOWSIZE();  // the box, centred, follows a new size of the terminal at once
+    show_count(count == 0 ? 1u : count);
   }
   void scan_total(unsigned count) override { show_count(count); }
   // The keyboard is looked at every few hundred calls: often enough to answer Esc at once,

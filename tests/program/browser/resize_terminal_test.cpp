@@ -1,12 +1,16 @@
 // The screens follow the terminal's size: the real satchel in a pseudo-terminal that is
 // resized as a window or pane is, its screen read back through a terminal emulator.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "packet_builder.h"
@@ -256,6 +260,104 @@ TEST(ResizeBrowser, TheFileBrowserAndItsHelpFollowTheSize) {
   ASSERT_TRUE(term.wait_until([&] { return term.row_text(22) == status; })) << term.dump();
   EXPECT_EQ(term.row_text(3).rfind(" Name", 0), 0u);
   EXPECT_EQ(row_of(term, 5, U'┌'), -1) << term.dump();
+}
+
+// A packet of `count` messages "Writer N" with junk after the first: opened, its list holds
+// one message, and Alt-R reads every one of them again.
+std::string damaged_after_first(int count) {
+  std::string bytes = test_packets::header_bytes({});
+  for (int i = 1; i <= count; ++i) {
+    MessageFields m;
+    m.from = "Writer " + std::to_string(i);
+    m.subject = "Subject " + std::to_string(i);
+    bytes += test_packets::message_bytes(m);
+    if (i == 1) bytes += "\x1A\x1A junk \x1A";
+  }
+  return bytes + std::string(2, '\0');
+}
+
+// Lets the stopped program run in steps of `step` microseconds, each followed by reading what
+// it wrote, until `done` holds; it is left stopped. False when it did not.
+bool step_until(PtyTerminal& term, useconds_t step, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    term.send_signal(SIGCONT);
+    usleep(step);
+    term.send_signal(SIGSTOP);
+    term.pump(std::chrono::milliseconds(1));
+    if (done()) return true;
+  }
+  return false;
+}
+
+// The top-left corner of the box whose top frame holds `title`: {row, col}, or {-1, -1}.
+std::pair<int, int> box_at(const PtyTerminal& term, const std::string& title) {
+  for (int row = 0; row < term.rows(); ++row) {
+    const std::string text = term.row_text(row);
+    const std::size_t at = text.find(title);
+    if (at == std::string::npos) continue;
+    for (int col = 0; col < term.cols(); ++col)
+      if (term.cell(row, col).glyph == U'╒') return {row, col};
+  }
+  return {-1, -1};
+}
+
+// Whether the " Please Wait " box stands whole with its top-left corner at row, col: its
+// title on the top frame, `text` and a count on its third row, its bottom frame drawn.
+bool waiting_box(const PtyTerminal& term, int row, int col, const std::string& text) {
+  if (box_at(term, " Please Wait ") != std::pair(row, col)) return false;
+  const std::string counted = term.row_text(row + 3);
+  const std::size_t at = counted.find(text);
+  return at != std::string::npos && counted.find_first_of("0123456789", at) != std::string::npos &&
+         term.cell(row + 6, col).glyph == U'╘';
+}
+
+// The box shown while a packet is read again follows a new size at once. The program is held
+// (SIGSTOP) while the box shows, the terminal resized, and the program let go in short steps:
+// the box must stand centred on 120 x 40 before the reading ends. Alt-R frees the messages
+// the list showed before it reads them again: the list under the box is drawn for the new
+// size without them (the sanitizer build catches a row drawn from them).
+TEST(ResizeWaiting, TheScanningBoxOfAltRFollowsANewSizeOverTheEmptiedList) {
+  test_files::TempDir dir;
+  const std::string path = dir.file("damaged.pkt");
+  test_files::write_file(path, damaged_after_first(150000));
+  PtyTerminal term;
+  ASSERT_TRUE(term.start("satchel", {path, "-c"}));
+  ASSERT_TRUE(term.wait_for_text("reads past the damage.", std::chrono::seconds(20)))
+      << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.row_text(4).find("Writer 1") != std::string::npos;
+  })) << term.dump();
+
+  // At 80 x 25 the box stands at row 7, column 23; centred on 120 x 40 at row 15, column 43.
+  term.type("r");
+  term.send_signal(SIGSTOP);
+  // Finding the damage again comes first; the reading after it runs under the box.
+  ASSERT_TRUE(step_until(term, 2000, [&] { return waiting_box(term, 7, 23, "Scanning:"); }))
+      << term.dump();
+  term.resize(40, 120);
+  ASSERT_TRUE(step_until(term, 100, [&] { return waiting_box(term, 15, 43, "Scanning:"); }))
+      << "the scan ended before its box moved\n"
+      << term.dump();
+  // The list under the box is laid out for the new size, its frames full width, and shows no
+  // row of the freed messages.
+  EXPECT_EQ(term.row_text(3), " " + repeated("═", 118)) << term.dump();
+  EXPECT_EQ(term.row_text(4), "") << term.dump();
+  EXPECT_EQ(term.screen_text().find("Writer"), std::string::npos) << term.dump();
+  term.send_signal(SIGCONT);
+  ASSERT_TRUE(term.wait_for_text("Recovered 1 message; 1 damaged range", std::chrono::seconds(20)))
+      << term.dump();
+  EXPECT_EQ(box_at(term, " Please Wait ").first, -1) << term.dump();
+  EXPECT_EQ(term.row_text(4).find("     1r  Writer 1"), 0u) << term.dump();
+  EXPECT_EQ(term.row_text(5).find("     2   Writer 2"), 0u) << term.dump();
+  term.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.screen_text().find("Recovered") == std::string::npos;
+  })) << term.dump();
+
+  term.key(function_key(10));
+  EXPECT_TRUE(term.wait_exit().ended) << term.dump();
 }
 
 }  // namespace
