@@ -138,4 +138,33 @@ int write_msg_target(std::string& path, const std::string& title) {
   return result;
 }
 
+int write_next_stored_message(const std::string& directory, const std::string& bytes,
+                              std::string& path) {
+  path = directory;
+  if (!msg_directory_target(path)) return 1;
+  // Tossers keep 1.msg of a netmail folder as their high-water mark and never send it.
+  if (stored_message_number(path.substr(path.rfind('/') + 1)) == 1 &&
+      !next_msg_name(path, NameStep::kOnce))
+    return 1;
+  // Another program writing the folder may take numbers meanwhile; a few tries step past them.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (file_exists(path)) {
+      if (!next_msg_name(path, NameStep::kUntilFree)) return 1;
+      continue;
+    }
+    WorkFile work;
+    int result = work.create(path);
+    if (result != 0) return result;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), work.stream()) != bytes.size()) {
+      show_error("Error write to file '%s':\n%s", shorten_path(path, 50).c_str(),
+                 reason_text(errno).c_str());
+      return 29;
+    }
+    result = work.finish();
+    if (result == 0) result = work.commit(nullptr);
+    return result;
+  }
+  return 1;
+}
+
 }  // namespace satchel

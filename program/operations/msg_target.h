@@ -13,4 +13,11 @@ namespace satchel {
 // the failing step's result (reported); files written before a failure stay.
 int write_msg_target(std::string& path, const std::string& title);
 
+// Writes one stored message (`bytes`: its header, text and NUL) into `directory` as the number
+// after the highest one there (2 in an empty folder: tossers keep 1.msg), made beside its name and renamed into place, never over a file
+// (a number another program took meanwhile is stepped past). `path` is the name written.
+// 0 or the failing step's result (reported).
+int write_next_stored_message(const std::string& directory, const std::string& bytes,
+                              std::string& path);
+
 }  // namespace satchel

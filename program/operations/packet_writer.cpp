@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/program_state.h"
@@ -261,6 +262,12 @@ int write_packet_file(const std::string& target, int answer) {
 
 int append_packet(const std::string& target) {
   if (refuse_damaged_source(PacketMode::kMarked, collection().path)) return 1;
+  return append_to_packet(target, [&](std::FILE* out) {
+    return write_messages(PacketMode::kMarked, out, target);
+  });
+}
+
+int append_to_packet(const std::string& target, const std::function<int(std::FILE*)>& write) {
   HeldTarget held;
   int result = held.hold(target);
   if (result != 0) return result;
@@ -294,8 +301,32 @@ int append_packet(const std::string& target) {
     report(kWriteFault, errno, target, target);
     return kWriteFault;
   }
-  result = write_messages(PacketMode::kMarked, append.stream(), target);
+  result = write(append.stream());
   if (result == 0) result = append.finish();
+  return result;
+}
+
+int write_packed_messages(std::FILE* out, const std::string& messages,
+                          const std::string& target) {
+  if (!put(out, messages.data(), messages.size()) || !put(out, kEndWord, sizeof kEndWord) ||
+      std::fflush(out) != 0 || std::ferror(out)) {
+    report(kWriteFault, errno, target, target);
+    return kWriteFault;
+  }
+  return 0;
+}
+
+int write_new_packet(const std::string& target, const PacketHeader& header,
+                     const std::string& messages) {
+  WorkFile work;
+  int result = work.create(target);
+  if (result == 0 && !put(work.stream(), header.bytes.data(), kPacketHeaderSize)) {
+    report(kWriteFault, errno, target, target);
+    result = kWriteFault;
+  }
+  if (result == 0) result = write_packed_messages(work.stream(), messages, target);
+  if (result == 0) result = work.finish();
+  if (result == 0) result = work.commit(nullptr);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "model/packet_header.h"
@@ -41,6 +42,18 @@ int write_packet_file(const std::string& target, int answer);
 // type 2 header: 11 after "File '%s' is't PKT". 0, 30 after "Error read file '%s'" (also for
 // a wrong separator there), 110 after "Can't open file '%s':\n<reason>", or a write's result.
 int append_packet(const std::string& target);
+
+// The append itself: the packet at `target` is held and checked as above, then `write` puts
+// the new messages and the end word on the stream it is given (0 or a reported result), and
+// the bytes are put in place.
+int append_to_packet(const std::string& target, const std::function<int(std::FILE*)>& write);
+// Writes `messages` (packed messages, each from its type word through its NUL) and the end
+// word to `out`: 0, or 29 after "Error write to file '%s'" naming `target`.
+int write_packed_messages(std::FILE* out, const std::string& messages, const std::string& target);
+// Writes a new packet of `messages` under `header` at `target`, where no file may be yet (one
+// that appears meanwhile is never replaced). 0 or the failing step's result (reported).
+int write_new_packet(const std::string& target, const PacketHeader& header,
+                     const std::string& messages);
 
 // 0 when the open packet may be rewritten without some messages; 1 after a message when it
 // is read-only or held by another program, damaged so that data after the damage would be

@@ -35,6 +35,14 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+// Whether `path` names the open file `fd`.
+bool names_file(const std::string& path, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 // Removes the work file `name` of `directory` when no program holds its lock: its writer was
 // killed. The lock is taken on the file itself, and the name is checked to still be that file
 // before it goes.
@@ -104,6 +112,12 @@ int WorkFile::try_create(const std::string& target) {
     // Another run's clean-up may have opened the new file before its lock was taken here; it
     // then removes the file, and a new one is made.
     const int lock_error = lock_whole_file(fd, F_WRLCK);
+    // ... or removed it already and let its lock go, so that this lock is taken on a file
+    // without a name.
+    if (lock_error == 0 && !names_file(name, fd)) {
+      close(fd);
+      continue;
+    }
     std::FILE* file = lock_error == 0 ? fdopen(fd, "wb+") : nullptr;
     if (file == nullptr) {
       const int error = lock_error != 0 ? lock_error : errno;

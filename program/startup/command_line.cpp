@@ -35,6 +35,11 @@ std::string usage_text() {
          "                        the same messages written whole, as --dump does\n"
          "satchel --salvage <damaged.pkt> <new.pkt>\n"
          "                        write what a damaged packet still holds into a new packet\n"
+         "satchel --write <out.pkt|netmail folder> --to <name> --to-address <addr>\n"
+         "        --subject <text> [--from <name>] [--from-address <addr>]\n"
+         "        [--area <tag> --packet-to <addr>] [--reply-to <file>:<n>] [--charset <set>]\n"
+         "        [--attributes pvt,crash,hold,kill,frq] [--password <pw>]\n"
+         "                        write one message, its text read from standard input\n"
          "satchel --version       print the version\n";
 }
 
@@ -59,6 +64,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       if (at + 1 < arguments.size()) line.find_text = arguments[++at];
       if (line.action != StartAction::kDump) line.action = StartAction::kList;
       continue;
+    }
+    if (argument == "--write") {
+      line.action = StartAction::kWrite;
+      line.write_arguments.assign(arguments.begin() + static_cast<long>(at) + 1, arguments.end());
+      return line;
     }
     if (argument == "--salvage") {
       line.action = StartAction::kSalvage;

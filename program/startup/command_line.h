@@ -13,6 +13,7 @@ enum class StartAction {
   kDump,          // write the named file to standard output as text (--dump)
   kList,          // one line per message of the named file (--list)
   kSalvage,       // the sound messages of a damaged packet into a new packet (--salvage)
+  kWrite,         // one new message into a packet or netmail folder (--write)
 };
 
 struct CommandLine {
@@ -25,11 +26,12 @@ struct CommandLine {
   std::string second_name;  // the second one: the new packet of --salvage
   bool find_given = false;  // --find: the text modes write only the messages holding find_text
   std::string find_text;
+  std::vector<std::string> write_arguments;  // every argument after --write
 };
 
 // Reads the arguments in order; only '-' introduces a switch, and only the character after it
 // counts. Arguments after a help request or -s are not looked at. --find takes the argument
-// after it as its text and, without --dump, means --list.
+// after it as its text and, without --dump, means --list. --write takes every argument after it.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 std::string banner_text();

@@ -28,6 +28,7 @@
 #include "startup/open_check.h"
 #include "startup/salvage_command.h"
 #include "startup/text_dump.h"
+#include "startup/write_command.h"
 
 namespace satchel {
 
@@ -66,6 +67,11 @@ int run_satchel(int argc, const char* const* argv) {
                          line.find_given ? &line.find_text : nullptr);
   }
   if (line.action == StartAction::kSalvage) return run_salvage(line.file_name, line.second_name);
+  if (line.action == StartAction::kWrite) {
+    read_settings(line, find_program_directory(argc > 0 ? argv[0] : nullptr), stderr);
+    tzset();
+    return run_write(line.write_arguments);
+  }
   // The screen needs a terminal on standard input and output: without one, a redirected
   // output gets no banner of a screen that cannot start (the refusal is one line on standard
   // error).
@@ -88,6 +94,7 @@ int run_satchel(int argc, const char* const* argv) {
     case StartAction::kDump:
     case StartAction::kList:
     case StartAction::kSalvage:
+    case StartAction::kWrite:
       break;
   }
   state.quick_view = line.quick_view;

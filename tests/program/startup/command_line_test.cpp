@@ -56,6 +56,10 @@ TEST(CommandLine, SwitchesAndNames) {
   }
   // The second name is the new packet of --salvage.
   EXPECT_EQ("new.pkt", parse_command_line({"--salvage", "bad.pkt", "new.pkt"}).second_name);
+  // What follows --write is its own: a value such as "-h" or "?" is no switch.
+  const CommandLine write = parse_command_line({"-q", "--write", "o.pkt", "--subject", "-h", "?"});
+  EXPECT_EQ(StartAction::kWrite, write.action);
+  EXPECT_EQ((std::vector<std::string>{"o.pkt", "--subject", "-h", "?"}), write.write_arguments);
 }
 
 TEST(CommandLine, FindTakesTheNextArgumentAsItsText) {
@@ -102,6 +106,11 @@ TEST(CommandLine, BannerAndUsageTexts) {
       "                        the same messages written whole, as --dump does\n"
       "satchel --salvage <damaged.pkt> <new.pkt>\n"
       "                        write what a damaged packet still holds into a new packet\n"
+      "satchel --write <out.pkt|netmail folder> --to <name> --to-address <addr>\n"
+      "        --subject <text> [--from <name>] [--from-address <addr>]\n"
+      "        [--area <tag> --packet-to <addr>] [--reply-to <file>:<n>] [--charset <set>]\n"
+      "        [--attributes pvt,crash,hold,kill,frq] [--password <pw>]\n"
+      "                        write one message, its text read from standard input\n"
       "satchel --version       print the version\n";
   EXPECT_NE(std::string::npos, usage.find(tail + modes)) << usage;
   EXPECT_EQ(usage.size(), usage.find(tail + modes) + tail.size() + modes.size());
