@@ -36,8 +36,8 @@
 #include "operations/packet_writer.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
-#include "startup/open_check.h"
 #include "screen/open_file.h"
+#include "startup/open_check.h"
 
 namespace satchel {
 
@@ -161,8 +161,8 @@ RepliedMessage load_replied(const std::string& value) {
                     : read_packet(collection(), path, configured_read_options());
   }
   if (result != 0) refuse("--reply-to", std::string("'") + path + "' holds no messages to answer");
-  const MessageOrder order = collection().file_order.empty() ? message_order(collection())
-                                                              : collection().file_order;
+  const MessageOrder order =
+      collection().file_order.empty() ? message_order(collection()) : collection().file_order;
   unsigned place = 0;
   for (const Message* m : order) {
     ++place;

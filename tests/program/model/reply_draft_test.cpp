@@ -6,8 +6,8 @@
 
 #include "model/message_search.h"
 #include "packet_fixture.h"
-#include "test_paths.h"
 #include "screen/open_file.h"
+#include "test_paths.h"
 
 namespace satchel {
 namespace {

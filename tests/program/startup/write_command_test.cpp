@@ -13,8 +13,8 @@
 #include "model/message_search.h"
 #include "model/packet_header.h"
 #include "model/stored_messages.h"
-#include "test_paths.h"
 #include "screen/open_file.h"
+#include "test_paths.h"
 
 namespace satchel {
 namespace {
@@ -75,7 +75,8 @@ class WriteCommand : public PacketFixture {
     reset_file_state();
     std::vector<Message> records;
     texts.clear();
-    if (load_message_directory(collection(), folder, configured_read_options()) != 0) return records;
+    if (load_message_directory(collection(), folder, configured_read_options()) != 0)
+      return records;
     for (const Message* m : messages()) {
       std::string text;
       EXPECT_TRUE(read_message_text(collection(), *m, text));
@@ -246,10 +247,10 @@ TEST_F(WriteCommand, RunsAtTheSameTimeCarryDifferentMsgids) {
   for (int loop = 0; loop < kLoops; ++loop)
     for (int i = 1; i <= kEach; ++i) {
       reset_file_state();
-      ASSERT_EQ(0, read_packet(collection(),
-                               dir.file("m" + std::to_string(loop) + "-" + std::to_string(i) +
-                                        ".pkt"),
-                               configured_read_options()));
+      ASSERT_EQ(0,
+                read_packet(collection(),
+                            dir.file("m" + std::to_string(loop) + "-" + std::to_string(i) + ".pkt"),
+                            configured_read_options()));
       ASSERT_EQ(1u, messages().size());
       std::string text;
       ASSERT_TRUE(read_message_text(collection(), *messages()[0], text));
