@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "fido/address.h"
 #include "fido/control_line_addresses.h"
 #include "fido/line_reader.h"
+#include "fido/stored_header.h"
 #include "util/list.h"
-#include "util/little_endian.h"
 
 namespace bramble {
 namespace {
@@ -24,11 +26,11 @@ constexpr unsigned long kLargestNumber = 0xFFFFFFFEul;
 // MSGID serials written by this process, added to the time so two messages of one second differ.
 std::uint16_t msgid_counter = 0;
 
-char* copy_field(const unsigned char* header, int offset, int length) {
-  char* text = static_cast<char*>(std::malloc(length + 1));
+char* copy_field(std::string_view field) {
+  char* text = static_cast<char*>(std::malloc(field.size() + 1));
   if (!text) return nullptr;
-  std::memcpy(text, header + offset, length);
-  text[length] = '\0';
+  std::memcpy(text, field.data(), field.size());
+  text[field.size()] = '\0';
   return text;
 }
 
@@ -49,16 +51,17 @@ int read_stored_message(const char* path, const StoredMessageOut& out) {
     return 30;
   }
 
+  const StoredHeader fields = decode_stored_header(header);
   FidoAddress orig{}, dest{};
-  orig.net = get_le16(header + FIDOMSG_ORIG_NET);
-  orig.node = get_le16(header + FIDOMSG_ORIG_NODE);
-  dest.net = get_le16(header + FIDOMSG_DEST_NET);
-  dest.node = get_le16(header + FIDOMSG_DEST_NODE);
-  if (out.attributes) *out.attributes = get_le16(header + FIDOMSG_ATTRIBUTES);
-  if (out.from) *out.from = copy_field(header, FIDOMSG_FROM, FIDOMSG_NAME_SIZE);
-  if (out.to) *out.to = copy_field(header, FIDOMSG_TO, FIDOMSG_NAME_SIZE);
-  if (out.subject) *out.subject = copy_field(header, FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE);
-  if (out.date) *out.date = copy_field(header, FIDOMSG_DATE, FIDOMSG_DATE_SIZE);
+  orig.net = fields.orig_net;
+  orig.node = fields.orig_node;
+  dest.net = fields.dest_net;
+  dest.node = fields.dest_node;
+  if (out.attributes) *out.attributes = fields.attributes;
+  if (out.from) *out.from = copy_field(fields.from);
+  if (out.to) *out.to = copy_field(fields.to);
+  if (out.subject) *out.subject = copy_field(fields.subject);
+  if (out.date) *out.date = copy_field(fields.date);
 
   ControlLineAddresses control;
   LineReader& reader = shared_line_reader();
@@ -109,21 +112,23 @@ void format_message_date(std::time_t t, char out[20]) {
 }
 
 int write_stored_message(const char* directory, const StoredMessageIn& in, std::time_t now) {
-  unsigned char header[FIDOMSG_HEADER_SIZE] = {};
-  auto put_text = [&](int offset, int length, const char* text) {
-    if (text) std::strncpy(reinterpret_cast<char*>(header + offset), text, length);
+  auto text = [](const char* given) {
+    return given ? std::string_view(given) : std::string_view{};
   };
-  put_text(FIDOMSG_FROM, FIDOMSG_NAME_SIZE, in.from);
-  put_text(FIDOMSG_TO, FIDOMSG_NAME_SIZE, in.to);
-  put_text(FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, in.subject);
-  put_le16(header + FIDOMSG_DEST_NODE, in.dest.node);
-  put_le16(header + FIDOMSG_ORIG_NODE, in.orig.node);
-  put_le16(header + FIDOMSG_ORIG_NET, in.orig.net);
-  put_le16(header + FIDOMSG_DEST_NET, in.dest.net);
-  put_le16(header + FIDOMSG_ATTRIBUTES, in.attributes);
   char date[20];
   format_message_date(now, date);
-  std::memcpy(header + FIDOMSG_DATE, date, sizeof date);
+  StoredHeader fields;
+  fields.from = text(in.from);
+  fields.to = text(in.to);
+  fields.subject = text(in.subject);
+  fields.date = date;
+  fields.dest_node = in.dest.node;
+  fields.orig_node = in.orig.node;
+  fields.orig_net = in.orig.net;
+  fields.dest_net = in.dest.net;
+  fields.attributes = in.attributes;
+  unsigned char header[FIDOMSG_HEADER_SIZE];
+  encode_stored_header(fields, header);
 
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';

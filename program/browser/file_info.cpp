@@ -12,6 +12,7 @@
 
 #include "base/program_state.h"
 #include "base/shorten_path.h"
+#include "fido/stored_header.h"
 #include "model/message.h"
 #include "model/product_list.h"
 #include "model/stored_messages.h"
@@ -31,8 +32,6 @@ constexpr int kWidth = 71;
 constexpr int kHeight = 12;
 constexpr int kValueColour = 5;
 const char kFrame[] = "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3";
-
-// Offsets of the stored-message header fields the window shows.
 
 std::string hex4(unsigned value) {
   char text[8];
@@ -79,10 +78,9 @@ void show_stored_fields(int window, const std::string& path) {
   put_label(window, 1, 6, "Next reply :");
   put_label(window, 1, 7, "Cost       :");
   put_value(window, 7, 0, "Msg, FSC-0001 Stored Message");
-  const std::size_t fields[] = {FIDOMSG_TIMES_READ, FIDOMSG_REPLY_TO, FIDOMSG_NEXT_REPLY,
-                                FIDOMSG_COST};
-  for (int row = 0; row < 4; ++row)
-    put_value(window, 14, 4 + row, std::to_string(bramble::get_le16(header.data() + fields[row])));
+  const bramble::StoredHeader fields = bramble::decode_stored_header(header.data());
+  const unsigned values[] = {fields.times_read, fields.reply_to, fields.next_reply, fields.cost};
+  for (int row = 0; row < 4; ++row) put_value(window, 14, 4 + row, std::to_string(values[row]));
   const Message* current = list_state().current_message;
   put_value(window, 7, 2, file_size_text(current != nullptr ? current->text_length : 0));
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "base/version.h"
+#include "fido/stored_header.h"
 #include "util/little_endian.h"
 #include "util/utf8.h"
 
@@ -298,21 +299,21 @@ std::string packed_message_bytes(const ComposedMessage& m) {
 }
 
 std::string stored_message_bytes(const ComposedMessage& m) {
-  std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
-  auto put = [&](std::size_t at, std::size_t size, const std::string& text) {
-    std::copy_n(text.begin(), std::min(text.size(), size), header.begin() + at);
-  };
-  put(FIDOMSG_FROM, FIDOMSG_NAME_SIZE, m.from);
-  put(FIDOMSG_TO, FIDOMSG_NAME_SIZE, m.to);
-  put(FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, m.subject);
-  put(FIDOMSG_DATE, FIDOMSG_DATE_SIZE - 1, m.date_time);
-  bramble::put_le16(header.data() + FIDOMSG_DEST_NODE, m.dest.node);
-  bramble::put_le16(header.data() + FIDOMSG_ORIG_NODE, m.orig.node);
-  bramble::put_le16(header.data() + FIDOMSG_ORIG_NET, m.orig.net);
-  bramble::put_le16(header.data() + FIDOMSG_DEST_NET, m.dest.net);
+  bramble::StoredHeader fields;
+  fields.from = m.from;
+  fields.to = m.to;
+  fields.subject = m.subject;
+  // The date keeps a NUL after it.
+  fields.date = std::string_view(m.date_time).substr(0, FIDOMSG_DATE_SIZE - 1);
+  fields.dest_node = m.dest.node;
+  fields.orig_node = m.orig.node;
+  fields.orig_net = m.orig.net;
+  fields.dest_net = m.dest.net;
   // Zones and points stay in the INTL, FMPT and TOPT lines: other programs keep dates in
   // the eight bytes some layouts give them.
-  bramble::put_le16(header.data() + FIDOMSG_ATTRIBUTES, m.attributes);
+  fields.attributes = m.attributes;
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
+  bramble::encode_stored_header(fields, header.data());
   std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
   bytes += m.text;
   bytes += '\0';

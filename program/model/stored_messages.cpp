@@ -16,13 +16,13 @@
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "fido/stored_header.h"
 #include "model/control_lines.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
 #include "model/sort_keys.h"
 #include "model/undeclared_charset.h"
-#include "util/little_endian.h"
 
 namespace satchel {
 
@@ -31,28 +31,22 @@ namespace {
 constexpr int kLineBufferSize = 8192;
 constexpr std::size_t kNumberKeyBytes = 8;  // a number key (sort_keys.h)
 
-// Zones and points of a stored message come from its control lines, not its header.
-
-HeldText header_text(MailFile& file, const unsigned char* header, std::size_t at,
-                     std::size_t keep) {
-  const char* field = reinterpret_cast<const char*>(header + at);
-  return keep_text(file, std::string_view(field, strnlen(field, keep)));
-}
-
-// Fills the fields a stored message takes from its header.
+// Fills the fields a stored message takes from its header. Zones and points of a stored
+// message come from its control lines, not its header.
 void fill_from_header(MailFile& file, Message& message, const unsigned char* header) {
+  const bramble::StoredHeader fields = bramble::decode_stored_header(header);
   message.mark = ' ';
-  message.from = header_text(file, header, FIDOMSG_FROM, kMaxNameLength);
-  message.to = header_text(file, header, FIDOMSG_TO, kMaxNameLength);
-  message.subject = header_text(file, header, FIDOMSG_SUBJECT, kMaxSubjectLength);
-  message.date_time = header_text(file, header, FIDOMSG_DATE, kMaxDateLength);
+  message.from = keep_text(file, fields.from);
+  message.to = keep_text(file, fields.to);
+  message.subject = keep_text(file, fields.subject);
+  message.date_time = keep_text(file, fields.date);
   message.orig = MessageAddress{};
-  message.orig.net = bramble::get_le16(header + FIDOMSG_ORIG_NET);
-  message.orig.node = bramble::get_le16(header + FIDOMSG_ORIG_NODE);
+  message.orig.net = fields.orig_net;
+  message.orig.node = fields.orig_node;
   message.dest = MessageAddress{};
-  message.dest.net = bramble::get_le16(header + FIDOMSG_DEST_NET);
-  message.dest.node = bramble::get_le16(header + FIDOMSG_DEST_NODE);
-  message.attributes = bramble::get_le16(header + FIDOMSG_ATTRIBUTES);
+  message.dest.net = fields.dest_net;
+  message.dest.node = fields.dest_node;
+  message.attributes = fields.attributes;
 }
 
 long open_file_size(std::FILE* stream) {

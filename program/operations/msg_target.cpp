@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
+#include "fido/stored_header.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/message_text.h"
@@ -19,27 +19,25 @@
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
 #include "screen/open_file.h"
-#include "util/little_endian.h"
 
 namespace satchel {
 
 namespace {
 
-void put_field(unsigned char* header, std::size_t at, std::size_t size, const std::string& text) {
-  std::memcpy(header + at, text.data(), std::min(text.size(), size));  // NUL-padded, not ended
-}
-
+// A packed message's record as a stored-message header; the fields a record lacks stay 0.
 std::array<unsigned char, FIDOMSG_HEADER_SIZE> header_from_record(const Message& m) {
+  bramble::StoredHeader fields;
+  fields.from = m.from;
+  fields.to = m.to;
+  fields.subject = m.subject;
+  fields.date = m.date_time;
+  fields.dest_node = m.dest.node;
+  fields.orig_node = m.orig.node;
+  fields.orig_net = m.orig.net;
+  fields.dest_net = m.dest.net;
+  fields.attributes = m.attributes;
   std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
-  put_field(header.data(), FIDOMSG_FROM, FIDOMSG_NAME_SIZE, m.from);
-  put_field(header.data(), FIDOMSG_TO, FIDOMSG_NAME_SIZE, m.to);
-  put_field(header.data(), FIDOMSG_SUBJECT, FIDOMSG_SUBJECT_SIZE, m.subject);
-  put_field(header.data(), FIDOMSG_DATE, FIDOMSG_DATE_SIZE, m.date_time);
-  bramble::put_le16(header.data() + FIDOMSG_DEST_NODE, m.dest.node);
-  bramble::put_le16(header.data() + FIDOMSG_ORIG_NODE, m.orig.node);
-  bramble::put_le16(header.data() + FIDOMSG_ORIG_NET, m.orig.net);
-  bramble::put_le16(header.data() + FIDOMSG_DEST_NET, m.dest.net);
-  bramble::put_le16(header.data() + FIDOMSG_ATTRIBUTES, m.attributes);
+  bramble::encode_stored_header(fields, header.data());
   return header;
 }
 
