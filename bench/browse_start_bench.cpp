@@ -16,6 +16,7 @@
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "pty_terminal.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 
 namespace {
@@ -36,9 +37,11 @@ void BM_ReadPacketAlone(benchmark::State& state) {
     state.PauseTiming();
     satchel::reset_file_state();
     state.ResumeTiming();
-    if (satchel::read_packet(packet.path) != 0) state.SkipWithError("read_packet failed");
+    if (satchel::read_packet(satchel::collection(), packet.path,
+                             satchel::configured_read_options()) != 0)
+      state.SkipWithError("read_packet failed");
     state.PauseTiming();
-    satchel::close_message_file();
+    satchel::close_message_file(satchel::collection());
     satchel::reset_file_state();
     state.ResumeTiming();
   }

@@ -11,6 +11,7 @@
 #include "model/message_search.h"
 #include "model/packet_reader.h"
 #include "model/text_matcher.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 
 namespace {
@@ -27,10 +28,13 @@ struct LoadedPacket {
 
   LoadedPacket() {
     satchel::reset_file_state();
-    if (satchel::read_packet(packet.path) != 0) return;
-    order = satchel::message_order();
+    if (satchel::read_packet(satchel::collection(), packet.path,
+                             satchel::configured_read_options()) != 0)
+      return;
+    order = satchel::message_order(satchel::collection());
     std::string text;
-    if (order.empty() || !satchel::read_message_text(*order.back(), text)) return;
+    if (order.empty() || !satchel::read_message_text(satchel::collection(), *order.back(), text))
+      return;
     const std::size_t msgid = text.find("MSGID: ");
     const std::size_t serial = text.find(' ', msgid + 7) + 1;
     std::string capitals = text.substr(serial, 8);
@@ -50,8 +54,8 @@ void BM_FindWordInLastMessage(benchmark::State& state) {
   const auto place = static_cast<satchel::SearchPlace>(state.range(0));
   const bool in_text = place != satchel::SearchPlace::kHeader;
   for (auto _ : state) {
-    const long found =
-        satchel::find_message(packet.order, 0, packet.order.size(), matcher, place, kCp437);
+    const long found = satchel::find_message(satchel::collection(), packet.order, 0,
+                                             packet.order.size(), matcher, place, kCp437);
     if (in_text && found != static_cast<long>(packet.order.size()) - 1)
       state.SkipWithError("the word was not found in the last message");
     benchmark::DoNotOptimize(found);

@@ -21,6 +21,7 @@
 #include "model/message.h"
 #include "model/message_keys.h"
 #include "model/message_sort.h"
+#include "screen/open_file.h"
 
 extern char** environ;
 
@@ -88,18 +89,18 @@ std::vector<Message>& bench_messages() {
                                kLastNames[next_random(state) % 10] + " " +
                                std::to_string(next_random(state) % 100);
       const Set& set = kSets[next_random(state) % 3];
-      m.from = satchel::keep_text(encode(name, set.iconv_name));
+      m.from = satchel::keep_text(satchel::collection(), encode(name, set.iconv_name));
       m.charset = set.charset;
       names << name << '\n';
       const uint32_t topic = next_random(state) % 8;
       std::snprintf(text, sizeof text, "%s%s #%u", next_random(state) % 3 ? "Re: " : "",
                     kTopics[topic], next_random(state) % 5000);
-      m.subject = satchel::keep_text(text);
+      m.subject = satchel::keep_text(satchel::collection(), text);
       const int year = static_cast<int>(95 + next_random(state) % 32) % 100;
       std::snprintf(text, sizeof text, "%02u %s %02d  %02u:%02u:%02u", 1 + next_random(state) % 28,
                     kMonths[next_random(state) % 12], year, next_random(state) % 24,
                     next_random(state) % 60, next_random(state) % 60);
-      m.date_time = satchel::keep_text(text);
+      m.date_time = satchel::keep_text(satchel::collection(), text);
     }
     return list;
   }();
@@ -118,7 +119,8 @@ void key_sort(benchmark::State& state, SortChoice choice) {
     state.PauseTiming();
     satchel::MessageOrder work = order;
     state.ResumeTiming();
-    if (satchel::sort_message_order(choice, work) != 0) state.SkipWithError("out of memory");
+    if (satchel::sort_message_order(choice, work, WGETCODEPAGE()) != 0)
+      state.SkipWithError("out of memory");
     benchmark::DoNotOptimize(work.data());
   }
   state.counters["messages"] = kMessages;

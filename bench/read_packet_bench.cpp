@@ -17,6 +17,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/packet_reader.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 
 namespace {
@@ -56,7 +57,9 @@ void BM_ReadPacket(benchmark::State& state) {
     long rss_before = usage.ru_maxrss;
     state.ResumeTiming();
 
-    if (satchel::read_packet(packet.path) != 0) state.SkipWithError("read_packet failed");
+    if (satchel::read_packet(satchel::collection(), packet.path,
+                             satchel::configured_read_options()) != 0)
+      state.SkipWithError("read_packet failed");
 
     state.PauseTiming();
     unsigned count = satchel::collection().message_count;
@@ -67,7 +70,7 @@ void BM_ReadPacket(benchmark::State& state) {
     if (usage.ru_maxrss > rss_before)
       rss_per_message =
           std::max(rss_per_message, double(usage.ru_maxrss - rss_before) * 1024 / count);
-    satchel::close_message_file();
+    satchel::close_message_file(satchel::collection());
     satchel::reset_file_state();
     state.ResumeTiming();
   }

@@ -11,14 +11,13 @@
 #include <string>
 
 #include "base/user_prompts.h"
-#include "browser/view_text.h"
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/preview_lines.h"
+#include "model/read_options.h"
 #include "model/stored_messages.h"
+#include "model/view_lines.h"
 #include "scratch_root.h"
-#include "screen/list_state.h"
-#include "startup/browse_loop.h"
 #include "util/charset.h"
 
 namespace {
@@ -35,26 +34,26 @@ std::string make_scratch_directory() {
   return name;
 }
 
-void check_message(const satchel::Message& m, long size) {
+void check_message(const satchel::MailFile& file, const satchel::Message& m, long size) {
   check(m.text_length == size);
   check(m.from.size() <= 36 && m.to.size() <= 36);
   check(m.subject.size() <= 72 && m.date_time.size() <= 20);
-  const satchel::MessagePreview preview = satchel::message_preview(m);
+  const satchel::MessagePreview preview = satchel::message_preview(file, m);
   check(preview.count >= 0 && preview.count <= satchel::kPreviewLines);
 }
 
-// Builds the display lines of the current message as the viewer of an 80-column screen does:
-// each row is UTF-8 of at most 80 characters (a byte of code page 437 may take two or three).
-void check_view_text() {
+// Builds the display lines of `message` as the viewer of an 80-column screen does: each row is
+// UTF-8 of at most 80 characters (a byte of code page 437 may take two or three).
+void check_view_text(satchel::MailFile& file, satchel::Message& message) {
+  satchel::ViewText text;
   // A file too short for its header is listed but cannot be opened: 30.
-  int result = satchel::load_view_text(true, 79);
+  int result = satchel::load_view_lines(file, message, true, 79, bramble::kCharsetCp437, text);
   check(result == 0 || result == 8 || result == 30);
-  for (const satchel::ViewLine& line : satchel::view_text().lines) {
+  for (const satchel::ViewLine& line : text.lines) {
     check(bramble::decode_to_utf8(bramble::kCharsetUtf8, line.text) == line.text);
     check(bramble::utf8_length(line.text) <= 80);
   }
-  check(satchel::collection().stream == nullptr);
-  satchel::free_view_text();
+  check(file.stream == nullptr);
 }
 
 }  // namespace
@@ -70,31 +69,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
   const long total = static_cast<long>(size);
 
-  satchel::reset_file_state();
-  int result = satchel::load_stored_message_view(path);
-  check(result == 0 || result == 8 || result == 30);
-  check(satchel::collection().stream == nullptr);
-  satchel::free_view_text();
-  if (result == 0) {
-    check(satchel::collection().message_count == 1);
-    check_message(*satchel::collection().head, total);
-    check_view_text();
+  {
+    satchel::MailFile single;
+    int result = satchel::load_stored_message(single, path);
+    check(result == 0 || result == 8 || result == 30);
+    check(single.stream == nullptr);
+    if (result == 0) {
+      check(single.message_count == 1 && single.current == single.head);
+      check_message(single, *single.head, total);
+      check_view_text(single, *single.head);
+    }
   }
 
-  result = satchel::load_message_directory(directory);
+  satchel::MailFile listed_file;
+  satchel::ReadOptions options;
+  options.code_page = bramble::kCharsetCp437;
+  const int result = satchel::load_message_directory(listed_file, directory, options);
   check(result == 0 || result == 8);
   // A file shorter than a stored message's header is told and left out of the directory.
   const bool listed = size >= FIDOMSG_HEADER_SIZE;
-  if (result == 0) check(satchel::collection().message_count == (listed ? 1u : 0u));
+  if (result == 0) check(listed_file.message_count == (listed ? 1u : 0u));
   if (result == 0 && listed) {
-    satchel::Message& m = *satchel::collection().head;
-    check_message(m, total);
+    satchel::Message& m = *listed_file.head;
+    check_message(listed_file, m, total);
     check(m.text_offset == 17);
-    satchel::list_state().current_message = &m;
-    check_view_text();
+    check_view_text(listed_file, m);
   }
-  satchel::list_state() = satchel::ListState{};
-  satchel::reset_file_state();
   std::filesystem::remove_all(directory);
   return 0;
 }

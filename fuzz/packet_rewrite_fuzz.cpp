@@ -21,6 +21,7 @@
 #include "operations/message_commands.h"
 #include "operations/packet_writer.h"
 #include "scratch_root.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 
 namespace {
@@ -68,12 +69,12 @@ std::vector<Kept> loaded(char mark) {
 
 // The packet at `path` reads back whole and holds exactly `expected` (in any order).
 void check_reads_back(const std::string& path, const std::vector<Kept>& expected) {
-  satchel::close_message_file();
+  satchel::close_message_file(satchel::collection());
   satchel::reset_file_state();
-  check(satchel::read_packet(path) == 0);
+  check(satchel::read_packet(satchel::collection(), path, satchel::configured_read_options()) == 0);
   check(!satchel::collection().packet_damaged);
   check(loaded(' ') == expected);
-  satchel::close_message_file();
+  satchel::close_message_file(satchel::collection());
   satchel::reset_file_state();
 }
 
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   write(path, data, size);
   satchel::reset_file_state();
-  if (satchel::read_packet(path) == 0) {
+  if (satchel::read_packet(satchel::collection(), path, satchel::configured_read_options()) == 0) {
     bool odd = false;
     for (satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
       m->mark = odd ? '*' : ' ';
@@ -104,34 +105,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<Kept> marked = loaded('*');
     const std::vector<Kept> kept = loaded(' ');
-    satchel::program_state().current_kind = satchel::FileKind::kPacket;
+    satchel::collection().kind = satchel::FileKind::kPacket;
     unlink(copy.c_str());
     const bool copied = satchel::write_packet_file(copy, 0) == 0;
     const bool rewritten = satchel::remove_chosen(path) == 0;
     if (copied) check_reads_back(copy, marked);
     if (rewritten) check_reads_back(path, kept);
   }
-  satchel::close_message_file();
+  satchel::close_message_file(satchel::collection());
   satchel::reset_file_state();
 
   // The one message of a small packet, appended to the input.
   write(path, data, size);
   const std::string work = scratch_directory() + "/work.pkt";
   write(work, reinterpret_cast<const uint8_t*>(kWork.data()), kWork.size());
-  check(satchel::read_packet(work) == 0 && satchel::collection().head != nullptr);
+  check(satchel::read_packet(satchel::collection(), work, satchel::configured_read_options()) ==
+            0 &&
+        satchel::collection().head != nullptr);
   satchel::collection().head->mark = '*';
-  satchel::program_state().current_kind = satchel::FileKind::kPacket;
+  satchel::collection().kind = satchel::FileKind::kPacket;
   if (satchel::append_packet(path) == 0) {
-    satchel::close_message_file();
+    satchel::close_message_file(satchel::collection());
     satchel::reset_file_state();
-    check(satchel::read_packet(path) == 0);
+    check(satchel::read_packet(satchel::collection(), path, satchel::configured_read_options()) ==
+          0);
     check(!satchel::collection().packet_damaged);
     bool found = false;
     for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next)
       found = found || m->subject == "Subj";
     check(found);
   }
-  satchel::close_message_file();
+  satchel::close_message_file(satchel::collection());
   satchel::reset_file_state();
   return 0;
 }

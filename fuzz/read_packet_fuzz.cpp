@@ -22,6 +22,12 @@
 
 namespace {
 
+// The packet each input is read into.
+satchel::MailFile& file() {
+  static satchel::MailFile read;
+  return read;
+}
+
 // A fresh file holding the input, removed again once the input is done: rewriting one file in
 // place would cost a truncation, which some file systems follow with a write-back on close.
 std::string scratch_file(const uint8_t* data, size_t size) {
@@ -35,7 +41,7 @@ std::string scratch_file(const uint8_t* data, size_t size) {
 
 // Every field of the loaded list that reading sets, as text.
 std::string loaded_list() {
-  const satchel::MessageCollection& c = satchel::collection();
+  const satchel::MailFile& c = file();
   std::ostringstream out;
   out << c.message_count << ' ' << c.packet_damaged << ' ' << std::ftell(c.stream) << '\n';
   for (const satchel::Message* m = c.head; m != nullptr; m = m->next) {
@@ -53,11 +59,13 @@ std::string loaded_list() {
 // Reads the packet at `path` with two threads from `split_size` bytes on; its list, or
 // nothing when it was not read.
 std::string read_with(const std::string& path, long split_size, bool taking_turns = false) {
-  satchel::reset_loaded_file();
-  satchel::set_split_scan_size(split_size, taking_turns);
+  satchel::reset_loaded_file(file());
+  satchel::ReadOptions options;
+  options.split_scan_size = split_size;
+  options.split_scan_waits = taking_turns;
   std::string list;
-  if (satchel::read_packet(path) == 0) list = loaded_list();
-  satchel::close_message_file();
+  if (satchel::read_packet(file(), path, options) == 0) list = loaded_list();
+  satchel::close_message_file(file());
   return list;
 }
 
@@ -68,21 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   satchel::set_user_prompts(&prompts);
   const std::string path = scratch_file(data, size);
 
-  satchel::reset_loaded_file();
-  if (satchel::read_packet(path) == 0) {
+  satchel::reset_loaded_file(file());
+  if (satchel::read_packet(file(), path, satchel::ReadOptions{}) == 0) {
     long total = static_cast<long>(size);
-    for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
+    for (const satchel::Message* m = file().head; m != nullptr; m = m->next) {
       if (m->text_offset < 0 || m->text_length < 0 || m->text_offset + m->text_length > total ||
           m->to.size() > 36 || m->from.size() > 36 || m->subject.size() > 72 ||
-          m->date_time.size() > 20 || satchel::message_preview(*m).count > satchel::kPreviewLines)
+          m->date_time.size() > 20 ||
+          satchel::message_preview(file(), *m).count > satchel::kPreviewLines)
         std::abort();
     }
   }
-  satchel::close_message_file();
+  satchel::close_message_file(file());
   const std::string one_thread = read_with(path, 1L << 40);
   if (one_thread != read_with(path, 1) || one_thread != read_with(path, 1, true)) std::abort();
-  satchel::set_split_scan_size(0);
-  satchel::reset_loaded_file();
+  satchel::reset_loaded_file(file());
   unlink(path.c_str());
   return 0;
 }

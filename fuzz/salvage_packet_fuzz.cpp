@@ -51,18 +51,17 @@ bool plain_read(const std::string& bytes, std::vector<PlainMessage>& read, bool&
   if (file == nullptr) return false;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
-  satchel::reset_loaded_file();
-  const int result = satchel::read_packet(path);
+  satchel::MailFile packet;
+  const int result = satchel::read_packet(packet, path, satchel::ReadOptions{});
   read.clear();
-  damaged = satchel::collection().packet_damaged;
-  for (const satchel::Message* m = satchel::collection().head; m != nullptr; m = m->next) {
+  damaged = packet.packet_damaged;
+  for (const satchel::Message* m = packet.head; m != nullptr; m = m->next) {
     const std::size_t text_end =
         static_cast<std::size_t>(m->text_offset) + static_cast<std::size_t>(m->text_length);
     read.push_back({static_cast<std::size_t>(m->location) - 2,
                     text_end < bytes.size() ? text_end + 1 : bytes.size()});
   }
-  satchel::close_message_file();
-  satchel::reset_loaded_file();
+  satchel::close_message_file(packet);
   return result == 0;
 }
 

@@ -25,6 +25,7 @@
 #include "model/message_file.h"
 #include "screen/directory_view.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 #include "screen/shown_text.h"
 #include "screen/wait_window.h"
@@ -253,16 +254,14 @@ std::string fresh_level_directory(ArchiveView& view) {
 
 // Whether the open file was changed since it was opened.
 bool file_changed() {
-  const ProgramState& state = program_state();
-  return state.file_modified || state.header_changed || state.packet_rewritten;
+  return collection().file_modified || collection().header_changed || collection().packet_rewritten;
 }
 
 // After a viewed file: the changes made to it are lost with it.
 void forget_viewed_file(ArchiveView& view, const std::string& path, bool changed) {
-  ProgramState& state = program_state();
   if (changed) show_error("File '%s' deleting!\nChanging is lost!", boxed_name(path, 50).c_str());
   reset_file_state();
-  state.header_changed = false;
+  collection().header_changed = false;
   leave_level_directory(view);
 }
 
@@ -499,7 +498,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   int opened = 0;
   for (;;) {
     state.reload_requested = false;
-    state.header_changed = false;
+    collection().header_changed = false;
     opened = member_opener != nullptr ? member_opener(path) : 0;
     changed = changed || file_changed();
     if (opened == BRAMBLE_NO_MEMORY || !state.reload_requested || state.quit_requested ||
@@ -510,7 +509,7 @@ std::int32_t view_current_entry(ArchiveView& view) {
   prefix.resize(kept);
   if (prefix.empty()) bundle_home().clear();
   if (opened == BRAMBLE_NO_MEMORY) {
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     show_error("Not enough memory.");
   }

@@ -1,4 +1,5 @@
 // Program-wide state of a run: switches, paths of the program's own files and the browse flags.
+// What belongs to the open mail file (its kind, its changes) is kept with it (model/message.h).
 #pragma once
 #include <bramble.h>
 
@@ -31,10 +32,6 @@ struct ProgramState {
   bool quit_requested = false;
   bool reload_requested = false;
   bool choose_file_requested = false;
-  bool header_changed = false;    // the packet header was edited and not yet written
-  bool file_modified = false;     // the open file was changed in place
-  bool packet_rewritten = false;  // the open packet was written again without some messages
-  FileKind current_kind = FileKind::kOther;
 };
 
 ProgramState& program_state();

@@ -10,6 +10,7 @@
 #include "model/attribute_write.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -91,11 +92,11 @@ int edit_attributes() {
   if (key == MKEY_ESC) {
     message->attributes = before;
   } else if (message->attributes != before) {
-    const int written = write_message_attributes(*message);
+    const int written = write_message_attributes(collection(), *message);
     if (written == 1) {
       message->attributes = before;  // refused: memory keeps what the file has
     } else {
-      program_state().file_modified = true;
+      collection().file_modified = true;
     }
     if (written == 110) result = written;
   }

@@ -16,6 +16,7 @@
 #include "model/packet_salvage.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 
 namespace satchel {
@@ -33,8 +34,8 @@ constexpr int kRangesGap = 5;
 }  // namespace
 
 std::int32_t read_past_damage_in_list() {
-  MessageCollection& c = collection();
-  if (program_state().current_kind != FileKind::kPacket || !c.packet_damaged) {
+  MailFile& c = collection();
+  if (collection().kind != FileKind::kPacket || !c.packet_damaged) {
     user_prompts().show_notice("The packet is not damaged.");
     return MKEY_NONE;
   }
@@ -42,7 +43,7 @@ std::int32_t read_past_damage_in_list() {
     show_damaged_ranges();
     return MKEY_NONE;
   }
-  const int result = read_past_damage();
+  const int result = read_past_damage(collection(), configured_read_options());
   if (result != 0) {
     if (result == 8)
       show_error("Not enough memory.");
@@ -70,7 +71,7 @@ std::int32_t read_past_damage_in_list() {
 }
 
 void show_damaged_ranges() {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   if (!c.salvaged) {
     if (c.packet_damaged) user_prompts().show_notice("Alt-R reads past the damage first.");
     return;
@@ -104,7 +105,7 @@ void show_damaged_ranges() {
 void put_damaged_ranges(int window, int client_width) {
   const int room = client_width - kRangesFrom - kRangesGap;
   if (room <= 0) return;
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   std::string text;
   if (c.salvaged && !c.damaged_ranges.empty()) {
     text = " Damaged:";

@@ -19,6 +19,7 @@
 #include "screen/format_number.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 #include "screen/shown_text.h"
 #include "util/little_endian.h"
@@ -133,7 +134,7 @@ std::string file_size_text(unsigned long long size) {
 
 std::string info_path() {
   const Message* current = list_state().current_message;
-  if (program_state().current_kind == FileKind::kStoredMessage && current != nullptr &&
+  if (collection().kind == FileKind::kStoredMessage && current != nullptr &&
       !current->location_path.empty())
     return current->location_path;
   return list_state().list_path;
@@ -150,7 +151,7 @@ int show_file_info(const std::string& path) {
   put_label(window, 1, 0, "Type:");
   put_label(window, 1, 1, "Name:");
   put_label(window, 1, 2, "Size:");
-  if (program_state().current_kind == FileKind::kStoredMessage) {
+  if (collection().kind == FileKind::kStoredMessage) {
     show_stored_fields(window, path);
   } else {
     show_packet_fields(window, path);

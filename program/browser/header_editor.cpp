@@ -17,6 +17,7 @@
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/open_screens.h"
 
 namespace satchel {
@@ -204,8 +205,8 @@ int edit_packet_header() {
   WHIDECURSOR(panel);
 
   if (result == WFORM_ACCEPTED && apply_header_edit(header, work.orig, work.dest, work.password)) {
-    program_state().header_changed = true;
-    program_state().file_modified = true;
+    collection().header_changed = true;
+    collection().file_modified = true;
   }
   fill_header_panel();
   show_header_changed();

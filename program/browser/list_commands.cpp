@@ -6,11 +6,12 @@
 #include "model/message.h"
 #include "operations/message_commands.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
 CommandOutcome run_message_command(std::uint16_t key) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   if (c.message_count == 0) return CommandOutcome::kStay;
   const std::string path = list_state().list_path;
   const unsigned before = c.message_count;

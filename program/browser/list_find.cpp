@@ -11,6 +11,7 @@
 #include "browser/search_wait.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -23,10 +24,10 @@ long find_next_message(int current, const TextMatcher& matcher, SearchPlace plac
   long found = kNotFound;
   {
     SearchWait wait(static_cast<unsigned>(count));
-    found = find_message(rows, after, count, matcher, place, charset, wait.pass(0));
+    found = find_message(collection(), rows, after, count, matcher, place, charset, wait.pass(0));
     if (found == kNotFound) {
       wrapped = true;
-      found = find_message(rows, 0, after, matcher, place, charset,
+      found = find_message(collection(), rows, 0, after, matcher, place, charset,
                            wait.pass(static_cast<unsigned>(count - after)));
     }
   }

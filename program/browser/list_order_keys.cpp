@@ -9,6 +9,7 @@
 #include "model/message.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 

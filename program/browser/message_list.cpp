@@ -24,6 +24,7 @@
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/open_screens.h"
 #include "screen/screen_text.h"
 #include "screen/setup_dialog.h"
@@ -40,7 +41,7 @@ constexpr char kDoubleLeftTee = '\xC6';     // ╞
 std::string row_buffer;  // the text handed to the pick list, valid until the next row
 
 bool is_packet() {
-  return program_state().current_kind == FileKind::kPacket;
+  return collection().kind == FileKind::kPacket;
 }
 
 std::string address_text(const FidoAddress& address) {
@@ -77,7 +78,8 @@ namespace {
 // The message's lines are made from its text, read again each time it is shown.
 void paint_quick_view(const Message* message) {
   const ScreenWindow& window = main_screen().quick_view;
-  const MessagePreview preview = message != nullptr ? message_preview(*message) : MessagePreview();
+  const MessagePreview preview =
+      message != nullptr ? message_preview(collection(), *message) : MessagePreview();
   for (int row = 0; row < std::min(window.height, kPreviewLines); ++row) {
     if (row < preview.count) {
       paint_line(window.handle, row, window.width, shown_text(*message, preview.lines[row]),
@@ -97,7 +99,7 @@ std::int32_t view_current_message() {
   ListState& list = list_state();
   ProgramState& state = program_state();
   if (collection().message_count == 0 || list.current_message == nullptr) return MKEY_NONE;
-  int loaded = load_view_text(state.current_kind == FileKind::kStoredMessage);
+  int loaded = load_view_text(collection().kind == FileKind::kStoredMessage);
   if (loaded != 0) {
     free_view_text();
     if (loaded == 8) show_error("Not enough memory.");
@@ -214,7 +216,7 @@ void list_on_current(int index) {
 }
 
 void show_header_changed() {
-  const bool changed = program_state().header_changed;
+  const bool changed = collection().header_changed;
   put_frame_marker(main_screen().list_header.handle, 2, 2, changed, kDoubleRightTee, "u",
                    kDoubleLeftTee, 6, kDoubleHorizontal);
   if ((message_list_keys[1].enabled != 0) != changed) {
@@ -248,8 +250,8 @@ std::int32_t list_key_filter(std::int32_t key) {
       show_key_bar(message_list_keys);
       return MKEY_NONE;
     case MKEY_F2:
-      if (!state.header_changed) return MKEY_NONE;
-      write_packet_header(list.list_path);
+      if (!collection().header_changed) return MKEY_NONE;
+      write_packet_header(collection(), list.list_path);
       if (collection().stream == nullptr) return MKEY_ESC;
       show_header_changed();
       show_key_bar(message_list_keys);
@@ -335,7 +337,8 @@ void rebuild_message_list() {
 }
 
 void reset_file_state() {
-  reset_loaded_file();
+  reset_loaded_file(collection());
+  program_state().reload_requested = false;
   clear_list_screen();
 }
 
@@ -389,8 +392,8 @@ int run_message_list(const std::string& path) {
   }
   WPRELEASE(list.list_id, 0);
   list.list_id = 0;
-  offer_header_save(path);
-  close_message_file();
+  offer_header_save(collection(), path);
+  close_message_file(collection());
   return 27;
 }
 

@@ -20,6 +20,7 @@
 #include "screen/help_viewer.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/open_screens.h"
 #include "screen/screen_text.h"
 #include "screen/setup_dialog.h"

@@ -8,6 +8,7 @@
 
 #include "model/text_matcher.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 #include "screen/shown_text.h"
 
 namespace satchel {

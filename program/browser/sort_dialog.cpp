@@ -11,6 +11,7 @@
 #include "model/message_sort.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/wait_window.h"
 
 namespace satchel {
@@ -42,7 +43,7 @@ int run_sort_dialog() {
   while (chosen < kChoices - 1 && flags[static_cast<std::size_t>(chosen)] == 0) ++chosen;
   current_sort_choice() = static_cast<SortChoice>(chosen);
   show_wait(true);
-  const int sorted = sort_messages(current_sort_choice());
+  const int sorted = sort_messages(collection(), current_sort_choice(), WGETCODEPAGE());
   show_wait(false);
   if (sorted == 8) show_error("Not enough memory.");
   refresh_list_rows();

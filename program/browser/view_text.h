@@ -1,32 +1,13 @@
-// The display lines of the message shown in the viewer: its text read from the open file,
-// wrapped to the text window and given the kind (colour) of its source line.
+// The display lines of the message shown in the viewer: the list's current message of the
+// file the screens show, read and wrapped by model/view_lines.h.
 #pragma once
-#include <cstddef>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "model/view_lines.h"
 
 namespace satchel {
 
-struct ViewLine {
-  int kind = 0;      // line kind of the source line, also its colour number
-  std::string text;  // this row's piece of the source line, as UTF-8
-};
-
-struct ViewText {
-  std::vector<ViewLine> lines;
-  int top = 0;  // the display line on the text window's first row
-  // The message's lines as UTF-8 before wrapping, and for each display line the source line
-  // and the byte where its piece starts: a new width wraps them again.
-  std::vector<ViewLine> source;
-  std::vector<std::pair<std::size_t, std::size_t>> places;
-  // The place the first row began at when the user last moved the text, and the row that
-  // holds it since the last new width: wrapped again and again, the text keeps that place
-  // on its first row instead of drifting back a row's start each time.
-  std::pair<std::size_t, std::size_t> anchor{};
-  int anchor_top = -1;  // -1: none yet
-};
-
+// The lines the viewer shows.
 ViewText& view_text();
 
 // Builds the display lines of the list's current message for rows `width` + 1 wide.

@@ -29,6 +29,7 @@
 #include "screen/directory_view.h"
 #include "screen/help_viewer.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/open_screens.h"
 #include "screen/screen_text.h"
 #include "screen/setup_dialog.h"
@@ -231,7 +232,8 @@ std::int32_t load_directory_messages() {
   std::optional<std::string> directory = working_directory();
   if (!directory) return MKEY_NONE;
   if (directory->back() != '/') *directory += '/';
-  int result = load_message_directory(*directory);
+  program_state().reload_requested = false;
+  int result = load_message_directory(collection(), *directory, configured_read_options());
   if (result == 0 && collection().message_count > 0) result = run_message_list("");
   reset_file_state();
   state.choose_file_requested = false;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message_file.h"
@@ -49,32 +48,30 @@ int rewrite_header(std::FILE* stream, long offset, std::size_t size, std::size_t
   return 0;
 }
 
-int write_packed(const Message& message) {
-  MessageCollection& c = collection();
+int write_packed(MailFile& c, const Message& message) {
   if (c.stream == nullptr) return write_error(nullptr, c.path);
-  if (c.read_only) return refuse(read_only_text(c.path));
+  if (c.read_only) return refuse(read_only_text(c, c.path));
   if (c.packet_damaged) return refuse("Packet '" + shorten_path(c.path, 50) + "' is damaged.");
-  if (check_open_file_unchanged() != 0) return 1;
+  if (check_open_file_unchanged(c) != 0) return 1;
   const int result = rewrite_header(c.stream, message.location, kFixedHeaderSize,
                                     kPackedAttributesAt, message.attributes, c.path);
-  refresh_open_file_identity();
+  refresh_open_file_identity(c);
   return result;
 }
 
-int write_stored(const Message& message) {
+int write_stored(MailFile& c, const Message& message) {
   const std::string& path = message.location_path;
-  int result = open_message_file(path);
+  int result = open_message_file(c, path);
   if (result != 0) return result;
-  MessageCollection& c = collection();
   if (c.read_only) {
-    result = refuse(read_only_text(path));
-  } else if (!stored_file_unchanged(message, identity_of(fileno(c.stream)))) {
+    result = refuse(read_only_text(c, path));
+  } else if (!stored_file_unchanged(c, message, identity_of(fileno(c.stream)))) {
     // Another program put a new file under the name: the word read is not this file's.
     result = report_changed(path);
   } else {
     result = rewrite_header(c.stream, 0, FIDOMSG_HEADER_SIZE, FIDOMSG_ATTRIBUTES,
                             message.attributes, path);
-    if (result == 0) keep_stored_identity(message, identity_of(fileno(c.stream)));
+    if (result == 0) keep_stored_identity(c, message, identity_of(fileno(c.stream)));
   }
   const bool closed = std::fclose(c.stream) == 0;
   c.stream = nullptr;
@@ -87,9 +84,9 @@ int write_stored(const Message& message) {
 
 }  // namespace
 
-int write_message_attributes(const Message& message) {
-  if (program_state().current_kind == FileKind::kStoredMessage) return write_stored(message);
-  return write_packed(message);
+int write_message_attributes(MailFile& file, const Message& message) {
+  if (file.kind == FileKind::kStoredMessage) return write_stored(file, message);
+  return write_packed(file, message);
 }
 
 }  // namespace satchel

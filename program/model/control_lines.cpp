@@ -2,12 +2,8 @@
 #include "model/control_lines.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string_view>
 
-#include "base/program_state.h"
-#include "fido/control_line_addresses.h"
 #include "model/memory_lines.h"
 
 namespace satchel {
@@ -16,20 +12,6 @@ namespace {
 
 constexpr size_t kMaxAreaLine = 69;  // "AREA:" and at most 64 characters of tag
 constexpr int kLookAheadSize = 8192;
-
-struct ScannerState {
-  bramble::ControlLineAddresses addresses;
-  // The addresses of the message being scanned in the form the library's scanner works on;
-  // its record takes them back when the scan is finished.
-  const Message* message = nullptr;
-  FidoAddress orig{};
-  FidoAddress dest{};
-  int chrs_charset = 0;      // the first known CHRS or CHARSET line
-  int codepage_charset = 0;  // the first known CODEPAGE line
-};
-
-// Each thread that reads messages scans them with a state of its own.
-thread_local ScannerState scanner;
 
 bool starts_with(const char* line, const char* prefix) {
   return bramble::ControlLineAddresses::starts_with(line, prefix);
@@ -61,47 +43,48 @@ bool declares_charset(const char* kludge) {
   return declares_charset(kludge, strnlen(kludge, sizeof "CODEPAGE"));
 }
 
+}  // namespace
+
 // A CHRS, CHARSET or CODEPAGE line (with its ^A) naming a known character set.
-// The messages of a packet mostly repeat one such line: the last one read keeps its set.
-void scan_charset(const char* line) {
-  int& slot = starts_with(line + 1, "CODEPAGE") ? scanner.codepage_charset : scanner.chrs_charset;
+void MessageScan::scan_charset(const char* line) {
+  int& slot = starts_with(line + 1, "CODEPAGE") ? state_.codepage_charset : state_.chrs_charset;
   if (slot != 0) return;
-  thread_local std::string last_line;
-  thread_local int last_charset = 0;
-  if (last_line != line) {
-    last_line = line;
-    last_charset = CHRSOFTEXT(line, std::strlen(line), 0);
+  if (last_charset_line_ != line) {
+    last_charset_line_ = line;
+    last_charset_ = CHRSOFTEXT(line, std::strlen(line), 0);
   }
-  slot = last_charset;
+  slot = last_charset_;
 }
 
-void start_addresses(const Message& message) {
-  if (scanner.message == &message) return;
-  scanner.message = &message;
-  scanner.orig = message.orig;
-  scanner.dest = message.dest;
+void MessageScan::start_addresses(const Message& message) {
+  if (state_.message == &message) return;
+  state_.message = &message;
+  state_.orig = message.orig;
+  state_.dest = message.dest;
 }
 
-void finish_message(Message& message) {
+void MessageScan::finish_message(Message& message) {
   // A CHRS line wins over a CODEPAGE line, wherever either was seen.
-  if (scanner.chrs_charset != 0)
-    message.charset = scanner.chrs_charset;
-  else if (scanner.codepage_charset != 0)
-    message.charset = scanner.codepage_charset;
-  const bool intl_seen = scanner.addresses.intl_seen();
+  if (state_.chrs_charset != 0)
+    message.charset = state_.chrs_charset;
+  else if (state_.codepage_charset != 0)
+    message.charset = state_.codepage_charset;
+  const bool intl_seen = state_.addresses.intl_seen();
   start_addresses(message);
-  scanner.addresses.finish(scanner.orig, scanner.dest, !message.area);
-  message.orig = scanner.orig;
-  message.dest = scanner.dest;
+  state_.addresses.finish(state_.orig, state_.dest, !message.area);
+  message.orig.assign(file_, state_.orig);
+  message.dest.assign(file_, state_.dest);
   // Echomail in a packet takes what its control lines leave open from the packet header.
-  if (!intl_seen && message.area && program_state().current_kind == FileKind::kPacket) {
-    const PacketHeader& header = collection().header;
+  if (!intl_seen && message.area && file_.kind == FileKind::kPacket) {
+    const PacketHeader& header = file_.header;
     if (message.orig.zone == 0) message.orig.zone = header.word(packet_field::kOrigZone);
     if (message.dest.zone == 0) message.dest.zone = header.word(packet_field::kDestZone);
     message.dest.point = header.word(packet_field::kDestPoint);
   }
-  reset_control_line_scan();
+  reset();
 }
+
+namespace {
 
 // The line after the one just read, or nullptr; `last` tells whether it ended the message.
 const char* read_next_line(std::FILE* stream, char* buffer, bool& last) {
@@ -147,18 +130,10 @@ bool closes(bool tear, NextLine& next_line) {
   return tear ? tear_closes(next_line) : origin_closes(next_line);
 }
 
-// Allocated at a thread's first look-ahead and kept: every tear and origin line of a packet
-// needs it.
-char* look_ahead_buffer() {
-  thread_local std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLookAheadSize]);
-  return buffer.get();
-}
-
 bool closes_message(bool tear, const LinePlace& place) {
   if (place.last) return true;
   if (place.rest == nullptr && place.stream == nullptr) return true;
-  char* buffer = look_ahead_buffer();
-  if (buffer == nullptr) return true;
+  char buffer[kLookAheadSize];
   if (place.rest != nullptr) {
     HeldLines held{place, buffer};
     auto next_line = [&](bool& last) { return held.next(last); };
@@ -186,12 +161,12 @@ bool is_quote(const char* line) {
 
 }  // namespace
 
-void scan_charset_line(const char* line) {
+void MessageScan::scan_charset_line(const char* line) {
   if (line[0] == '\x01' && declares_charset(line + 1)) scan_charset(line);
 }
 
-void reset_control_line_scan() {
-  scanner = ScannerState{};
+void MessageScan::reset() {
+  state_ = State{};
 }
 
 bool control_line_matters(const char* line, std::size_t length, int index) {
@@ -206,11 +181,11 @@ bool kludge_matters(const char* kludge, std::size_t length) {
          declares_charset(kludge, length);
 }
 
-bool only_kludges_matter() {
-  return scanner.addresses.only_kludges_matter();
+bool MessageScan::only_kludges_matter() const {
+  return state_.addresses.only_kludges_matter();
 }
 
-void scan_control_line(const char* line, int index, Message& message) {
+void MessageScan::scan_line(const char* line, int index, Message& message) {
   if (line == nullptr) {
     finish_message(message);
     return;
@@ -219,14 +194,14 @@ void scan_control_line(const char* line, int index, Message& message) {
     std::string_view tag(line + 5, strnlen(line, kMaxAreaLine) - 5);
     while (!tag.empty() && is_blank(tag.front())) tag.remove_prefix(1);
     // A tag of nothing but blanks names no area.
-    if (!tag.empty()) message.area = keep_shared_text(tag);
+    if (!tag.empty()) message.area = keep_shared_text(file_, tag);
     return;
   }
   if (line[0] == '\x01' && declares_charset(line + 1))
     scan_charset(line);
   else {
     start_addresses(message);
-    scanner.addresses.scan(line, scanner.orig, scanner.dest);
+    state_.addresses.scan(line, state_.orig, state_.dest);
   }
 }
 

@@ -52,7 +52,7 @@ long find_message_start(FileWindow& window, long from) {
 }
 
 // Takes back the last message read, which the caller is to read itself.
-void drop_last_message(MessageCollection& c) {
+void drop_last_message(MailFile& c) {
   c.file_order.pop_back();
   --c.message_count;
   c.tail = c.file_order.empty() ? nullptr : c.file_order.back();
@@ -64,8 +64,9 @@ void drop_last_message(MessageCollection& c) {
 
 }  // namespace
 
-LaterPartsReader::LaterPartsReader(std::FILE* stream, long least_size, bool caller_waits)
-    : caller_waits_(caller_waits) {
+LaterPartsReader::LaterPartsReader(MailFile& file, long least_size, bool caller_waits)
+    : file_(file), caller_waits_(caller_waits) {
+  std::FILE* stream = file.stream;
   struct stat status;
   const int fd = stream != nullptr ? fileno(stream) : -1;
   if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
@@ -77,7 +78,8 @@ LaterPartsReader::LaterPartsReader(std::FILE* stream, long least_size, bool call
     auto part = std::make_unique<Part>();
     part->cut =
         first + static_cast<long>((static_cast<long double>(size - first) * i) / (kParts + 1));
-    part->messages.header = collection().header;
+    part->messages.kind = FileKind::kPacket;
+    part->messages.header = file.header;
     parts_.push_back(std::move(part));
   }
   next_cut_ = parts_.front()->cut;
@@ -169,7 +171,7 @@ void LaterPartsReader::read_parts() {
 }
 
 bool LaterPartsReader::read_part(Part& part, FileWindow& window) {
-  CollectionOnThisThread into(part.messages);
+  MessageScan scan(part.messages);
   try {
     window.restart_at(fd_, part.start);
     std::unique_ptr<char[]> buffer(new char[kPackedLineBufferSize]);
@@ -178,7 +180,7 @@ bool LaterPartsReader::read_part(Part& part, FileWindow& window) {
       window.keep_from(at);
       if (!window.reach(at + 2 + static_cast<long>(kPackedFixedSize))) break;
       if (bramble::get_le16(reinterpret_cast<const unsigned char*>(window.at(at))) != 2) break;
-      const PackedMessageRead read = read_packed_message(window, at + 2, buffer.get());
+      const PackedMessageRead read = read_packed_message(scan, window, at + 2, buffer.get());
       if (read.result != 0) return false;
       if (!read.whole) {
         drop_last_message(part.messages);
@@ -216,7 +218,7 @@ long LaterPartsReader::meet(long at) {
     changed_.wait(lock, [&part] {
       return part.state == PartState::kRead || part.state == PartState::kFailed;
     });
-    if (part.state == PartState::kFailed || !append_messages(collection(), part.messages)) {
+    if (part.state == PartState::kFailed || !append_messages(file_, part.messages)) {
       ++next_;
       break;
     }

@@ -20,10 +20,10 @@ namespace satchel {
 
 class LaterPartsReader {
  public:
-  // Starts the second thread when `stream` (a packet whose header the program's collection
-  // holds) is a regular file of at least `least_size` bytes. With `caller_waits` the first
-  // meet() waits until the second thread has read every part, as tests want it.
-  LaterPartsReader(std::FILE* stream, long least_size, bool caller_waits = false);
+  // Starts the second thread when the stream of `file` (a packet whose header it holds) is a
+  // regular file of at least `least_size` bytes. With `caller_waits` the first meet() waits
+  // until the second thread has read every part, as tests want it.
+  LaterPartsReader(MailFile& file, long least_size, bool caller_waits = false);
   // Stops the second thread if it still runs; the messages it read go with it.
   ~LaterPartsReader();
   LaterPartsReader(const LaterPartsReader&) = delete;
@@ -33,7 +33,7 @@ class LaterPartsReader {
   bool waiting_at(long at) const { return running_ && at >= next_cut_; }
   // The caller's reading has come to the separator word at `at`. Where a part read by the
   // second thread starts there, its messages (and those of the parts that follow on from it)
-  // go to the end of the program's collection, and the offset where they end, for the caller
+  // go to the end of the caller's file, and the offset where they end, for the caller
   // to read on from, is returned; otherwise -1. Parts whose start the caller has passed are
   // dropped.
   long meet(long at);
@@ -47,7 +47,7 @@ class LaterPartsReader {
     PartState state = PartState::kFree;
     std::atomic<bool> stop{false};
     long stopped_at = -1;
-    MessageCollection messages;
+    MailFile messages;  // filled on the second thread, taken over by meet()
   };
 
   void read_parts();
@@ -56,6 +56,7 @@ class LaterPartsReader {
   bool read_part(Part& part, FileWindow& window);
   void stop();
 
+  MailFile& file_;
   int fd_ = -1;
   bool running_ = false;
   long next_cut_ = 0;     // meet() is called from here on

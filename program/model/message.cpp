@@ -1,4 +1,4 @@
-// The collection of loaded messages: adding, relinking and freeing.
+// The messages of an open mail file: adding, relinking and freeing.
 #include "model/message.h"
 
 #include <new>
@@ -10,25 +10,9 @@ namespace {
 // Packets carry few areas; past this many distinct tags each message keeps its own copy.
 constexpr std::size_t kMostSharedTags = 4096;
 
-thread_local MessageCollection* collection_on_this_thread = nullptr;
-
 }  // namespace
 
-MessageCollection& collection() {
-  static MessageCollection instance;
-  return collection_on_this_thread != nullptr ? *collection_on_this_thread : instance;
-}
-
-CollectionOnThisThread::CollectionOnThisThread(MessageCollection& target)
-    : previous_(collection_on_this_thread) {
-  collection_on_this_thread = &target;
-}
-
-CollectionOnThisThread::~CollectionOnThisThread() {
-  collection_on_this_thread = previous_;
-}
-
-bool append_messages(MessageCollection& into, MessageCollection& from) {
+bool append_messages(MailFile& into, MailFile& from) {
   if (from.message_count == 0) return true;
   try {
     into.file_order.reserve(into.file_order.size() + from.file_order.size());
@@ -36,7 +20,7 @@ bool append_messages(MessageCollection& into, MessageCollection& from) {
     return false;
   }
   // Each takes what it needs first and moves nothing when that fails; the records moved
-  // before the texts failed are only memory held until the collection is freed.
+  // before the texts failed are only memory held until the file is freed.
   if (!into.records.adopt(from.records) || !into.texts.adopt(from.texts)) return false;
   into.file_order.insert(into.file_order.end(), from.file_order.begin(), from.file_order.end());
   if (into.tail != nullptr)
@@ -51,8 +35,7 @@ bool append_messages(MessageCollection& into, MessageCollection& from) {
   return true;
 }
 
-Message* add_message() {
-  MessageCollection& c = collection();
+Message* add_message(MailFile& c) {
   try {
     c.file_order.push_back(nullptr);
   } catch (const std::bad_alloc&) {
@@ -72,12 +55,11 @@ Message* add_message() {
   return message;
 }
 
-HeldText keep_text(std::string_view text) {
-  return collection().texts.keep(text.data(), text.size());
+HeldText keep_text(MailFile& file, std::string_view text) {
+  return file.texts.keep(text.data(), text.size());
 }
 
-HeldText keep_shared_text(std::string_view text) {
-  MessageCollection& c = collection();
+HeldText keep_shared_text(MailFile& c, std::string_view text) {
   if (text.empty()) return {};
   const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   HeldText& recent =
@@ -88,13 +70,12 @@ HeldText keep_shared_text(std::string_view text) {
   auto found = c.shared_texts.find(text);
   // The set holds views of kept texts.
   if (found != c.shared_texts.end()) return recent = HeldText::at(found->data());
-  HeldText kept = keep_text(text);
+  HeldText kept = keep_text(c, text);
   if (c.shared_texts.size() < kMostSharedTags) c.shared_texts.insert(kept);
   return recent = kept;
 }
 
-void relink_messages(const MessageOrder& order) {
-  MessageCollection& c = collection();
+void relink_messages(MailFile& c, const MessageOrder& order) {
   c.listed_in_file_order = false;
   c.head = order.empty() ? nullptr : order.front();
   c.tail = order.empty() ? nullptr : order.back();
@@ -102,18 +83,16 @@ void relink_messages(const MessageOrder& order) {
     order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
 }
 
-MessageOrder message_order() {
-  const MessageCollection& c = collection();
+MessageOrder message_order(const MailFile& c) {
   // The copy of an array takes far less than a walk over records spread across the memory.
   if (c.listed_in_file_order && c.file_order.size() == c.message_count) return c.file_order;
   MessageOrder order;
-  order.reserve(collection().message_count);
-  for (Message* m = collection().head; m != nullptr; m = m->next) order.push_back(m);
+  order.reserve(c.message_count);
+  for (Message* m = c.head; m != nullptr; m = m->next) order.push_back(m);
   return order;
 }
 
-void free_messages() {
-  MessageCollection& c = collection();
+void free_messages(MailFile& c) {
   c.head = c.tail = c.current = nullptr;
   c.cut_before_text = nullptr;
   c.message_count = 0;

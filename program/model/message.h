@@ -1,4 +1,5 @@
-// Message records of the open packet or message directory, and the collection they form.
+// Message records of an open packet, stored message or message directory, and the open file
+// that holds them.
 #pragma once
 #include <bramble.h>
 
@@ -12,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/program_state.h"
 #include "model/damaged_range.h"
 #include "model/file_guard.h"
 #include "model/large_blocks.h"
@@ -33,7 +35,7 @@ struct Message;
 using MessageOrder = BlockVector<Message*>;
 
 // One message. Its text stays in the file and is read again by offset when needed. Its short
-// texts are views of the collection's arena, set through keep_text(): a field is given a new
+// texts are views of the open file's arena, set through keep_text(): a field is given a new
 // copy when it changes, never written in place (area tags are shared between messages).
 struct Message {
   char mark = ' ';  // ' ', '*' marked, '>' the subject of a single-message operation
@@ -68,8 +70,12 @@ inline int decoded_charset(const Message& message, int fallback) {
   return message.undeclared_charset != 0 ? message.undeclared_charset : fallback;
 }
 
-// The loaded messages and the file they came from (one instance).
-struct MessageCollection {
+// One open mail file: a packet, a stored message or a message directory, with the messages read
+// from it. A value: the readers fill one from a path, and whoever shows or changes the file keeps
+// it (the screens keep the one they show; a second reading thread fills one of its own that the
+// first takes over). Nothing in it refers to another.
+struct MailFile {
+  FileKind kind = FileKind::kOther;  // what was read into it last
   Message* head = nullptr;
   Message* tail = nullptr;
   unsigned message_count = 0;
@@ -90,6 +96,11 @@ struct MessageCollection {
   std::unordered_map<const Message*, FileIdentity> stored_identities;
   Message* current = nullptr;
   PacketHeader header;  // of the open packet
+  bool header_changed = false;    // the header was edited and not written back yet
+  bool file_modified = false;     // the file was changed in place
+  bool packet_rewritten = false;  // the packet was written again without some messages
+  // The header of the stored message read last, for the commands that write it again.
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE> stored_header{};
   std::vector<char> stream_buffer;
   TextArena texts;  // the short texts of every message
   RecordBlocks<Message> records;
@@ -99,44 +110,28 @@ struct MessageCollection {
   std::array<HeldText, 64> recent_shared_texts{};
 };
 
-// The program's collection, or on a thread that holds a CollectionOnThisThread its target.
-MessageCollection& collection();
-
-// While one lives, collection() on the thread that made it is `target`: a second thread reads
-// part of a packet into a collection of its own with the same code that fills the program's.
-class CollectionOnThisThread {
- public:
-  explicit CollectionOnThisThread(MessageCollection& target);
-  ~CollectionOnThisThread();
-  CollectionOnThisThread(const CollectionOnThisThread&) = delete;
-  CollectionOnThisThread& operator=(const CollectionOnThisThread&) = delete;
-
- private:
-  MessageCollection* previous_;
-};
-
 // Moves the messages of `from`, which follow those of `into` in the file, to the end of
 // `into`'s list and file order, with the records and texts that hold them; `from` keeps its
 // header and file. False, with nothing moved, when memory ran out.
-bool append_messages(MessageCollection& into, MessageCollection& from);
+bool append_messages(MailFile& into, MailFile& from);
 
-// A new, empty message at the end of the list and of the file order, its record owned by the
-// collection; nullptr when memory ran out. The caller counts it in `message_count` once it is
+// A new, empty message at the end of the list and of the file order, its record owned by
+// `file`; nullptr when memory ran out. The caller counts it in `message_count` once it is
 // filled.
-Message* add_message();
+Message* add_message(MailFile& file);
 // A lasting copy of `text` for a message's field, valid until free_messages(); throws
 // std::bad_alloc when memory runs out.
-HeldText keep_text(std::string_view text);
+HeldText keep_text(MailFile& file, std::string_view text);
 // The same for a text many messages share, such as an area tag or a domain: one copy serves
 // them all.
-HeldText keep_shared_text(std::string_view text);
+HeldText keep_shared_text(MailFile& file, std::string_view text);
 // Relinks the list in the order given; `order` holds every message once. The caller sets
 // `listed_in_file_order` where the order is the file order.
-void relink_messages(const MessageOrder& order);
+void relink_messages(MailFile& file, const MessageOrder& order);
 // The list in its current order (a copy of the file order while the list follows it).
-MessageOrder message_order();
+MessageOrder message_order(const MailFile& file);
 
 // Frees every message, their texts and the file-order index; the list is empty afterwards.
-void free_messages();
+void free_messages(MailFile& file);
 
 }  // namespace satchel

@@ -9,16 +9,15 @@
 
 namespace satchel {
 
-MessageAddress& MessageAddress::operator=(const FidoAddress& address) {
+void MessageAddress::assign(MailFile& file, const FidoAddress& address) {
   zone = address.zone;
   net = address.net;
   node = address.node;
   point = address.point;
-  if (address.domain[0] == '\0' && !domain.kept()) return *this;  // most messages
+  if (address.domain[0] == '\0' && !domain.kept()) return;  // most messages
   const std::string_view given(address.domain, strnlen(address.domain, sizeof address.domain));
   // A message scanned again (when it is viewed) keeps the copy of its domain it has.
-  if (given != domain.view()) domain = given.empty() ? HeldText() : keep_shared_text(given);
-  return *this;
+  if (given != domain.view()) domain = given.empty() ? HeldText() : keep_shared_text(file, given);
 }
 
 MessageAddress::operator FidoAddress() const {

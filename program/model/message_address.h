@@ -10,6 +10,8 @@
 
 namespace satchel {
 
+struct MailFile;
+
 struct MessageAddress {
   std::uint16_t zone = 0;
   std::uint16_t net = 0;
@@ -18,9 +20,9 @@ struct MessageAddress {
   HeldText domain;  // empty when none
 
   MessageAddress() = default;
-  // Keeps a domain among the loaded messages' texts (message.h).
-  MessageAddress(const FidoAddress& address) { *this = address; }  // NOLINT: as assigned
-  MessageAddress& operator=(const FidoAddress& address);
+  // Takes `address`, keeping a domain among the texts of `file`, the open file that holds the
+  // message (message.h).
+  void assign(MailFile& file, const FidoAddress& address);
   // The address for the library's calls; a domain is cut to what FidoAddress holds.
   operator FidoAddress() const;  // NOLINT: reads as the address
 };

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/file_guard.h"
@@ -38,9 +37,8 @@ std::FILE* open_locked(const std::string& path, const char* mode, short lock_typ
   return open_and_lock(path, mode, lock_type, lock_error);
 }
 
-int open_message_file(const std::string& path) {
-  MessageCollection& c = collection();
-  close_message_file();
+int open_message_file(MailFile& c, const std::string& path) {
+  close_message_file(c);
   c.read_only = false;
   c.held_by_other = false;
   int write_lock_error = 0;
@@ -61,44 +59,39 @@ int open_message_file(const std::string& path) {
   setvbuf(file, c.stream_buffer.data(), _IOFBF, c.stream_buffer.size());
   c.stream = file;
   c.path = path;
-  refresh_open_file_identity();
+  refresh_open_file_identity(c);
   return 0;
 }
 
-std::string read_only_text(const std::string& path) {
+std::string read_only_text(const MailFile& open, const std::string& path) {
   const std::string file = "File '" + shorten_path(path, 50) + "'";
-  return collection().held_by_other ? file + "\nis in use by another program."
-                                    : file + " is read-only.";
+  return open.held_by_other ? file + "\nis in use by another program." : file + " is read-only.";
 }
 
-int check_open_file_unchanged() {
-  const MessageCollection& c = collection();
+int check_open_file_unchanged(const MailFile& c) {
   return check_unchanged(c.path, c.identity);
 }
 
-void refresh_open_file_identity() {
-  MessageCollection& c = collection();
+void refresh_open_file_identity(MailFile& c) {
   const auto identity = c.stream != nullptr ? identity_of(fileno(c.stream)) : std::nullopt;
   c.identity = identity.value_or(FileIdentity{});
 }
 
-void close_message_file() {
-  MessageCollection& c = collection();
+void close_message_file(MailFile& c) {
   if (c.stream != nullptr) std::fclose(c.stream);
   c.stream = nullptr;
 }
 
-int write_packet_header(const std::string& path) {
-  MessageCollection& c = collection();
+int write_packet_header(MailFile& c, const std::string& path) {
   // The header of a packet that could only be read, or whose scan stopped at damage, stays
   // as it is on disk: the edit is kept in memory and the user is told why nothing was saved.
   if (c.read_only || c.packet_damaged) {
-    const std::string head =
-        c.read_only ? read_only_text(path) : "Packet '" + shorten_path(path, 50) + "' is damaged.";
+    const std::string head = c.read_only ? read_only_text(c, path)
+                                         : "Packet '" + shorten_path(path, 50) + "' is damaged.";
     show_error("%s\nPKT header not saved.", head.c_str());
     return 29;
   }
-  if (check_open_file_unchanged() != 0) return 29;
+  if (check_open_file_unchanged(c) != 0) return 29;
   bool ok =
       c.stream != nullptr && std::fseek(c.stream, 0, SEEK_SET) == 0 &&
       std::fwrite(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) == kPacketHeaderSize &&
@@ -108,27 +101,24 @@ int write_packet_header(const std::string& path) {
     show_error("Error write to file '%s'", shorten_path(path, 50).c_str());
     return 29;
   }
-  refresh_open_file_identity();
-  program_state().header_changed = false;
+  refresh_open_file_identity(c);
+  c.header_changed = false;
   return 0;
 }
 
-int offer_header_save(const std::string& path) {
-  if (!program_state().header_changed) return 0;
+int offer_header_save(MailFile& file, const std::string& path) {
+  if (!file.header_changed) return 0;
   if (ask_question("PKT header is changed.", "Update?") != kAnswerOk) return 0;
-  return write_packet_header(path);
+  return write_packet_header(file, path);
 }
 
-void reset_loaded_file() {
-  MessageCollection& c = collection();
-  ProgramState& state = program_state();
+void reset_loaded_file(MailFile& c) {
   c.packet_damaged = false;
   c.read_only = false;
   c.held_by_other = false;
-  state.reload_requested = false;
-  state.file_modified = false;
-  state.packet_rewritten = false;
-  free_messages();
+  c.file_modified = false;
+  c.packet_rewritten = false;
+  free_messages(c);
 }
 
 }  // namespace satchel

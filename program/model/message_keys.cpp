@@ -109,9 +109,9 @@ void add_message_key(SortKeys& keys, SortChoice choice, const Message& message,
   }
 }
 
-int sort_message_order(SortChoice choice, MessageOrder& order) {
+int sort_message_order(SortChoice choice, MessageOrder& order, int code_page) {
   if (choice == SortChoice::kUnsorted) return 0;
-  const int fallback = WGETCODEPAGE();
+  const int fallback = code_page;
   try {
     sort_by_keys(order, kTypicalKeyBytes, [choice, fallback](SortKeys& keys, const Message* m) {
       add_message_key(keys, choice, *m, fallback);

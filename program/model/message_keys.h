@@ -31,8 +31,9 @@ std::string folded_sort_text(int charset, std::string_view text);
 void add_message_key(SortKeys& keys, SortChoice choice, const Message& message,
                      int fallback_charset);
 
-// Sorts `order` by `choice`, stably: messages that compare equal keep their order in `order`.
-// 0, or 8 when memory ran out (`order` is then unchanged).
-int sort_message_order(SortChoice choice, MessageOrder& order);
+// Sorts `order` by `choice`, stably: messages that compare equal keep their order in `order`;
+// messages without a charset of their own sort in `code_page`. 0, or 8 when memory ran out (`order`
+// is then unchanged).
+int sort_message_order(SortChoice choice, MessageOrder& order, int code_page);
 
 }  // namespace satchel

@@ -31,10 +31,10 @@ bool field_holds(const TextMatcher& matcher, int charset, std::string_view field
 
 }  // namespace
 
-bool read_message_text(const Message& message, std::string& text) {
+bool read_message_text(const MailFile& file, const Message& message, std::string& text) {
   text.clear();
   if (message.location_path.empty()) {
-    std::FILE* stream = collection().stream;
+    std::FILE* stream = file.stream;
     if (stream == nullptr) return false;
     if (message.text_length <= 0) return true;
     if (std::fseek(stream, message.text_offset, SEEK_SET) != 0) return false;
@@ -48,14 +48,14 @@ bool read_message_text(const Message& message, std::string& text) {
   return true;
 }
 
-bool message_holds(const Message& message, const TextMatcher& matcher, SearchPlace place,
-                   int fallback_charset) {
+bool message_holds(const MailFile& file, const Message& message, const TextMatcher& matcher,
+                   SearchPlace place, int fallback_charset) {
   // The set the list and the viewer show the message in, decided when it was read.
   const int charset = decoded_charset(message, fallback_charset);
   thread_local std::string text;
   text.clear();
   // A message whose text cannot be read is searched in its header alone.
-  if (place != SearchPlace::kHeader) read_message_text(message, text);
+  if (place != SearchPlace::kHeader) read_message_text(file, message, text);
   if (place != SearchPlace::kText) {
     if (field_holds(matcher, charset, message.from) || field_holds(matcher, charset, message.to) ||
         field_holds(matcher, charset, message.subject) ||
@@ -65,13 +65,14 @@ bool message_holds(const Message& message, const TextMatcher& matcher, SearchPla
   return place != SearchPlace::kHeader && field_holds(matcher, charset, text);
 }
 
-long find_message(const MessageOrder& order, std::size_t first, std::size_t last,
-                  const TextMatcher& matcher, SearchPlace place, int fallback_charset,
-                  const SearchProgress& progress) {
+long find_message(const MailFile& file, const MessageOrder& order, std::size_t first,
+                  std::size_t last, const TextMatcher& matcher, SearchPlace place,
+                  int fallback_charset, const SearchProgress& progress) {
   if (last > order.size()) last = order.size();
   unsigned searched = 0;
   for (std::size_t at = first; at < last; ++at) {
-    if (message_holds(*order[at], matcher, place, fallback_charset)) return static_cast<long>(at);
+    if (message_holds(file, *order[at], matcher, place, fallback_charset))
+      return static_cast<long>(at);
     if (progress && !progress(++searched)) return kSearchStopped;
   }
   return kNotFound;

@@ -1,4 +1,4 @@
-// Sorting of the message list: the sort choice, the comparisons and the relinking of the list.
+// Sorting of a message list: the comparisons and the relinking of the list.
 #include "model/message_sort.h"
 
 #include <bramble.h>
@@ -37,15 +37,9 @@ const HeldText* sort_text(SortChoice choice, const Message& message) {
 
 }  // namespace
 
-SortChoice& current_sort_choice() {
-  static SortChoice choice = SortChoice::kUnsorted;
-  return choice;
-}
-
-void set_initial_sort_choice(uint16_t message_sort) {
-  current_sort_choice() = (message_sort >= 1 && message_sort <= 6)
-                              ? static_cast<SortChoice>(message_sort)
-                              : SortChoice::kUnsorted;
+SortChoice sort_choice_of(uint16_t message_sort) {
+  return (message_sort >= 1 && message_sort <= 6) ? static_cast<SortChoice>(message_sort)
+                                                  : SortChoice::kUnsorted;
 }
 
 int compare_folded(const char* a, const char* b) {
@@ -85,21 +79,20 @@ int compare_messages(SortChoice choice, const Message& a, const Message& b) {
   return 0;
 }
 
-int sort_messages(SortChoice choice) {
-  MessageCollection& c = collection();
+int sort_messages(MailFile& c, SortChoice choice, int code_page) {
   MessageOrder order;
   try {
     if (c.file_order.empty()) {
-      order = message_order();
+      order = message_order(c);
     } else {
       order = c.file_order;
     }
   } catch (const std::bad_alloc&) {
     return 8;
   }
-  int result = sort_message_order(choice, order);
+  int result = sort_message_order(choice, order, code_page);
   if (result != 0) return result;
-  relink_messages(order);
+  relink_messages(c, order);
   c.listed_in_file_order = choice == SortChoice::kUnsorted && !c.file_order.empty();
   return 0;
 }

@@ -1,4 +1,4 @@
-// Sorting of the message list: the sort choice, the comparisons and the relinking of the list
+// Sorting of a message list: the comparisons and the relinking of the list
 // (the sort itself is sort_message_order).
 #pragma once
 #include <cstdint>
@@ -9,10 +9,9 @@
 
 namespace satchel {
 
-// The choice in force for the whole run.
-SortChoice& current_sort_choice();
-// From the configuration's default order: 1 to 6 choose From ... Size, anything else Unsorted.
-void set_initial_sort_choice(uint16_t message_sort);
+// The choice for the configuration's default order: 1 to 6 choose From ... Size, anything else
+// Unsorted.
+SortChoice sort_choice_of(uint16_t message_sort);
 
 // Texts compared with ASCII letters folded to lower case: the difference of the first
 // differing folded bytes.
@@ -26,9 +25,9 @@ int compare_folded(std::string_view a, std::string_view b);
 // Size by text length. Unsorted finds every pair equal.
 int compare_messages(SortChoice choice, const Message& a, const Message& b);
 
-// Sorts the list by `choice` and relinks it, starting from the file order when the file-order
-// index exists (so Unsorted brings the file order back). 0, or 8 when memory ran out (the list
-// is then unchanged).
-int sort_messages(SortChoice choice);
+// Sorts the list of `file` by `choice` and relinks it, starting from the file order when the
+// file-order index exists (so Unsorted brings the file order back); texts without a charset of
+// their own sort in `code_page`. 0, or 8 when memory ran out (the list is then unchanged).
+int sort_messages(MailFile& file, SortChoice choice, int code_page);
 
 }  // namespace satchel

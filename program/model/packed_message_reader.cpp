@@ -47,31 +47,33 @@ struct HeldMessage {
 
 // One of the names or the subject; `ended` tells whether its line was ended, not cut off by
 // the end of the file.
-HeldText read_field(HeldMessage& held, size_t keep, bool& ended) {
+HeldText read_field(MailFile& file, HeldMessage& held, size_t keep, bool& ended) {
   TextLine line;
   const bool got = held.next_line(line);
   ended = line.terminator != FIDOMSG_END_OF_DATA;
   if (!got) return {};
   // The line reader keeps at most kPackedLineBufferSize - 2 bytes of a line.
-  return keep_text(std::string_view(
-      held.data + line.start,
-      std::min({line.length, keep, static_cast<size_t>(kPackedLineBufferSize - 2)})));
+  return keep_text(
+      file, std::string_view(
+                held.data + line.start,
+                std::min({line.length, keep, static_cast<size_t>(kPackedLineBufferSize - 2)})));
 }
 
-void fill_fixed_fields(Message& message, const unsigned char* fixed) {
+void fill_fixed_fields(MailFile& file, Message& message, const unsigned char* fixed) {
   message.orig.net = bramble::get_le16(fixed + 4);
   message.orig.node = bramble::get_le16(fixed + 0);
   message.dest.net = bramble::get_le16(fixed + 6);
   message.dest.node = bramble::get_le16(fixed + 2);
   message.attributes = bramble::get_le16(fixed + 8);
   const char* date = reinterpret_cast<const char*>(fixed + kPackedDateAt);
-  message.date_time = keep_text(std::string_view(date, strnlen(date, kMaxDateLength)));
+  message.date_time = keep_text(file, std::string_view(date, strnlen(date, kMaxDateLength)));
 }
 
 // The rest of the text from `held.pos`, line `index` on, once only its ^A lines can matter
 // to the scanner: they are found with memchr and the other lines are passed over. Leaves
 // `held.pos` where reading line by line would; false when the data ended before the NUL.
-bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, int index) {
+bool scan_remaining_kludges(MessageScan& scan, Message& message, char* buffer, HeldMessage& held,
+                            int index) {
   const char* text = held.data + held.pos;
   const char* nul = held.next_nul();
   const char* end = nul != nullptr ? nul : held.data + held.size;
@@ -84,8 +86,7 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
     std::size_t pos = static_cast<std::size_t>(at - held.data);
     TextLine line;
     read_memory_line(held.data, held.size, held.more_after, pos, line);
-    scan_control_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index,
-                      message);
+    scan.scan_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index, message);
   }
   held.pos = nul != nullptr ? static_cast<std::size_t>(nul - held.data) + 1 : held.size;
   return nul != nullptr;
@@ -93,11 +94,11 @@ bool scan_remaining_kludges(Message& message, char* buffer, HeldMessage& held, i
 
 // Reads the text lines of `message` up to the text's NUL, feeding the control-line scanner.
 // False when the data ended first. The quick view's lines are made when a message is shown.
-bool read_text(Message& message, char* buffer, HeldMessage& held) {
+bool read_text(MessageScan& scan, Message& message, char* buffer, HeldMessage& held) {
   bool closed = false;
   for (int index = 0;; ++index) {
-    if (index > 0 && only_kludges_matter()) {
-      closed = scan_remaining_kludges(message, buffer, held, index);
+    if (index > 0 && scan.only_kludges_matter()) {
+      closed = scan_remaining_kludges(scan, message, buffer, held, index);
       break;
     }
     TextLine line;
@@ -107,11 +108,10 @@ bool read_text(Message& message, char* buffer, HeldMessage& held) {
     bool last = line.terminator == 0 || line.terminator == FIDOMSG_END_OF_DATA;
     // Most lines are plain text the scanner passes over: only the others are copied.
     if (control_line_matters(held.data + line.start, line.length, index))
-      scan_control_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index,
-                        message);
+      scan.scan_line(copy_line(held.data, line, buffer, kPackedLineBufferSize - 1), index, message);
     if (last) break;
   }
-  scan_control_line(nullptr, 0, message);
+  scan.scan_line(nullptr, 0, message);
   return closed;
 }
 
@@ -164,30 +164,31 @@ HeldMessage hold_message(FileWindow& window, long names) {
 
 }  // namespace
 
-PackedMessageRead read_packed_message(FileWindow& window, long position, char* buffer) {
-  MessageCollection& c = collection();
+PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, long position,
+                                      char* buffer) {
+  MailFile& c = scan.file();
   PackedMessageRead read;
   unsigned char fixed[kPackedFixedSize];
   std::memcpy(fixed, window.at(position), kPackedFixedSize);
 
-  Message* message = add_message();
+  Message* message = add_message(c);
   if (message == nullptr) {
     read.result = 8;
     return read;
   }
   message->location = position;
-  fill_fixed_fields(*message, fixed);
+  fill_fixed_fields(c, *message, fixed);
 
   const long names = position + static_cast<long>(kPackedFixedSize);
   HeldMessage held = hold_message(window, names);
   bool ended = false;
-  message->to = read_field(held, kMaxNameLength, ended);
-  message->from = read_field(held, kMaxNameLength, ended);
-  message->subject = read_field(held, kMaxSubjectLength, ended);
+  message->to = read_field(c, held, kMaxNameLength, ended);
+  message->from = read_field(c, held, kMaxNameLength, ended);
+  message->subject = read_field(c, held, kMaxSubjectLength, ended);
   if (!ended) c.cut_before_text = message;
   message->text_offset = names + static_cast<long>(held.pos);
   const std::size_t text_start = held.pos;
-  bool closed = read_text(*message, buffer, held);
+  bool closed = read_text(scan, *message, buffer, held);
   if (message->charset == 0) {
     const std::size_t text_end = held.pos - (closed ? 1 : 0);
     choose_undeclared_charset(*message,

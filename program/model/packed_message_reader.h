@@ -1,7 +1,8 @@
-// Reading one packed message of a packet into the collection.
+// Reading one packed message of a packet into its open file.
 #pragma once
 #include <cstddef>
 
+#include "model/control_lines.h"
 #include "model/file_window.h"
 
 namespace satchel {
@@ -20,8 +21,9 @@ struct PackedMessageRead {
 };
 
 // Reads the message whose fixed fields start at `position` (held in `window`) into a new
-// message at the end of the collection's list, counted in its `message_count`. `buffer`
+// message at the end of the list of the scan's file, counted in its `message_count`. `buffer`
 // holds kPackedLineBufferSize bytes.
-PackedMessageRead read_packed_message(FileWindow& window, long position, char* buffer);
+PackedMessageRead read_packed_message(MessageScan& scan, FileWindow& window, long position,
+                                      char* buffer);
 
 }  // namespace satchel

@@ -8,8 +8,6 @@
 #include <new>
 #include <vector>
 
-#include "base/config.h"
-#include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/control_lines.h"
@@ -27,25 +25,19 @@ namespace {
 
 constexpr char kReadPastDamageHint[] =
     "Alt-R in the list or satchel --salvage reads past the damage.";
-// Packets of this size and more are read by two threads, one from the start and one from the
-// end (later_parts_reader.h).
-constexpr long kSplitScanSize = 4L << 20;
-
-long split_scan_size = kSplitScanSize;
-bool split_scan_waits = false;
-
-void report_structure(const std::string& path, const char* problem) {
+void report_structure(MailFile& file, const std::string& path, const char* problem) {
   show_error("Error structure in '%s'\n%s Rest of packet ignored.\n%s",
              shorten_path(path, 50).c_str(), problem, kReadPastDamageHint);
-  collection().packet_damaged = true;
+  file.packet_damaged = true;
 }
 
 // Reads the message at `position` into the list, telling the user prompts of the progress;
 // `next` is set past its text. 0, or 8 when memory ran out.
-int read_one_message(FileWindow& window, long position, char* buffer, long& next) {
-  const unsigned count = collection().message_count;
+int read_one_message(MessageScan& scan, FileWindow& window, long position, char* buffer,
+                     long& next) {
+  const unsigned count = scan.file().message_count;
   if (count % 5 == 0) user_prompts().scan_progress(count ? count : 1);
-  const PackedMessageRead read = read_packed_message(window, position, buffer);
+  const PackedMessageRead read = read_packed_message(scan, window, position, buffer);
   next = read.next;
   return read.result;
 }
@@ -63,10 +55,11 @@ bool only_padding_from(FileWindow& window, long from) {
 
 // Scans the packed messages after the header; 0, or 8 when memory ran out. `end` is set to
 // the offset where the scan stopped.
-int scan_messages(const std::string& path, char* buffer, long& end) {
-  MessageCollection& c = collection();
+int scan_messages(MessageScan& scan, const std::string& path, const ReadOptions& options,
+                  char* buffer, long& end) {
+  MailFile& c = scan.file();
   FileWindow window(c.stream, static_cast<long>(kPacketHeaderSize));
-  LaterPartsReader later_parts(c.stream, split_scan_size, split_scan_waits);
+  LaterPartsReader later_parts(c, options.split_scan_size, options.split_scan_waits);
   long at = static_cast<long>(kPacketHeaderSize);
   while (true) {
     // Where a part read by the second thread starts, its messages join the list and the
@@ -82,7 +75,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
     window.keep_from(at);
     if (!window.reach(at + 2)) {
       end = window.end();
-      report_structure(path, "Incomplete pkt.");
+      report_structure(c, path, "Incomplete pkt.");
       return 0;
     }
     long position = at + 2;
@@ -93,7 +86,7 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
         end = position + 1;
         char problem[64];
         std::snprintf(problem, sizeof problem, "Found more data, offset: 0x%08lX.", position);
-        report_structure(path, problem);
+        report_structure(c, path, problem);
       }
       return 0;
     }
@@ -101,45 +94,43 @@ int scan_messages(const std::string& path, char* buffer, long& end) {
       char problem[80];
       std::snprintf(problem, sizeof problem, "Error separator: 0x%02hX, offset: 0x%08lX.", word,
                     position - 2);
-      report_structure(path, problem);
+      report_structure(c, path, problem);
       return 0;
     }
     if (!window.reach(position + static_cast<long>(kPackedFixedSize))) {
       end = window.end();
-      report_structure(path, "Incomplete pkt.");
+      report_structure(c, path, "Incomplete pkt.");
       return 0;
     }
-    if (read_one_message(window, position, buffer, at) != 0) return 8;
+    if (read_one_message(scan, window, position, buffer, at) != 0) return 8;
   }
 }
 
-// Applies the configured default order.
-void sort_at_load() {
-  MessageCollection& c = collection();
-  if (live_config().sort_enabled == 0 || c.message_count == 0) return;
-  if (live_config().message_sort != 0) sort_messages(current_sort_choice());
+// Applies the order the caller asked for.
+void sort_at_load(MailFile& file, const ReadOptions& options) {
+  if (!options.sort || file.message_count == 0) return;
+  sort_messages(file, *options.sort, options.code_page);
 }
 
 // Runs `scan` (given the line buffer and the offset where it stops, from the end of the
 // header) inside the scanning window, then leaves the stream and the line reader where it
 // stopped and applies the configured order. The scan's result, or 8 when memory ran out.
 template <typename Scan>
-int scan_with(const Scan& scan) {
-  MessageCollection& c = collection();
+int scan_with(MailFile& c, const ReadOptions& options, const Scan& scan) {
+  MessageScan lines(c);
   char* buffer = new (std::nothrow) char[kPackedLineBufferSize];
   if (buffer == nullptr) return 8;
   user_prompts().scan_begin();
   long end = static_cast<long>(kPacketHeaderSize);
   int result = 0;
   try {
-    result = scan(buffer, end);
+    result = scan(lines, buffer, end);
   } catch (const std::bad_alloc&) {
     result = 8;
   }
   delete[] buffer;
   FIDOMSGGETSTRSEEK(c.stream, end, 0);
-  reset_control_line_scan();
-  if (result == 0) sort_at_load();
+  if (result == 0) sort_at_load(c, options);
   user_prompts().scan_total(c.message_count);
   user_prompts().scan_end();
   return result;
@@ -147,42 +138,38 @@ int scan_with(const Scan& scan) {
 
 }  // namespace
 
-void set_split_scan_size(long bytes, bool wait_for_second_thread) {
-  split_scan_size = bytes > 0 ? bytes : kSplitScanSize;
-  split_scan_waits = wait_for_second_thread;
-}
-
-int read_packet(const std::string& path) {
-  MessageCollection& c = collection();
-  int result = open_message_file(path);
+int read_packet(MailFile& c, const std::string& path, const ReadOptions& options) {
+  int result = open_message_file(c, path);
   if (result != 0) return result;
-  program_state().current_kind = FileKind::kPacket;
+  c.kind = FileKind::kPacket;
   c.packet_damaged = false;
 
   if (std::fread(c.header.bytes.data(), 1, kPacketHeaderSize, c.stream) != kPacketHeaderSize) {
-    close_message_file();
+    close_message_file(c);
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     return 30;
   }
   if (c.header.word(packet_field::kPacketType) != 2) {
-    close_message_file();
+    close_message_file(c);
     show_error("File '%s' is't PKT", shorten_path(path, 50).c_str());
     return 11;
   }
 
-  return scan_with([&](char* buffer, long& end) { return scan_messages(path, buffer, end); });
+  return scan_with(c, options, [&](MessageScan& scan, char* buffer, long& end) {
+    return scan_messages(scan, path, options, buffer, end);
+  });
 }
 
-int read_packed_messages(const std::vector<long>& positions) {
-  MessageCollection& c = collection();
+int read_packed_messages(MailFile& c, const std::vector<long>& positions,
+                         const ReadOptions& options) {
   if (c.stream == nullptr) return 30;
-  return scan_with([&](char* buffer, long& end) {
+  return scan_with(c, options, [&](MessageScan& scan, char* buffer, long& end) {
     if (std::fseek(c.stream, end, SEEK_SET) != 0) return 30;
     FileWindow window(c.stream, end);
     for (long position : positions) {
       window.keep_from(position);
       if (!window.reach(position + static_cast<long>(kPackedFixedSize))) return 30;
-      if (read_one_message(window, position, buffer, end) != 0) return 8;
+      if (read_one_message(scan, window, position, buffer, end) != 0) return 8;
     }
     return 0;
   });

@@ -142,8 +142,7 @@ std::string recovered_message_text(const SalvageFindings& findings, const FoundM
   return text;
 }
 
-int read_past_damage() {
-  MessageCollection& c = collection();
+int read_past_damage(MailFile& c, const ReadOptions& options) {
   SalvageFindings findings;
   try {
     std::string bytes;
@@ -158,9 +157,9 @@ int read_past_damage() {
   positions.reserve(findings.messages.size());
   for (const FoundMessage& m : findings.messages) positions.push_back(m.offset + 2);
 
-  free_messages();
+  free_messages(c);
   c.current = nullptr;
-  const int result = read_packed_messages(positions);
+  const int result = read_packed_messages(c, positions, options);
   // The findings are in file order (the list may be sorted already).
   for (Message* m = c.head; m != nullptr; m = m->next) {
     const auto found =

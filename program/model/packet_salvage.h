@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "model/damaged_range.h"
+#include "model/message.h"
+#include "model/read_options.h"
 
 namespace satchel {
 
@@ -50,9 +52,9 @@ std::string damaged_range_text(const DamagedRange& range);
 // "0x0000003A  212 bytes  damage follows": offset, length and why a message is recovered.
 std::string recovered_message_text(const SalvageFindings& findings, const FoundMessage& message);
 
-// Reads the open damaged packet past its damage: the list becomes every message the salvage
-// reader found, those that touch damage marked as recovered, and the ranges are
-// kept with the collection. 0, 8 out of memory, 30 when the file cannot be read again.
-int read_past_damage();
+// Reads the damaged packet open in `file` past its damage: the list becomes every message the
+// salvage reader found, those that touch damage marked as recovered, and the ranges are kept with
+// the file. 0, 8 out of memory, 30 when the file cannot be read again.
+int read_past_damage(MailFile& file, const ReadOptions& options);
 
 }  // namespace satchel

@@ -61,9 +61,9 @@ MessagePreview preview_of_text(std::string_view text) {
   return preview;
 }
 
-MessagePreview message_preview(const Message& message) {
+MessagePreview message_preview(const MailFile& file, const Message& message) {
   std::string text;
-  if (!read_message_text(message, text)) return {};
+  if (!read_message_text(file, message, text)) return {};
   return preview_of_text(text);
 }
 

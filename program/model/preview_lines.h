@@ -31,8 +31,8 @@ void keep_preview_line(MessagePreview& preview, int index, const char* line,
 // off), its lines split and cut as the readers split and cut them.
 MessagePreview preview_of_text(std::string_view text);
 
-// The preview of `message`, its text read by offset from the open packet or from its own
-// file; empty when the text cannot be read.
-MessagePreview message_preview(const Message& message);
+// The preview of `message` of `file`, its text read by offset from the open packet or from its
+// own file; empty when the text cannot be read.
+MessagePreview message_preview(const MailFile& file, const Message& message);
 
 }  // namespace satchel

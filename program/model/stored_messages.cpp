@@ -14,8 +14,6 @@
 #include <new>
 #include <vector>
 
-#include "base/config.h"
-#include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "fido/stored_header.h"
@@ -35,17 +33,17 @@ constexpr std::size_t kNumberKeyBytes = 8;  // a number key (sort_keys.h)
 
 // Fills the fields a stored message takes from its header. Zones and points of a stored
 // message come from its control lines, not its header.
-void fill_from_header(Message& message, const unsigned char* header) {
+void fill_from_header(MailFile& file, Message& message, const unsigned char* header) {
   const bramble::StoredHeader fields = bramble::decode_stored_header(header);
   message.mark = ' ';
-  message.from = keep_text(fields.from);
-  message.to = keep_text(fields.to);
-  message.subject = keep_text(fields.subject);
-  message.date_time = keep_text(fields.date);
-  message.orig = FidoAddress{};
+  message.from = keep_text(file, fields.from);
+  message.to = keep_text(file, fields.to);
+  message.subject = keep_text(file, fields.subject);
+  message.date_time = keep_text(file, fields.date);
+  message.orig = MessageAddress{};
   message.orig.net = fields.orig_net;
   message.orig.node = fields.orig_node;
-  message.dest = FidoAddress{};
+  message.dest = MessageAddress{};
   message.dest.net = fields.dest_net;
   message.dest.node = fields.dest_node;
   message.attributes = fields.attributes;
@@ -81,12 +79,12 @@ std::vector<std::string> find_message_files(const std::string& directory) {
 // Without the quick view only the first line is scanned; the control lines that follow it
 // are looked at only for their character set, so that the addresses stay as that first line
 // gives them.
-void scan_charset_lines(char* buffer, std::FILE* stream) {
+void scan_charset_lines(MessageScan& scan, char* buffer, std::FILE* stream) {
   for (;;) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
     if (buffer[0] != '\x01') break;
-    scan_charset_line(buffer);
+    scan.scan_charset_line(buffer);
     if (terminator == 0 || terminator == FIDOMSG_END_OF_DATA) break;
   }
 }
@@ -95,23 +93,23 @@ void scan_charset_lines(char* buffer, std::FILE* stream) {
 // as far as the fifth line the quick view shows (only the first line without quick view), so
 // that the addresses come from the same lines either way they are shown. The quick view's
 // lines themselves are made when the message is shown.
-void scan_first_lines(Message& message, char* buffer, std::FILE* stream) {
-  const bool quick_view = program_state().quick_view;
+void scan_first_lines(MessageScan& scan, Message& message, char* buffer, std::FILE* stream,
+                      bool quick_view) {
   int preview_count = 0;
   FIDOMSGGETSTRSEEK(stream, 0, 1);
   for (int index = 0;; ++index) {
     char terminator = 0;
     if (FIDOMSGGETSTR(buffer, kLineBufferSize - 1, stream, &terminator) == nullptr) break;
     const bool last = terminator == 0 || terminator == FIDOMSG_END_OF_DATA;
-    scan_control_line(buffer, index, message);
+    scan.scan_line(buffer, index, message);
     if (!quick_view) {
-      if (!last) scan_charset_lines(buffer, stream);
+      if (!last) scan_charset_lines(scan, buffer, stream);
       break;
     }
     if (is_preview_line(index, buffer)) ++preview_count;
     if (last || preview_count == kPreviewLines) break;
   }
-  scan_control_line(nullptr, 0, message);
+  scan.scan_line(nullptr, 0, message);
 }
 
 // The first bytes of the text of a stored message tell its set when no control line the scan
@@ -129,69 +127,68 @@ void choose_stored_charset(Message& message, std::FILE* stream) {
 }
 
 // Loads one file of the directory into the list; false only when memory ran out.
-bool load_directory_entry(const std::string& path, const std::string& name, char* buffer) {
-  MessageCollection& c = collection();
-  if (open_message_file(path) != 0) return true;  // reported; the file is left out
+bool load_directory_entry(MessageScan& scan, const std::string& path, const std::string& name,
+                          char* buffer, bool quick_view) {
+  MailFile& c = scan.file();
+  if (open_message_file(c, path) != 0) return true;  // reported; the file is left out
   if (c.message_count % 5 == 0) user_prompts().scan_progress(c.message_count ? c.message_count : 1);
-  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = last_stored_header();
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = c.stored_header;
   // A file shorter than the header is no stored message: told, and left out like one that
   // cannot be opened.
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
-    close_message_file();
+    close_message_file(c);
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     return true;
   }
-  Message* message = add_message();
+  Message* message = add_message(c);
   if (message == nullptr) {
-    close_message_file();
+    close_message_file(c);
     return false;
   }
-  fill_from_header(*message, header.data());
+  fill_from_header(c, *message, header.data());
   message->text_length = open_file_size(c.stream);
   message->text_offset = stored_message_number(name);
-  message->location_path = keep_text(path);
+  message->location_path = keep_text(c, path);
   c.stored_identities[message] = c.identity;
-  scan_first_lines(*message, buffer, c.stream);
+  scan_first_lines(scan, *message, buffer, c.stream, quick_view);
   if (message->charset == 0) choose_stored_charset(*message, c.stream);
-  close_message_file();
+  close_message_file(c);
   ++c.message_count;
   return true;
 }
 
 // Orders the list by message number and keeps that order as the file order; files with the
 // same number ("1.msg", "01.msg") keep the order the directory gave. Throws std::bad_alloc.
-void sort_by_number() {
-  MessageCollection& c = collection();
-  MessageOrder order = message_order();
+void sort_by_number(MailFile& c) {
+  MessageOrder order = message_order(c);
   sort_by_keys(order, kNumberKeyBytes,
                [](SortKeys& keys, const Message* m) { keys.add_number(m->text_offset); });
-  relink_messages(order);
+  relink_messages(c, order);
   c.file_order = order;
   c.listed_in_file_order = true;
 }
 
-int scan_directory(const std::string& directory, char* buffer) {
+int scan_directory(MailFile& file, const std::string& directory, char* buffer,
+                   const ReadOptions& options) {
+  MessageScan scan(file);
   for (const std::string& name : find_message_files(directory))
-    if (!load_directory_entry(directory + name, name, buffer)) return 8;
-  if (collection().message_count > 0 && live_config().sort_enabled != 0) sort_by_number();
+    if (!load_directory_entry(scan, directory + name, name, buffer, options.quick_view)) return 8;
+  if (file.message_count > 0 && options.number_order) sort_by_number(file);
   return 0;
 }
 
 }  // namespace
 
-std::array<unsigned char, FIDOMSG_HEADER_SIZE>& last_stored_header() {
-  static std::array<unsigned char, FIDOMSG_HEADER_SIZE> header{};
-  return header;
-}
-
-bool stored_file_unchanged(const Message& message, const std::optional<FileIdentity>& now) {
-  const auto& kept = collection().stored_identities;
+bool stored_file_unchanged(const MailFile& file, const Message& message,
+                           const std::optional<FileIdentity>& now) {
+  const auto& kept = file.stored_identities;
   const auto found = kept.find(&message);
   return now && found != kept.end() && found->second == *now;
 }
 
-void keep_stored_identity(const Message& message, const std::optional<FileIdentity>& now) {
-  if (now) collection().stored_identities[&message] = *now;
+void keep_stored_identity(MailFile& file, const Message& message,
+                          const std::optional<FileIdentity>& now) {
+  if (now) file.stored_identities[&message] = *now;
 }
 
 bool has_msg_extension(const char* name) {
@@ -210,64 +207,63 @@ long stored_message_number(const std::string& name) {
   return number;
 }
 
-int load_stored_message(const std::string& path) {
-  MessageCollection& c = collection();
-  program_state().current_kind = FileKind::kStoredMessage;
-  int result = open_message_file(path);
+int load_stored_message(MailFile& c, const std::string& path) {
+  c.kind = FileKind::kStoredMessage;
+  int result = open_message_file(c, path);
   if (result != 0) return result;
-  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = last_stored_header();
+  std::array<unsigned char, FIDOMSG_HEADER_SIZE>& header = c.stored_header;
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
-    close_message_file();
+    close_message_file(c);
     show_error("Error read file '%s'", shorten_path(path, 50).c_str());
     return 30;
   }
   Message loaded;
   try {
-    fill_from_header(loaded, header.data());
+    fill_from_header(c, loaded, header.data());
     loaded.text_length = open_file_size(c.stream);
-    loaded.location_path = keep_text(path);
+    loaded.location_path = keep_text(c, path);
     choose_stored_charset(loaded, c.stream);
   } catch (const std::bad_alloc&) {
-    close_message_file();
+    close_message_file(c);
     return 8;
   }
-  Message* message = add_message();
+  Message* message = add_message(c);
   if (message == nullptr) {
-    close_message_file();
+    close_message_file(c);
     return 8;
   }
   *message = loaded;
   c.stored_identities[message] = c.identity;
   c.message_count = 1;
   c.current = message;
-  close_message_file();
+  close_message_file(c);
   return 0;
 }
 
-int load_stored_message_entry(const std::string& path) {
-  program_state().current_kind = FileKind::kStoredMessage;
+int load_stored_message_entry(MailFile& c, const std::string& path, const ReadOptions& options) {
+  c.kind = FileKind::kStoredMessage;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
   if (!buffer) return 8;
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const unsigned count = collection().message_count;
+  const unsigned count = c.message_count;
   int result = 0;
   try {
-    result = load_directory_entry(path, name, buffer.get()) ? 0 : 8;
+    MessageScan scan(c);
+    result = load_directory_entry(scan, path, name, buffer.get(), options.quick_view) ? 0 : 8;
   } catch (const std::bad_alloc&) {
-    close_message_file();
+    close_message_file(c);
     result = 8;
   }
-  reset_control_line_scan();
-  collection().read_only = false;
-  collection().held_by_other = false;
-  if (result == 0 && collection().message_count == count) result = 110;  // not opened
+  c.read_only = false;
+  c.held_by_other = false;
+  if (result == 0 && c.message_count == count) result = 110;  // not opened
   return result;
 }
 
-int load_message_directory(const std::string& directory) {
-  reset_loaded_file();
-  program_state().current_kind = FileKind::kStoredMessage;
+int load_message_directory(MailFile& c, const std::string& directory, const ReadOptions& options) {
+  reset_loaded_file(c);
+  c.kind = FileKind::kStoredMessage;
   std::string base = directory.empty() ? "./" : directory;
   if (base.back() != '/') base.push_back('/');
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineBufferSize]);
@@ -275,16 +271,15 @@ int load_message_directory(const std::string& directory) {
   user_prompts().scan_begin();
   int result = 0;
   try {
-    result = scan_directory(base, buffer.get());
+    result = scan_directory(c, base, buffer.get(), options);
   } catch (const std::bad_alloc&) {
-    close_message_file();
+    close_message_file(c);
     result = 8;
   }
-  reset_control_line_scan();
   // Each file set the read-only flag as it was opened; the list as a whole is not one file.
-  collection().read_only = false;
-  collection().held_by_other = false;
-  user_prompts().scan_total(collection().message_count);
+  c.read_only = false;
+  c.held_by_other = false;
+  user_prompts().scan_total(c.message_count);
   user_prompts().scan_end();
   return result;
 }

@@ -18,9 +18,9 @@
 #include "model/file_guard.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
 #include "model/packet_header.h"
 #include "model/stored_messages.h"
-#include "operations/message_text.h"
 #include "operations/move_record.h"
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
@@ -32,6 +32,7 @@
 #include "screen/directory_view.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -80,7 +81,7 @@ void clear_marks() {
 // The file whose directory the default target goes to: the packet shown, or the current
 // stored message's own file (a single .msg in the viewer has no list path of its own).
 std::string default_directory_source(const std::string& open_path) {
-  if (source_is_packet()) return open_path;
+  if (source_is_packet(collection())) return open_path;
   const Message* m = list_state().current_message;
   if (m == nullptr) m = collection().head;
   return m != nullptr ? m->location_path : std::string();
@@ -149,7 +150,7 @@ int write_to_target(int kind, std::string& target, const char* title) {
 // may delete files from, and once the chosen ones are known (`chosen`), each must be one this
 // user may delete there (a sticky directory keeps other users' files).
 int check_removable(const std::string& open_path, bool chosen = false) {
-  if (source_is_packet()) return check_packet_rewritable(open_path);
+  if (source_is_packet(collection())) return check_packet_rewritable(open_path);
   std::string checked;
   for (const Message* m = collection().head; m != nullptr; m = m->next) {
     const std::string path = m->location_path;
@@ -170,7 +171,7 @@ int transfer_messages(const std::string& open_path, bool move) {
   // What the Move writes is watched until the source has lost the messages.
   std::optional<TargetWatch> watch;
   if (move) watch.emplace();
-  if (source_is_packet()) offer_header_save(open_path);
+  if (source_is_packet(collection())) offer_header_save(collection(), open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
   const int source = ask_source(name);
@@ -195,7 +196,8 @@ int transfer_messages(const std::string& open_path, bool move) {
   MoveRecord record;
   if (result == 0 && move)
     record.begin(user_cache_directory(),
-                 source_is_packet() ? open_path : directory_of(default_directory_source(open_path)),
+                 source_is_packet(collection()) ? open_path
+                                                : directory_of(default_directory_source(open_path)),
                  target);
   if (result == 0) result = write_to_target(kind, target, title);
   if (result != 0) record.finish();  // the target was left as it was
@@ -203,8 +205,9 @@ int transfer_messages(const std::string& open_path, bool move) {
     result = remove_chosen(open_path);
     if (result == 0) record.finish();
     if (result != 0 && !watch->lost()) {
-      const std::string from =
-          source_is_packet() ? open_path : directory_of(default_directory_source(open_path));
+      const std::string from = source_is_packet(collection())
+                                   ? open_path
+                                   : directory_of(default_directory_source(open_path));
       show_error("The messages were copied to '%s'\nbut not removed from '%s'.",
                  shorten_path(target, 40).c_str(), shorten_path(from, 40).c_str());
     }
@@ -220,7 +223,7 @@ int transfer_messages(const std::string& open_path, bool move) {
 // Takes a message of a directory out of the list and the file-order index; its record goes
 // with the others when the list is freed.
 void drop_message(Message* message) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   auto& order = c.file_order;
   order.erase(std::remove(order.begin(), order.end(), message), order.end());
   Message* previous = nullptr;
@@ -251,7 +254,7 @@ int remove_stored_messages() {
     const std::string path = m->location_path;
     // Only the file that was read goes: another program may have put a new one under its name.
     const bool found = stat(path.c_str(), &info) == 0;
-    if (found && !stored_file_unchanged(*m, identity_of(path))) {
+    if (found && !stored_file_unchanged(collection(), *m, identity_of(path))) {
       if (result == 0)
         show_error("File '%s' was changed by another program.\nIt was not deleted.",
                    shorten_path(path, 50).c_str());
@@ -281,7 +284,7 @@ int remove_stored_messages() {
 int write_packet_target(const std::string& target, int answer) {
   if (answer != kExistingAppend) {
     NewPacketSettings& settings = new_packet_settings();
-    if (source_is_packet()) {
+    if (source_is_packet(collection())) {
       const PacketHeader& header = collection().header;
       settings.orig = packet_orig_address(header);
       settings.dest = packet_dest_address(header);
@@ -295,7 +298,7 @@ int write_packet_target(const std::string& target, int answer) {
 }
 
 int remove_chosen(const std::string& open_path) {
-  if (!source_is_packet()) return remove_stored_messages();
+  if (!source_is_packet(collection())) return remove_stored_messages();
   // Read again whatever happens: a failed rename may have closed the packet.
   program_state().reload_requested = true;
   return rewrite_packet(open_path);
@@ -311,7 +314,7 @@ int move_messages(const std::string& open_path) {
 
 int delete_messages(const std::string& open_path) {
   if (check_removable(open_path) != 0) return 1;
-  if (source_is_packet()) offer_header_save(open_path);
+  if (source_is_packet(collection())) offer_header_save(collection(), open_path);
   blank_key_bar();
   const unsigned marked = count_marked();
   const int source = ask_source("Delete");

@@ -17,7 +17,8 @@
 #include "base/user_prompts.h"
 #include "model/file_guard.h"
 #include "model/message.h"
-#include "operations/message_text.h"
+#include "model/message_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -33,19 +34,19 @@ constexpr const char* kTarget = "Target: ";
 constexpr const char* kCount = "Messages: ";
 
 std::string record_text(const std::string& source, const std::string& target) {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   // The numbers the list shows: a packet's messages counted in file order, a stored
   // message's its own.
   std::unordered_map<const Message*, std::size_t> numbers;
-  if (source_is_packet())
+  if (source_is_packet(collection()))
     for (std::size_t i = 0; i < c.file_order.size(); ++i) numbers[c.file_order[i]] = i + 1;
   std::string lines;
   unsigned count = 0;
   for (const Message* m = c.head; m != nullptr; m = m->next) {
     if (m->mark == ' ') continue;
     ++count;
-    const long number =
-        source_is_packet() ? static_cast<long>(numbers[m]) : static_cast<long>(m->text_offset);
+    const long number = source_is_packet(collection()) ? static_cast<long>(numbers[m])
+                                                       : static_cast<long>(m->text_offset);
     char line[256];
     std::snprintf(line, sizeof line, "%7ld  %-36.36s %-36.36s %.72s\n", number,
                   std::string(m->from).c_str(), std::string(m->to).c_str(),

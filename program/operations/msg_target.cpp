@@ -11,13 +11,14 @@
 #include "fido/stored_header.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
 #include "model/stored_messages.h"
 #include "operations/held_target.h"
-#include "operations/message_text.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -45,10 +46,10 @@ std::array<unsigned char, FIDOMSG_HEADER_SIZE> header_from_record(const Message&
 // NUL. 0 or a reported result.
 int write_stored_message(const Message& message, WorkFile& work) {
   TextRange range;
-  int result = position_message_text(message, &range);
+  int result = position_message_text(collection(), message, &range);
   if (result != 0) return result;
-  const bool packet = source_is_packet();
-  const auto header = packet ? header_from_record(message) : last_stored_header();
+  const bool packet = source_is_packet(collection());
+  const auto header = packet ? header_from_record(message) : collection().stored_header;
   std::FILE* out = work.stream();
   if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) result = 29;
   if (result == 0)
@@ -57,7 +58,7 @@ int write_stored_message(const Message& message, WorkFile& work) {
                         packet ? TextRange{message.text_offset, message.text_length} : range, out);
   if (result == 0 && std::fputc(0, out) == EOF) result = 29;
   const int error = errno;
-  if (!packet) close_message_file();
+  if (!packet) close_message_file(collection());
   if (result == 30) {
     show_error("Error read file '%s'",
                shorten_path(packet ? collection().path : message.location_path, 50).c_str());

@@ -17,15 +17,17 @@
 #include "base/version.h"
 #include "model/message.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
+#include "model/packed_message_writer.h"
 #include "operations/held_target.h"
-#include "operations/message_text.h"
 #include "operations/new_packet_settings.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_append.h"
-#include "operations/text_lines.h"
+#include "model/text_lines.h"
 #include "operations/work_file.h"
 #include "operations/written_targets.h"
+#include "screen/open_file.h"
 #include "util/little_endian.h"
 
 namespace satchel {
@@ -39,12 +41,7 @@ using namespace packet_field;
 //  12 date and time, 20 bytes NUL-padded
 // then the to-name, from-name, subject and text, each ended by a NUL.
 constexpr std::size_t kPackedFixedSize = 34;  // with the separator
-constexpr std::size_t kDateSize = 20;
-// A name field of a packet holds 36 bytes with its NUL, the subject 72.
-constexpr std::size_t kPacketNameKeep = 35;
-constexpr std::size_t kPacketSubjectKeep = 71;
 constexpr char kEndWord[2] = {0, 0};
-constexpr char kSeparator[2] = {2, 0};
 
 enum Failure { kNone = 0, kWriteFault = 29, kReadFault = 30 };
 
@@ -54,70 +51,6 @@ bool chosen_for(const Message& message, PacketMode mode) {
 
 bool put(std::FILE* out, const void* data, std::size_t size) {
   return std::fwrite(data, 1, size, out) == size;
-}
-
-bool put_text(std::FILE* out, const std::string& text, std::size_t keep) {
-  const std::string field = text.substr(0, std::min(keep, std::strlen(text.c_str())));
-  return put(out, field.c_str(), field.size() + 1);  // with its NUL
-}
-
-// A message of the open packet exactly as it stands there: the separator word 2 (a message
-// read past damage may have had a broken one), the rest through its text, then the NUL that
-// ends it (supplied when the file ended inside the text).
-Failure copy_packed_message(const Message& message, std::FILE* out) {
-  std::FILE* in = collection().stream;
-  const long start = message.location;
-  const long end = message.text_offset + message.text_length;
-  if (in == nullptr || start < 2 || end < start) return kReadFault;
-  if (!put(out, kSeparator, sizeof kSeparator)) return kWriteFault;
-  if (!copy_bytes(in, start, end - start, out)) return std::ferror(out) ? kWriteFault : kReadFault;
-  return put(out, "", 1) ? kNone : kWriteFault;
-}
-
-// A stored message as a packed message: the fixed fields and names from its record, each text
-// line ended by one CR, the last piece as it is, then the NUL.
-Failure convert_stored_message(const Message& message, const TextRange& range, std::FILE* out) {
-  unsigned char fixed[kPackedFixedSize] = {};
-  bramble::put_le16(fixed + 0, 2);
-  bramble::put_le16(fixed + 2, message.orig.node);
-  bramble::put_le16(fixed + 4, message.dest.node);
-  bramble::put_le16(fixed + 6, message.orig.net);
-  bramble::put_le16(fixed + 8, message.dest.net);
-  bramble::put_le16(fixed + 10, message.attributes);
-  std::memcpy(fixed + 14, message.date_time.data(), std::min(message.date_time.size(), kDateSize));
-  if (!put(out, fixed, sizeof fixed) || !put_text(out, message.to, kPacketNameKeep) ||
-      !put_text(out, message.from, kPacketNameKeep) ||
-      !put_text(out, message.subject, kPacketSubjectKeep))
-    return kWriteFault;
-  TextLines lines(collection().stream, range.start, range.limit);
-  std::string line;
-  char terminator = 0;
-  while (lines.next(line, terminator)) {
-    if (!put(out, line.data(), line.size())) return kWriteFault;
-    if (terminator != '\r' && terminator != '\n') break;
-    if (!put(out, "\r", 1)) return kWriteFault;
-  }
-  if (lines.read_error()) return kReadFault;
-  return put(out, "", 1) ? kNone : kWriteFault;
-}
-
-// Writes one message; a stored message's file is opened and closed again. 0, 29, 30 (to be
-// reported with `failed_path`), or the result of reaching the stored message, which was
-// reported there (`reported` set).
-int write_one_message(const Message& message, std::FILE* out, std::string& failed_path,
-                      bool& reported) {
-  if (source_is_packet()) {
-    failed_path = collection().path;
-    return copy_packed_message(message, out);
-  }
-  TextRange range;
-  int result = position_message_text(message, &range);
-  reported = result != 0;
-  if (result != 0) return result;
-  failed_path = message.location_path;
-  result = convert_stored_message(message, range, out);
-  close_message_file();
-  return result;
 }
 
 long file_size(std::FILE* stream) {
@@ -158,8 +91,8 @@ int write_header(PacketMode mode, std::FILE* out) {
 // names; and a rewrite of a packet whose scan stopped before the end of the file would drop
 // what no message holds. A missing end word or a last text cut off by the end loses nothing.
 bool source_damaged_for(PacketMode mode) {
-  const MessageCollection& c = collection();
-  if (!source_is_packet() || !c.packet_damaged) return false;
+  const MailFile& c = collection();
+  if (!source_is_packet(collection()) || !c.packet_damaged) return false;
   if (mode == PacketMode::kUnmarked)
     return c.salvaged || c.cut_before_text != nullptr || file_size(c.stream) > scanned_end();
   return c.cut_before_text != nullptr && chosen_for(*c.cut_before_text, mode);
@@ -190,7 +123,7 @@ std::vector<const Message*> messages_to_write(PacketMode mode) {
   std::vector<const Message*> chosen;
   for (const Message* m = collection().head; m != nullptr; m = m->next)
     if (chosen_for(*m, mode)) chosen.push_back(m);
-  if (mode == PacketMode::kUnmarked && source_is_packet())
+  if (mode == PacketMode::kUnmarked && source_is_packet(collection()))
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const Message* a, const Message* b) { return a->location < b->location; });
   return chosen;
@@ -205,7 +138,7 @@ int write_messages(PacketMode mode, std::FILE* out, const std::string& target) {
   bool reported = false;
   for (const Message* m : messages_to_write(mode)) {
     show_progress(written++);
-    result = write_one_message(*m, out, failed_path, reported);
+    result = write_packed_message(collection(), *m, out, failed_path, reported);
     if (result != kNone) {
       error = errno;
       break;
@@ -398,15 +331,16 @@ int write_new_packet(const std::string& target, const PacketHeader& header,
 }
 
 int check_packet_rewritable(const std::string& path) {
-  MessageCollection& c = collection();
+  MailFile& c = collection();
   if (c.read_only) {
-    show_error("%s\nMessages can't be moved or deleted.", read_only_text(path).c_str());
+    show_error("%s\nMessages can't be moved or deleted.",
+               read_only_text(collection(), path).c_str());
     return 1;
   }
   // Read past its damage, a packet holds damaged ranges between its messages: a rewrite would
   // drop them.
   if (refuse_damaged_source(PacketMode::kUnmarked, path)) return 1;
-  if (check_open_file_unchanged() != 0) {
+  if (check_open_file_unchanged(collection()) != 0) {
     program_state().reload_requested = true;  // the list shows what is no longer there
     return 1;
   }
@@ -435,8 +369,8 @@ int rewrite_packet(const std::string& path) {
   if (check_written_targets(path) != 0) return 1;
   // The old packet stays open, and locked, until the new one is in its place.
   result = work.commit(&collection().identity);
-  close_message_file();
-  if (result == 0) program_state().packet_rewritten = true;
+  close_message_file(collection());
+  if (result == 0) collection().packet_rewritten = true;
   return result;
 }
 

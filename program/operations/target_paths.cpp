@@ -16,6 +16,7 @@
 #include "model/message.h"
 #include "model/stored_messages.h"
 #include "operations/save_dialogs.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -148,8 +149,8 @@ bool file_exists(const std::string& path) {
 bool is_loaded_file(const std::string& path) {
   struct stat target {};
   if (stat(path.c_str(), &target) != 0) return false;
-  const MessageCollection& c = collection();
-  if (program_state().current_kind == FileKind::kPacket) return same_file(target, c.path);
+  const MailFile& c = collection();
+  if (collection().kind == FileKind::kPacket) return same_file(target, c.path);
   for (const Message* m = c.head; m != nullptr; m = m->next)
     if (same_file(target, m->location_path)) return true;
   return false;

@@ -9,13 +9,14 @@
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message_file.h"
+#include "model/message_text.h"
 #include "operations/held_target.h"
-#include "operations/message_text.h"
 #include "operations/progress_display.h"
 #include "operations/save_dialogs.h"
 #include "operations/target_append.h"
-#include "operations/text_lines.h"
+#include "model/text_lines.h"
 #include "operations/work_file.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -53,12 +54,12 @@ int write_text_messages(std::FILE* out, const std::string& target) {
     if (m->mark == ' ') continue;
     show_progress(written++);
     TextRange range;
-    result = position_message_text(*m, &range);
+    result = position_message_text(collection(), *m, &range);
     if (result != 0) break;  // reported
-    if (!source_is_packet()) failed = m->location_path;
+    if (!source_is_packet(collection())) failed = m->location_path;
     result = write_text_message(*m, range, out);
     const int error = errno;
-    if (!source_is_packet()) close_message_file();
+    if (!source_is_packet(collection())) close_message_file(collection());
     if (result == 30) show_error("Error read file '%s'", shorten_path(failed, 50).c_str());
     if (result == 29)
       show_error("Error write to file '%s':\n%s", shorten_path(target, 50).c_str(),

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/message.h"
-#include "operations/message_text.h"
+#include "model/message_text.h"
 
 namespace satchel {
 

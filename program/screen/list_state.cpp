@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen/screen_text.h"
 
 namespace satchel {
@@ -18,10 +19,10 @@ ListState& list_state() {
 
 void refresh_list_rows() {
   ListState& list = list_state();
-  list.rows = message_order();
+  list.rows = message_order(collection());
   // A packet's rows are numbered 1, 2, 3 ...; a directory's by the messages' own numbers.
   unsigned long largest = list.rows.size();
-  if (program_state().current_kind != FileKind::kPacket) {
+  if (collection().kind != FileKind::kPacket) {
     largest = 0;
     for (const Message* message : list.rows)
       largest = std::max(largest, static_cast<unsigned long>(std::max(message->text_offset, 0L)));

@@ -10,6 +10,7 @@
 #include "model/message.h"
 #include "screen/charset_settings.h"
 #include "screen/clipped_text.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -61,7 +62,7 @@ void put_frame_marker(int window, int side, int position, bool on, char open,
 }
 
 void put_file_markers(int window, int client_width) {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   put_frame_marker(window, 0, 2, c.packet_damaged, kRightTee, "b", kLeftTee, 4, kSingleHorizontal);
   put_frame_marker(window, 0, client_width - 4, c.read_only, kRightTee, "ro", kLeftTee, 4,
                    kSingleHorizontal);

@@ -22,6 +22,7 @@
 #include "model/message_file.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 
@@ -45,7 +46,9 @@ int open_stored_message(const std::string& file_name) {
 // Every stored message of a directory, shown as a message list.
 int open_message_directory(const std::string& directory) {
   clear_list_screen();
-  int result = load_message_directory(directory);
+  // A new list: what asked to reload the old one is done with.
+  program_state().reload_requested = false;
+  int result = load_message_directory(collection(), directory, configured_read_options());
   if (result != 0) return result;
   if (collection().message_count == 0) {
     show_error("No messages in '%s'", shorten_path(directory, 50).c_str());
@@ -62,7 +65,7 @@ bool is_directory(const std::string& path) {
 
 int open_packet(const std::string& file_name) {
   reset_file_state();
-  int result = read_packet(file_name);
+  int result = read_packet(collection(), file_name, configured_read_options());
   if (result != 0) return result;
   result = run_message_list(file_name);
   return result == BRAMBLE_NO_MEMORY ? BRAMBLE_NO_MEMORY : 0;
@@ -70,7 +73,7 @@ int open_packet(const std::string& file_name) {
 
 void out_of_memory() {
   program_state().choose_file_requested = true;
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   show_error("Not enough memory.");
 }
@@ -82,9 +85,8 @@ int open_file(const std::string& file_name) {
   int32_t kind = 0;
   int result = FGETFILETYPE(file_name.c_str(), &kind);
   if (result != 0) return result;
-  ProgramState& state = program_state();
-  state.current_kind = static_cast<FileKind>(kind);
-  switch (state.current_kind) {
+  collection().kind = static_cast<FileKind>(kind);
+  switch (collection().kind) {
     case FileKind::kStoredMessage:
       return open_stored_message(file_name);
     case FileKind::kPacket:
@@ -93,7 +95,7 @@ int open_file(const std::string& file_name) {
     case FileKind::kArj:
     case FileKind::kLha:
     case FileKind::kRar:
-      return open_archive(file_name, state.current_kind);
+      return open_archive(file_name, collection().kind);
     case FileKind::kOther:
       break;
   }
@@ -124,7 +126,7 @@ int run_browse_loop(const std::string& file_name) {
     }
     state.choose_file_requested = false;
     state.reload_requested = false;
-    state.header_changed = false;
+    collection().header_changed = false;
     result = open_file(name);
     if (result == BRAMBLE_NO_MEMORY) out_of_memory();
     if (!state.reload_requested && !browser_mode && !state.choose_file_requested) break;

@@ -18,10 +18,11 @@
 #include "base/user_prompts.h"
 #include "bramble.h"
 #include "model/message_sort.h"
-#include "operations/move_record.h"
 #include "model/undeclared_charset.h"
+#include "operations/move_record.h"
 #include "screen/main_screen.h"
 #include "screen/message_boxes.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 #include "startup/command_line.h"
 #include "startup/open_check.h"
@@ -52,7 +53,7 @@ void read_settings(const CommandLine& line, const std::string& program_directory
 int run_satchel(int argc, const char* const* argv) {
   ProgramState& state = program_state();
   state.config_path.clear();
-  state.header_changed = false;
+  collection().header_changed = false;
   state.quit_requested = false;
 
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

@@ -27,6 +27,7 @@
 #include "model/message.h"
 #include "model/message_file.h"
 #include "model/message_search.h"
+#include "model/message_sort.h"
 #include "model/packet_header.h"
 #include "model/packet_reader.h"
 #include "model/stored_messages.h"
@@ -92,9 +93,9 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 // The text bytes of a message, up to its NUL (none when they cannot be read).
-std::string message_text(const Message& message) {
+std::string message_text(const MailFile& file, const Message& message) {
   std::string text;
-  if (!read_message_text(message, text)) text.clear();
+  if (!read_message_text(file, message, text)) text.clear();
   return text;
 }
 
@@ -112,8 +113,8 @@ std::string area_text(const Message& message, int charset) {
   return message.area ? decode(charset, *message.area) : std::string("<Netmail>");
 }
 
-void print_packet_header(const std::string& path) {
-  const PacketHeader& h = collection().header;
+void print_packet_header(const MailFile& file, const std::string& path) {
+  const PacketHeader& h = file.header;
   std::printf("Packet: %s\n", path.c_str());
   std::printf("Type: %s\n", packet_type_name(h));
   std::printf("From: %s\n", address_text(packet_orig_address(h)).c_str());
@@ -124,7 +125,7 @@ void print_packet_header(const std::string& path) {
               h.word(packet_field::kSecond));
   print_field("Password", decode(run_charset(), packet_password(h)));
   std::printf("Product: %04X\n", packet_product_code(h));
-  std::printf("Messages: %u\n", collection().message_count);
+  std::printf("Messages: %u\n", file.message_count);
 }
 
 // The number a message is written with: its place in a packet, its own number in a
@@ -134,15 +135,16 @@ unsigned message_number(unsigned place, const Message& message) {
 }
 
 // `first`: nothing was written before, so no blank line leads.
-void write_message(unsigned number, Message message, bool first) {
-  const std::string text = message_text(message);
+void write_message(MailFile& file, unsigned number, Message message, bool first) {
+  const std::string text = message_text(file, message);
   const int charset = decoded_charset(message, run_charset());
   const std::vector<std::string> lines = split_lines(text);
   if (!message.location_path.empty()) {
     // A directory scan read only the first lines: the addresses take the whole text.
+    MessageScan scan(file);
     int index = 0;
-    for (const std::string& line : lines) scan_control_line(line.c_str(), index++, message);
-    scan_control_line(nullptr, 0, message);
+    for (const std::string& line : lines) scan.scan_line(line.c_str(), index++, message);
+    scan.scan_line(nullptr, 0, message);
   }
   std::string attributes = attribute_abbreviations(message.attributes);
   while (!attributes.empty() && attributes.back() == ' ') attributes.pop_back();
@@ -240,27 +242,28 @@ bool is_directory(const std::string& path) {
 }
 
 // A single stored message: its header must be whole, as for the viewer.
-int load_single_stored_message(const std::string& path) {
+int load_single_stored_message(MailFile& file, const std::string& path,
+                               const ReadOptions& options) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || info.st_size < static_cast<off_t>(FIDOMSG_HEADER_SIZE)) {
     show_error("Error read file '%s'", path.c_str());
     return 30;
   }
-  return load_stored_message_entry(path);
+  return load_stored_message_entry(file, path, options);
 }
 
 // Loads `path` by its kind: the reader's result, or -1 when it is no kind this mode writes.
-int load(const std::string& path, bool& packet) {
+int load(MailFile& file, const std::string& path, const ReadOptions& options, bool& packet) {
   packet = false;
-  if (is_directory(path)) return load_message_directory(path);
+  if (is_directory(path)) return load_message_directory(file, path, options);
   int32_t kind = 0;
   if (FGETFILETYPE(path.c_str(), &kind) != 0) return 110;
   switch (static_cast<FileKind>(kind)) {
     case FileKind::kStoredMessage:
-      return load_single_stored_message(path);
+      return load_single_stored_message(file, path, options);
     case FileKind::kPacket:
       packet = true;
-      return read_packet(path);
+      return read_packet(file, path, options);
     default:
       break;
   }
@@ -268,7 +271,7 @@ int load(const std::string& path, bool& packet) {
   // packet, any other header the reader refuses.
   if (path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".pkt") == 0) {
     packet = true;
-    return read_packet(path);
+    return read_packet(file, path, options);
   }
   std::fprintf(stderr, "satchel: '%s' is not a packet, a stored message or a message directory\n",
                path.c_str());
@@ -299,19 +302,27 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
   UserPrompts* previous = set_user_prompts(&prompts);
   load_defaults(live_config());
   program_state().quick_view = false;
+  // The file read here is this mode's own.
+  MailFile c;
+  ReadOptions options;
+  options.quick_view = false;
+  const bool sort_enabled = live_config().sort_enabled != 0;
+  if (sort_enabled && live_config().message_sort != 0)
+    options.sort = sort_choice_of(live_config().message_sort);
+  options.number_order = sort_enabled;
+  options.code_page = WGETCODEPAGE();
 
   bool packet = false;
-  int result = load(path, packet);
-  MessageCollection& c = collection();
+  int result = load(c, path, options, packet);
   int exit_code = kExitOk;
   if (result != 0) {
     // Nothing was read: the file could not be opened, or its header is no packet's or
     // stored message's (a reader's message says which).
     exit_code = kExitCannotRead;
   } else {
-    if (packet && style == DumpStyle::kFull) print_packet_header(path);
+    if (packet && style == DumpStyle::kFull) print_packet_header(c, path);
     // The file order as it stands: a copy would be as much fresh memory again.
-    const MessageOrder listed = c.file_order.empty() ? message_order() : MessageOrder();
+    const MessageOrder listed = c.file_order.empty() ? message_order(c) : MessageOrder();
     const MessageOrder& order = c.file_order.empty() ? listed : c.file_order;
     // As F7 finds by default: case ignored, the header fields and the text.
     const TextMatcher matcher = find_text != nullptr
@@ -322,10 +333,10 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
     for (const Message* message : order) {
       ++number;
       if (find_text != nullptr &&
-          !message_holds(*message, matcher, SearchPlace::kHeaderAndText, run_charset()))
+          !message_holds(c, *message, matcher, SearchPlace::kHeaderAndText, run_charset()))
         continue;
       if (style == DumpStyle::kFull)
-        write_message(message_number(number, *message), *message, !packet && number == 1);
+        write_message(c, message_number(number, *message), *message, !packet && number == 1);
       else
         list.row(message_number(number, *message), *message);
     }
@@ -334,8 +345,8 @@ int run_text_dump(const std::string& path, DumpStyle style, const std::string* f
   }
   std::fflush(stdout);
   write_reports(prompts.reports);
-  close_message_file();
-  free_messages();
+  close_message_file(c);
+  free_messages(c);
   set_user_prompts(previous);
   return exit_code;
 }

@@ -36,6 +36,7 @@
 #include "operations/packet_writer.h"
 #include "operations/target_paths.h"
 #include "operations/work_file.h"
+#include "screen/open_file.h"
 #include "startup/open_check.h"
 
 namespace satchel {
@@ -151,16 +152,17 @@ RepliedMessage load_replied(const std::string& value) {
   int result = 0;
   bool single = false;  // one stored message: 1 names it too
   if (is_directory(path)) {
-    result = load_message_directory(path);
+    result = load_message_directory(collection(), path, configured_read_options());
   } else {
     int32_t kind = 0;
     single = FGETFILETYPE(path.c_str(), &kind) == 0 &&
              static_cast<FileKind>(kind) == FileKind::kStoredMessage;
-    result = single ? load_stored_message_entry(path) : read_packet(path);
+    result = single ? load_stored_message_entry(collection(), path, configured_read_options())
+                    : read_packet(collection(), path, configured_read_options());
   }
   if (result != 0) refuse("--reply-to", std::string("'") + path + "' holds no messages to answer");
-  const MessageOrder order = collection().file_order.empty() ? message_order()
-                                                              : collection().file_order;
+  const MessageOrder order =
+      collection().file_order.empty() ? message_order(collection()) : collection().file_order;
   unsigned place = 0;
   for (const Message* m : order) {
     ++place;
@@ -169,20 +171,21 @@ RepliedMessage load_replied(const std::string& value) {
     if (shown != number && !(single && number == 1)) continue;
     Message record = *m;
     std::string text;
-    if (!read_message_text(record, text))
+    if (!read_message_text(collection(), record, text))
       refuse("--reply-to", std::string("message ") + std::to_string(number) + " of '" + path +
                                "' cannot be read");
     if (!record.location_path.empty()) {
       // A directory scan read only the first lines: the addresses take the whole text.
+      MessageScan scan(collection());
       std::size_t start = 0;
       int index = 0;
       while (start < text.size()) {
         std::size_t stop = text.find_first_of("\r\n", start);
         if (stop == std::string::npos) stop = text.size();
-        scan_control_line(text.substr(start, stop - start).c_str(), index++, record);
+        scan.scan_line(text.substr(start, stop - start).c_str(), index++, record);
         start = stop + 1;
       }
-      scan_control_line(nullptr, 0, record);
+      scan.scan_line(nullptr, 0, record);
     }
     return replied_message(record, text, WGETCODEPAGE());
   }
@@ -259,8 +262,8 @@ Plan plan_message(const WriteOptions& options) {
   if (options.has("--reply-to")) {
     const RepliedMessage original = load_replied(options.get("--reply-to"));
     quote = start_reply(original, h, plan.settings);
-    close_message_file();
-    free_messages();
+    close_message_file(collection());
+    free_messages(collection());
   }
   if (options.has("--to")) h.to = options.get("--to");
   if (options.has("--subject")) h.subject = options.get("--subject");
@@ -385,8 +388,8 @@ int run_write(const std::vector<std::string>& arguments) {
     std::fputs("satchel: Not enough memory.\n", stderr);
     code = kWriteExitNotWritten;
   }
-  close_message_file();
-  free_messages();
+  close_message_file(collection());
+  free_messages(collection());
   std::fflush(stdout);
   set_user_prompts(previous);
   return code;

@@ -14,6 +14,7 @@
 #include "model/attribute_write.h"
 #include "model/stored_messages.h"
 #include "pty_terminal.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
   const std::string before = test_files::read_file(path);
   Message& second = *messages()[1];
   second.attributes = 0x1234;
-  ASSERT_EQ(0, write_message_attributes(second));
+  ASSERT_EQ(0, write_message_attributes(collection(), second));
   std::string after = test_files::read_file(path);  // flushed: readable at once
   EXPECT_EQ('\x34', after[static_cast<std::size_t>(second.location) + 8]);
   EXPECT_EQ('\x12', after[static_cast<std::size_t>(second.location) + 9]);
@@ -75,10 +76,10 @@ TEST_F(PacketFixture, AttributeWriteLandsInTheFixedHeaderOrIsRefused) {
 
   second.attributes = 0;
   collection().read_only = true;
-  EXPECT_EQ(1, write_message_attributes(second));
+  EXPECT_EQ(1, write_message_attributes(collection(), second));
   collection().read_only = false;
   collection().packet_damaged = true;
-  EXPECT_EQ(1, write_message_attributes(second));
+  EXPECT_EQ(1, write_message_attributes(collection(), second));
   ASSERT_EQ(2u, prompts.errors.size());
   EXPECT_EQ("File '" + path + "' is read-only.\nAttributes not written.", prompts.errors[0]);
   EXPECT_EQ("Packet '" + path + "' is damaged.\nAttributes not written.", prompts.errors[1]);
@@ -136,9 +137,9 @@ class AttributeTerminal : public PacketFixture {
   }
   // The attribute word of the second message, as the reader finds it in the file.
   std::uint16_t packed_attributes(const std::string& file) {
-    EXPECT_EQ(0, read_packet(file));
+    EXPECT_EQ(0, read_packet(collection(), file, configured_read_options()));
     std::uint16_t word = messages().size() > 1 ? messages()[1]->attributes : 0xDEAD;
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     return word;
   }
@@ -301,7 +302,8 @@ TEST_F(AttributeTerminal, CrashmailTossesThePrivateNetmail) {
   quit();
 
   ASSERT_EQ(0, run_crashmail(dir.path(), {"2:201/330", "2:201/329.7", "", ""}, "TOSS"));
-  ASSERT_EQ(0, load_message_directory(dir.file("netmail")));
+  ASSERT_EQ(0,
+            load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   EXPECT_EQ("Secret", collection().head->subject);
   EXPECT_EQ(0x0001, collection().head->attributes & 0x0001);

@@ -9,6 +9,7 @@
 #include "../model/packet_fixture.h"
 #include "browser/header_editor.h"
 #include "model/stored_messages.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -53,13 +54,13 @@ TEST_F(HeaderInterop, EditedHeaderIsTossedUnderItsNewPasswordAndAddresses) {
   for (const auto& entry : fs::directory_iterator(dir.file("made"))) packet = entry.path();
   ASSERT_FALSE(packet.empty());
 
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   FidoAddress orig{21, 1, 3, 0, ""};
   FidoAddress dest{21, 1, 1, 0, ""};
   ASSERT_TRUE(apply_header_edit(collection().header, orig, dest, "NEWPW"));
-  program_state().header_changed = true;
-  ASSERT_EQ(0, write_packet_header(packet));
-  close_message_file();
+  collection().header_changed = true;
+  ASSERT_EQ(0, write_packet_header(collection(), packet));
+  close_message_file(collection());
 
   EXPECT_EQ(1, toss("right", packet, "NEWPW"));
   EXPECT_EQ(-1, toss("wrong", packet, "OLDPW"));

@@ -10,6 +10,7 @@
 #include "encoded_text.h"
 #include "model/message.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -25,22 +26,22 @@ class Criteria : public ::testing::Test {
     add("Jane Doe", "Sysop", "Netmail", "", "3:33/45", "3:33/44");
   }
   void TearDown() override {
-    free_messages();
+    free_messages(collection());
     selection_criteria() = SelectionCriteria{};
     list_state().marked_count = 0;
   }
   void add(const char* from, const char* to, const char* subject, const char* area,
            const char* orig, const char* dest) {
-    Message* m = add_message();
-    m->from = keep_text(from);
-    m->to = keep_text(to);
-    m->subject = keep_text(subject);
-    if (*area != '\0') m->area = keep_text(area);
+    Message* m = add_message(collection());
+    m->from = keep_text(collection(), from);
+    m->to = keep_text(collection(), to);
+    m->subject = keep_text(collection(), subject);
+    if (*area != '\0') m->area = keep_text(collection(), area);
     FidoAddress address{};
     FIDOSTR2ADDR(orig, &address, nullptr);
-    m->orig = address;
+    m->orig.assign(collection(), address);
     FIDOSTR2ADDR(dest, &address, nullptr);
-    m->dest = address;
+    m->dest.assign(collection(), address);
     ++collection().message_count;
   }
   std::string marks() const {
@@ -173,7 +174,7 @@ TEST_F(Criteria, ValuesForTheLists) {
 // once; a criterion (UTF-8) matches each message's decoded name, capitals folded as Find
 // folds them unless case matters.
 TEST_F(Criteria, NamesInEveryCharacterSet) {
-  free_messages();
+  free_messages(collection());
   const struct {
     const char* utf8;
     const char* converter;

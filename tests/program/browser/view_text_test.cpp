@@ -131,7 +131,7 @@ TEST_F(ViewText, ScanningAgainCompletesTheAddresses) {
   refresh_list_rows();
   Message* message = message_at(0);
   ASSERT_NE(message, nullptr);
-  message->orig = FidoAddress{};
+  message->orig = MessageAddress{};
   list_state().current_message = message;
   ASSERT_EQ(load_view_text(true, 79), 0);
   EXPECT_EQ(message->orig.zone, 3);

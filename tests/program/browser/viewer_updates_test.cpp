@@ -14,6 +14,7 @@
 #include "recording_prompts.h"
 #include "screen/list_state.h"
 #include "screen/main_screen.h"
+#include "screen/open_file.h"
 #include "screen_fixture.h"
 #include "startup/browse_loop.h"
 #include "temp_dir.h"
@@ -30,6 +31,8 @@ class ViewerUpdates : public test_screen::ScreenTest {
     ScreenTest::SetUp();
     load_defaults(live_config());
     program_state() = ProgramState{};
+    collection().kind = FileKind::kOther;
+    collection().header_changed = false;
     reset_file_state();
     build_main_screen(live_config(), true);
     PacketPlan plan;
@@ -41,16 +44,18 @@ class ViewerUpdates : public test_screen::ScreenTest {
     }
     path = dir.file("mail.pkt");
     test_files::write_file(path, test_packets::build_packet(plan));
-    ASSERT_EQ(read_packet(path), 0);
+    ASSERT_EQ(read_packet(collection(), path, configured_read_options()), 0);
     refresh_list_rows();
     list_state().list_path = path;
   }
   void TearDown() override {
     free_view_text();
     list_state() = ListState{};
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     program_state() = ProgramState{};
+    collection().kind = FileKind::kOther;
+    collection().header_changed = false;
     ScreenTest::TearDown();
   }
 

@@ -9,6 +9,7 @@
 
 using namespace std::string_literals;
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_packets::MessageFields;
@@ -270,7 +271,7 @@ TEST_F(PacketFixture, AddressesAreCompletedFromControlLinesAndThePacket) {
         EXPECT_EQ(row.area, message->area.value_or(""));
       }
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }

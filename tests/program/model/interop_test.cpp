@@ -8,6 +8,7 @@
 #include "model/control_lines.h"
 #include "model/preview_lines.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 #include "test_paths.h"
 
 using namespace satchel;
@@ -42,7 +43,7 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
       crashwrite("echo",
                  "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 2:201/330 "
                  "SUBJECT 'Test subj' AREA TEST.AREA ORIGIN 'My BBS' PASSWORD secret");
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_FALSE(collection().packet_damaged);
   const PacketHeader& header = collection().header;
@@ -60,7 +61,7 @@ TEST_F(CrashwriteTest, EchomailLoadsWithItsFields) {
   EXPECT_EQ("TEST.AREA", m.area.value_or("<none>"));
   EXPECT_EQ("2:201/329.7", address_text(m.orig));
   EXPECT_EQ("2:201/330", address_text(m.dest));
-  const MessagePreview preview = message_preview(m);
+  const MessagePreview preview = message_preview(collection(), m);
   ASSERT_EQ(4, preview.count);
   EXPECT_EQ("Hello world", preview.lines[0]);
   EXPECT_EQ("Second line", preview.lines[1]);
@@ -79,7 +80,7 @@ TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
       crashwrite("net",
                  "FROMNAME 'John Doe' FROMADDR 2:201/329.7 TONAME 'Jane Roe' TOADDR 1:2/3.4 "
                  "SUBJECT 'Netmail subj'");
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   ASSERT_EQ(1u, collection().message_count);
   const Message& m = *collection().head;
@@ -88,7 +89,7 @@ TEST_F(CrashwriteTest, NetmailLoadsWithItsFields) {
   EXPECT_EQ(0x0001, m.attributes);                 // private
   EXPECT_EQ("2:201/329.7", address_text(m.orig));  // MSGID
   EXPECT_EQ("1:2/3.4", address_text(m.dest));      // INTL zone, TOPT point
-  const MessagePreview preview = message_preview(m);
+  const MessagePreview preview = message_preview(collection(), m);
   EXPECT_EQ(2, preview.count);
 }
 
@@ -132,7 +133,7 @@ TEST_F(FixtureTest, BbsTosserEchomail) {
                          "--- Mystic BBS v1.12 A45 2020/02/18 (Windows/64)",
                          " * Origin: My Origin (21:1/2)", "SEEN-BY: 1/1 2"};
   const int kinds[] = {kLineText, kLineText, kLineClosing, kLineClosing, kLineSeenBy};
-  const MessagePreview preview = message_preview(m);
+  const MessagePreview preview = message_preview(collection(), m);
   ASSERT_EQ(5, preview.count);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(lines[i], preview.lines[i]);
@@ -151,7 +152,7 @@ TEST_F(FixtureTest, BbsTosserThreeEchomails) {
     EXPECT_EQ("21:1/2", address_text(list[i]->orig));
     EXPECT_EQ("TEST", list[i]->area.value_or(""));
   }
-  const MessagePreview preview = message_preview(*list[2]);
+  const MessagePreview preview = message_preview(collection(), *list[2]);
   EXPECT_EQ("This", preview.lines[0]);
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/preview_lines.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_packets::MessageFields;
@@ -17,19 +18,19 @@ namespace {
 
 // Everything the list and the viewer take from the loaded collection, as text.
 std::string loaded_state(const test_prompts::RecordingPrompts& prompts) {
-  const MessageCollection& c = collection();
+  const MailFile& c = collection();
   std::ostringstream out;
   out << "count " << c.message_count << " damaged " << c.packet_damaged << " tell "
       << std::ftell(c.stream) << " reader " << FIDOMSGGETSTRTELL() << "\n";
   for (const std::string& error : prompts.errors) out << "error " << error << "\n";
   unsigned index = 0;
-  for (const Message* m : message_order()) {
+  for (const Message* m : message_order(collection())) {
     if (m == c.cut_before_text) out << "cut before text:\n";
     out << index++ << " @" << m->location << " text " << m->text_offset << "+" << m->text_length
         << " attr " << m->attributes << " charset " << m->charset << " [" << m->to << "|" << m->from
         << "|" << m->subject << "|" << m->date_time << "] area " << m->area.value_or("(none)")
         << " " << address_text(m->orig) << " -> " << address_text(m->dest) << "\n";
-    const MessagePreview preview = message_preview(*m);
+    const MessagePreview preview = message_preview(collection(), *m);
     for (int line = 0; line < preview.count; ++line)
       out << "  " << int(preview.kinds[line]) << " " << preview.lines[line] << "\n";
   }
@@ -148,24 +149,17 @@ std::vector<SplitCase> split_cases() {
 
 class LaterPartsReaderTest : public PacketFixture {
  protected:
-  void TearDown() override {
-    set_split_scan_size(0);
-    PacketFixture::TearDown();
-  }
-
   enum class Threads { kOne, kTwoTakingTurns, kTwoRacing };
 
   // Reads the packet: by one thread, by two where the first takes every part the second has
   // read, or by two as the program does; its state and the most messages the progress told of.
   std::pair<std::string, unsigned> read_with(const std::string& bytes, Threads threads) {
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     prompts.errors.clear();
     prompts.progress.clear();
-    if (threads == Threads::kOne)
-      set_split_scan_size(1L << 40);
-    else
-      set_split_scan_size(1, threads == Threads::kTwoTakingTurns);
+    split_scan_size = threads == Threads::kOne ? 1L << 40 : 1;
+    split_scan_waits = threads == Threads::kTwoTakingTurns;
     EXPECT_EQ(0, load(bytes));
     const unsigned most = prompts.progress.empty()
                               ? 0

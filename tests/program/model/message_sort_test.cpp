@@ -13,6 +13,7 @@
 #include "encoded_text.h"
 #include "model/calendar_time.h"
 #include "model/message.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -114,23 +115,23 @@ TEST(CalendarTime, EveryMinuteOfTheDaysTheClockMovesIsTheSystemsTime) {
 // Messages built in memory and loaded as a list in file order.
 class SortFixture : public ::testing::Test {
  protected:
-  void TearDown() override { free_messages(); }
+  void TearDown() override { free_messages(collection()); }
 
   Message* add(const std::string& from, const std::string& area, const std::string& date,
                long size) {
-    Message* m = add_message();
-    m->from = keep_text(from);
-    m->to = keep_text("To " + from);
-    m->subject = keep_text("Re: " + from);
-    if (!area.empty()) m->area = keep_text(area);
-    m->date_time = keep_text(date);
+    Message* m = add_message(collection());
+    m->from = keep_text(collection(), from);
+    m->to = keep_text(collection(), "To " + from);
+    m->subject = keep_text(collection(), "Re: " + from);
+    if (!area.empty()) m->area = keep_text(collection(), area);
+    m->date_time = keep_text(collection(), date);
     m->text_length = size;
     ++collection().message_count;
     return m;
   }
   std::vector<std::string> froms() const {
     std::vector<std::string> names;
-    for (const Message* m : message_order()) names.push_back(m->from);
+    for (const Message* m : message_order(collection())) names.push_back(m->from);
     return names;
   }
   void load_five() {
@@ -160,24 +161,24 @@ TEST_F(SortFixture, EachChoice) {
       {SortChoice::kSize, {"Dave", "Alice", "erin", "carol", "bob"}},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(0, sort_messages(c.choice));
+    ASSERT_EQ(0, sort_messages(collection(), c.choice, WGETCODEPAGE()));
     std::vector<std::string> names = froms();
     EXPECT_EQ(c.order, names) << static_cast<int>(c.choice);
     EXPECT_EQ(nullptr, collection().tail->next);
     EXPECT_EQ(names.back(), collection().tail->from);
   }
   // Unsorted after several sorts: the file order again.
-  ASSERT_EQ(0, sort_messages(SortChoice::kUnsorted));
+  ASSERT_EQ(0, sort_messages(collection(), SortChoice::kUnsorted, WGETCODEPAGE()));
   EXPECT_EQ((Names{"carol", "Alice", "bob", "Dave", "erin"}), froms());
 }
 
 TEST_F(SortFixture, CompareMessagesAgreesWithTheSort) {
   load_five();
-  MessageOrder order = message_order();
+  MessageOrder order = message_order(collection());
   for (SortChoice choice :
        {SortChoice::kFrom, SortChoice::kArea, SortChoice::kDateTime, SortChoice::kSize}) {
     MessageOrder sorted = order;
-    ASSERT_EQ(0, sort_message_order(choice, sorted));
+    ASSERT_EQ(0, sort_message_order(choice, sorted, WGETCODEPAGE()));
     for (std::size_t i = 1; i < sorted.size(); ++i)
       EXPECT_LE(sign(compare_messages(choice, *sorted[i - 1], *sorted[i])), 0);
   }
@@ -202,18 +203,18 @@ TEST_F(SortFixture, AgreesWithAStableSortByTheComparisons) {
     for (std::uint32_t w = next(5); w > 0; --w) text += std::string(words[next(8)]) + " ";
     const std::string area = next(3) == 0 ? "" : (next(2) ? "FIDO." : "fido.") + text.substr(0, 4);
     Message* m = add(text, area, dates[next(5)], static_cast<long>(next(4)));
-    m->to = keep_text(text.substr(0, text.size() / 2));
-    m->subject = keep_text("Re: " + text);
+    m->to = keep_text(collection(), text.substr(0, text.size() / 2));
+    m->subject = keep_text(collection(), "Re: " + text);
   }
-  const MessageOrder file = message_order();
+  const MessageOrder file = message_order(collection());
   for (SortChoice choice : {SortChoice::kFrom, SortChoice::kTo, SortChoice::kArea,
                             SortChoice::kSubject, SortChoice::kDateTime, SortChoice::kSize}) {
     MessageOrder expected = file;
     std::stable_sort(expected.begin(), expected.end(), [choice](Message* a, Message* b) {
       return compare_messages(choice, *a, *b) < 0;
     });
-    ASSERT_EQ(0, sort_messages(choice));
-    EXPECT_TRUE(expected == message_order()) << static_cast<int>(choice);
+    ASSERT_EQ(0, sort_messages(collection(), choice, WGETCODEPAGE()));
+    EXPECT_TRUE(expected == message_order(collection())) << static_cast<int>(choice);
   }
 }
 
@@ -242,12 +243,13 @@ TEST_F(SortFixture, TextsSortByDecodedCharactersInEverySet) {
                                              "АЛЕКСЕЙ", "Мария",   "Сергей", "сергей"};
   for (SortChoice choice :
        {SortChoice::kFrom, SortChoice::kTo, SortChoice::kSubject, SortChoice::kArea}) {
-    ASSERT_EQ(0, sort_messages(choice));
+    ASSERT_EQ(0, sort_messages(collection(), choice, WGETCODEPAGE()));
     std::vector<std::string> shown;
-    for (const Message* m : message_order()) shown.push_back(mails[m->text_length].utf8);
+    for (const Message* m : message_order(collection()))
+      shown.push_back(mails[m->text_length].utf8);
     EXPECT_EQ(expected, shown) << static_cast<int>(choice);
     // The comparison the dialog's contract names gives the same order.
-    const MessageOrder order = message_order();
+    const MessageOrder order = message_order(collection());
     for (std::size_t i = 1; i < order.size(); ++i)
       EXPECT_LE(sign(compare_messages(choice, *order[i - 1], *order[i])), 0);
   }
@@ -259,8 +261,8 @@ TEST_F(SortFixture, TextsSortByDecodedCharactersInEverySet) {
 TEST_F(SortFixture, WithoutFileOrderIndex) {
   load_five();
   collection().file_order.clear();
-  ASSERT_EQ(0, sort_messages(SortChoice::kSize));
-  ASSERT_EQ(0, sort_messages(SortChoice::kUnsorted));
+  ASSERT_EQ(0, sort_messages(collection(), SortChoice::kSize, WGETCODEPAGE()));
+  ASSERT_EQ(0, sort_messages(collection(), SortChoice::kUnsorted, WGETCODEPAGE()));
   EXPECT_EQ((Names{"Dave", "Alice", "erin", "carol", "bob"}), froms());
 }
 

@@ -13,6 +13,7 @@
 #include "model/packet_reader.h"
 #include "packet_builder.h"
 #include "recording_prompts.h"
+#include "screen/open_file.h"
 #include "startup/browse_loop.h"
 #include "temp_dir.h"
 
@@ -21,26 +22,33 @@ class PacketFixture : public ::testing::Test {
   void SetUp() override {
     satchel::load_defaults(satchel::live_config());
     satchel::program_state() = satchel::ProgramState{};
+    satchel::collection().kind = satchel::FileKind::kOther;
+    satchel::collection().header_changed = false;
     satchel::reset_file_state();
   }
   void TearDown() override {
-    satchel::close_message_file();
+    satchel::close_message_file(satchel::collection());
     satchel::reset_file_state();
     satchel::load_defaults(satchel::live_config());
     satchel::program_state() = satchel::ProgramState{};
+    satchel::collection().kind = satchel::FileKind::kOther;
+    satchel::collection().header_changed = false;
   }
 
   // Writes the bytes as a packet file and reads it.
   int load(const std::string& bytes, const std::string& name = "test.pkt") {
     path = dir.file(name);
     test_files::write_file(path, bytes);
-    return satchel::read_packet(path);
+    satchel::ReadOptions options = satchel::configured_read_options();
+    options.split_scan_size = split_scan_size;
+    options.split_scan_waits = split_scan_waits;
+    return satchel::read_packet(satchel::collection(), path, options);
   }
   int load(const test_packets::PacketPlan& plan) { return load(test_packets::build_packet(plan)); }
 
   // The loaded messages in list order.
   std::vector<satchel::Message*> messages() const {
-    const satchel::MessageOrder order = satchel::message_order();
+    const satchel::MessageOrder order = satchel::message_order(satchel::collection());
     return {order.begin(), order.end()};
   }
   std::string structure_error(const std::string& problem) const {
@@ -52,6 +60,9 @@ class PacketFixture : public ::testing::Test {
   test_files::TempDir dir;
   test_prompts::RecordingPrompts prompts;
   std::string path;
+  // How load() splits the reading of a packet between two threads (read_options.h).
+  long split_scan_size = satchel::kSplitScanSize;
+  bool split_scan_waits = false;
 };
 
 // zone:net/node.point@domain of an address, for comparing with the text a test expects.

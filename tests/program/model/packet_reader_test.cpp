@@ -10,6 +10,7 @@
 #include "model/message_sort.h"
 #include "model/preview_lines.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_packets::MessageFields;
@@ -47,7 +48,7 @@ TEST_F(PacketFixture, HeaderAndEndWordOnlyGiveAnEmptyList) {
   EXPECT_FALSE(collection().packet_damaged);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, prompts.scans);
-  EXPECT_EQ(FileKind::kPacket, program_state().current_kind);
+  EXPECT_EQ(FileKind::kPacket, collection().kind);
   EXPECT_NE(nullptr, collection().stream);  // stays open while browsed
 }
 
@@ -141,7 +142,7 @@ TEST_F(PacketFixture, StructureErrorsKeepWhatCameBefore) {
       EXPECT_EQ(structure_error(row.problem), prompts.errors[0]);
       EXPECT_TRUE(collection().packet_damaged);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -175,7 +176,7 @@ TEST_F(PacketFixture, CutsInsideAMessage) {
           static_cast<long>(row.keep) - m.text_offset - (row.keep == first_only.size() ? 1 : 0),
           m.text_length);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -207,7 +208,7 @@ TEST_F(PacketFixture, FilesThatAreNoPacket) {
   }
   prompts.errors.clear();
   std::string missing = dir.file("missing.pkt");
-  EXPECT_EQ(110, read_packet(missing));
+  EXPECT_EQ(110, read_packet(collection(), missing, configured_read_options()));
   ASSERT_EQ(1u, prompts.errors.size());
   EXPECT_EQ("Can't open file '" + missing + "'", prompts.errors[0]);
 }
@@ -238,7 +239,7 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
   const Message& a = *collection().head;
-  const MessagePreview preview = message_preview(a);
+  const MessagePreview preview = message_preview(collection(), a);
   ASSERT_EQ(5, preview.count);
   const char* lines[] = {"First line", "> quoted", "second", "SEEN-BY: 1/2", "third"};
   const int kinds[] = {kLineText, kLineQuote, kLineText, kLineSeenBy, kLineText};
@@ -248,11 +249,11 @@ TEST_F(PacketFixture, PreviewLinesSkipTheFirstLineKludgesAndBlanks) {
   }
 
   // Index 0 is never a preview line, even when it is ordinary text.
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   plan.messages[0].text = test_packets::text_of({"Dear all,", "AREA:not first", "text"});
   ASSERT_EQ(0, load(plan));
-  const MessagePreview later = message_preview(*collection().head);
+  const MessagePreview later = message_preview(collection(), *collection().head);
   ASSERT_EQ(1, later.count);
   EXPECT_EQ("text", later.lines[0]);
 }
@@ -271,7 +272,7 @@ TEST_F(PacketFixture, LongPreviewLinesComeBackWhole) {
   plan.messages = {m, m};
   ASSERT_EQ(0, load(plan));
   for (const Message* read : messages()) {
-    const MessagePreview preview = message_preview(*read);
+    const MessagePreview preview = message_preview(collection(), *read);
     ASSERT_EQ(5, preview.count);
     for (int i = 0; i < 5; ++i) {
       const std::string expected = body[static_cast<std::size_t>(i)].substr(0, 8190);
@@ -289,7 +290,7 @@ TEST_F(PacketFixture, WithoutQuickViewTheSameMessageIsLoaded) {
   m.text = test_packets::echomail_text("TEST", "2:5020/1 1", {"one", "two"}, "2:5020/1");
   plan.messages = {m};
   ASSERT_EQ(0, load(plan));
-  const MessagePreview preview = message_preview(*collection().head);
+  const MessagePreview preview = message_preview(collection(), *collection().head);
   ASSERT_EQ(5, preview.count);
   EXPECT_EQ("one", preview.lines[0]);
   EXPECT_EQ("TEST", collection().head->area.value_or(""));
@@ -340,13 +341,13 @@ TEST_F(PacketFixture, KludgesAfterThePreviewLinesAreFound) {
         EXPECT_EQ("4:5020/1.7", address_text(list[0]->orig));
         EXPECT_EQ(3, list[0]->dest.zone);
         EXPECT_EQ(9, list[0]->dest.point);
-        const MessagePreview preview = message_preview(*list[0]);
+        const MessagePreview preview = message_preview(collection(), *list[0]);
         EXPECT_EQ(5, preview.count);
         EXPECT_EQ(static_cast<long>(m.text.size()), list[0]->text_length);
         if (!truncated) {
           EXPECT_EQ("Second", list[1]->to);
         }
-        close_message_file();
+        close_message_file(collection());
         reset_file_state();
       }
     }
@@ -403,12 +404,12 @@ TEST_F(PacketFixture, ClosingLinesEndingTheTextKeepTheScanInStep) {
     EXPECT_EQ(static_cast<long>(text.size()), list[0]->text_length);
     EXPECT_EQ("Second", list[1]->to);
     EXPECT_EQ("Second", list[2]->to);
-    const MessagePreview preview = message_preview(*list[0]);
+    const MessagePreview preview = message_preview(collection(), *list[0]);
     int last_kind = preview.kinds[preview.count - 1];
     if (lines.back()[0] != 'S') {
       EXPECT_EQ(kLineClosing, last_kind);
     }
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -482,7 +483,7 @@ TEST_F(PacketFixture, FileOrderIndexFollowsTheLoad) {
   };
   ASSERT_EQ(0, load(two_messages()));
   EXPECT_EQ(messages(), file_order());
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   EXPECT_TRUE(collection().file_order.empty());
 
@@ -536,7 +537,7 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
   test_files::write_file(path, test_packets::build_packet(two_messages()));
   ASSERT_EQ(0, chmod(path.c_str(), 0444));
   if (geteuid() != 0) {
-    ASSERT_EQ(0, read_packet(path));
+    ASSERT_EQ(0, read_packet(collection(), path, configured_read_options()));
     EXPECT_TRUE(collection().read_only);
     EXPECT_EQ(2u, collection().message_count);
     return;
@@ -546,7 +547,7 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
-    int result = read_packet(path);
+    int result = read_packet(collection(), path, configured_read_options());
     _exit(result != 0                       ? 11
           : !collection().read_only         ? 12
           : collection().message_count != 2 ? 13
@@ -561,20 +562,20 @@ TEST_F(PacketFixture, ReadOnlyPacketOpensForReading) {
 TEST_F(PacketFixture, HeaderIsWrittenBackOnlyWhenAgreed) {
   ASSERT_EQ(0, load(two_messages()));
   std::string before = test_files::read_file(path);
-  EXPECT_EQ(0, offer_header_save(path));  // nothing changed: no question
+  EXPECT_EQ(0, offer_header_save(collection(), path));  // nothing changed: no question
   EXPECT_TRUE(prompts.questions.empty());
 
   collection().header.set_word(packet_field::kDestNode, 99);
-  program_state().header_changed = true;
+  collection().header_changed = true;
   prompts.answers = {kAnswerCancel};
-  EXPECT_EQ(0, offer_header_save(path));
+  EXPECT_EQ(0, offer_header_save(collection(), path));
   EXPECT_EQ(std::vector<std::string>{"PKT header is changed.|Update?"}, prompts.questions);
   EXPECT_EQ(before, test_files::read_file(path));
-  EXPECT_TRUE(program_state().header_changed);
+  EXPECT_TRUE(collection().header_changed);
 
   prompts.answers = {kAnswerOk};
-  EXPECT_EQ(0, offer_header_save(path));
-  EXPECT_FALSE(program_state().header_changed);
+  EXPECT_EQ(0, offer_header_save(collection(), path));
+  EXPECT_FALSE(collection().header_changed);
   std::string after = test_files::read_file(path);
   EXPECT_EQ(99, static_cast<unsigned char>(after[2]));
   EXPECT_EQ(before.substr(3), after.substr(3));
@@ -582,11 +583,11 @@ TEST_F(PacketFixture, HeaderIsWrittenBackOnlyWhenAgreed) {
 
 TEST_F(PacketFixture, HeaderWriteFailureIsReported) {
   ASSERT_EQ(0, load(two_messages()));
-  close_message_file();  // nothing open to write to
-  program_state().header_changed = true;
-  EXPECT_EQ(29, write_packet_header(path));
+  close_message_file(collection());  // nothing open to write to
+  collection().header_changed = true;
+  EXPECT_EQ(29, write_packet_header(collection(), path));
   EXPECT_EQ(std::vector<std::string>{"Error write to file '" + path + "'"}, prompts.errors);
-  EXPECT_TRUE(program_state().header_changed);
+  EXPECT_TRUE(collection().header_changed);
 }
 
 // A packet opened for reading only, or one whose scan stopped at damage, keeps its header
@@ -611,11 +612,11 @@ TEST_F(PacketFixture, HeaderWriteIsRefusedForReadOnlyAndDamagedPackets) {
     if (c.read_only) collection().read_only = true;
     prompts.errors.clear();
     collection().header.set_word(packet_field::kDestNode, 99);
-    program_state().header_changed = true;
-    EXPECT_EQ(29, write_packet_header(path));
+    collection().header_changed = true;
+    EXPECT_EQ(29, write_packet_header(collection(), path));
     EXPECT_EQ(std::vector<std::string>{c.opening + path + c.message}, prompts.errors);
     EXPECT_EQ(c.bytes, test_files::read_file(path));
-    EXPECT_TRUE(program_state().header_changed);
+    EXPECT_TRUE(collection().header_changed);
   }
 }
 

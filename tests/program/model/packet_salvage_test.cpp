@@ -6,6 +6,7 @@
 
 #include "operations/packet_writer.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 
@@ -38,7 +39,7 @@ TEST_F(PacketSalvageList, RecoveredMessagesJoinTheListAndMoveStaysRefused) {
   ASSERT_TRUE(collection().packet_damaged);
   ASSERT_EQ(1u, collection().message_count);
 
-  ASSERT_EQ(0, read_past_damage());
+  ASSERT_EQ(0, read_past_damage(collection(), configured_read_options()));
   EXPECT_TRUE(collection().salvaged);
   EXPECT_TRUE(collection().packet_damaged);
   const std::vector<Message*> list = messages();
@@ -65,7 +66,7 @@ TEST_F(PacketSalvageList, RecoveredMessagesJoinTheListAndMoveStaysRefused) {
   EXPECT_NE(std::string::npos, prompts.errors[0].find("Messages can't be moved or deleted."));
 
   // The next packet starts without ranges.
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
   EXPECT_FALSE(collection().salvaged);
   EXPECT_TRUE(collection().damaged_ranges.empty());

@@ -6,6 +6,7 @@
 
 #include "model/message_search.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 #include "test_paths.h"
 
 namespace satchel {
@@ -38,7 +39,7 @@ TEST(ReplyDraft, QuoteLeavesControlLinesOutAndRewrapsParagraphs) {
       "A long line that ran past the width when it was written, as soft-wrapped paragraphs do in many editors\r"
       "Regards,\r  Ivan\r"
       "--- Editor 1.0\r * Origin: Somewhere (2:5020/9)\rSEEN-BY: 5020/1 9\r\x01PATH: 5020/9\r";
-  record.from = keep_text("Ivan Petrov");
+  record.from = keep_text(collection(), "Ivan Petrov");
   RepliedMessage original = replied_message(record, text, 437);
   EXPECT_EQ("2:5020/9 0000beef", original.msgid);
   EXPECT_EQ(
@@ -71,10 +72,10 @@ class ReplyToPacket : public PacketFixture {};
 TEST_F(ReplyToPacket, EchomailOfARealPacketGivesRecipientAreaAndReply) {
   const std::string fixture = test_paths::fixture("0d73f767.pkt");
   if (fixture.empty()) GTEST_SKIP() << "shared fixtures absent";
-  ASSERT_EQ(0, read_packet(fixture));
+  ASSERT_EQ(0, read_packet(collection(), fixture, configured_read_options()));
   ASSERT_EQ(1u, messages().size());
   std::string text;
-  ASSERT_TRUE(read_message_text(*messages()[0], text));
+  ASSERT_TRUE(read_message_text(collection(), *messages()[0], text));
   DraftHeader header;
   DraftSettings settings;
   const std::string quote = start_reply(replied_message(*messages()[0], text, 437), header, settings);

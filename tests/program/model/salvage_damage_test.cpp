@@ -14,6 +14,7 @@
 
 #include "model/packet_salvage.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 
@@ -278,7 +279,7 @@ TEST_F(SalvageDamage, RandomDamageLosesNothingThePlainReadTookAndTossesClean) {
       plain.push_back({static_cast<std::size_t>(m->location) - 2,
                        std::min(d.bytes.size(), static_cast<std::size_t>(m->text_offset) +
                                                     static_cast<std::size_t>(m->text_length) + 1)});
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
     f.plain += static_cast<long>(plain.size());
 

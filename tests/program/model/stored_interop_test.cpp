@@ -9,6 +9,7 @@
 #include "model/preview_lines.h"
 #include "model/stored_messages.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -21,7 +22,7 @@ struct Seen {
 
 Seen seen(const Message& m) {
   Seen s{m.from, m.to, m.date_time, address_text(m.orig), {}};
-  const MessagePreview preview = message_preview(m);
+  const MessagePreview preview = message_preview(collection(), m);
   for (int i = 0; i < preview.count; ++i) s.preview.emplace_back(preview.lines[i]);
   return s;
 }
@@ -46,9 +47,9 @@ class CrashmailToss : public PacketFixture {
     std::string command = crashwrite_command(made, dir.file("body.txt"), arguments);
     ASSERT_EQ(0, std::system(command.c_str())) << command;
     for (const auto& entry : std::filesystem::directory_iterator(made)) {
-      ASSERT_EQ(0, read_packet(entry.path().string()));
+      ASSERT_EQ(0, read_packet(collection(), entry.path().string(), configured_read_options()));
       for (const Message* m : messages()) packed[m->subject] = seen(*m);
-      close_message_file();
+      close_message_file(collection());
       reset_file_state();
       // crashwrite names packets by the time, so within one second the names repeat; the
       // tosser takes only hexadecimal names.
@@ -79,7 +80,7 @@ TEST_F(CrashmailToss, TossedAreasLoadAsDirectoriesWithTheSameMessages) {
   toss();
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("bad")));
 
-  ASSERT_EQ(0, load_message_directory(dir.file("echo")));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.file("echo"), configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   ASSERT_EQ(3u, collection().message_count);
   long previous = -1;
@@ -99,7 +100,8 @@ TEST_F(CrashmailToss, TossedAreasLoadAsDirectoriesWithTheSameMessages) {
               m->text_length);
   }
 
-  ASSERT_EQ(0, load_message_directory(dir.file("netmail")));
+  ASSERT_EQ(0,
+            load_message_directory(collection(), dir.file("netmail"), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   const Message& net = *collection().head;
   EXPECT_EQ("Netmail one", net.subject);

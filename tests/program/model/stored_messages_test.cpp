@@ -16,6 +16,7 @@
 #include "model/preview_lines.h"
 #include "packet_fixture.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 #include "stored_message_builder.h"
 #include "test_paths.h"
 
@@ -64,10 +65,10 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
   }
   write("3.txt");
   std::filesystem::create_directory(dir.file("5.msg"));  // a directory is no message
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, prompts.scans);
-  EXPECT_EQ(FileKind::kStoredMessage, program_state().current_kind);
+  EXPECT_EQ(FileKind::kStoredMessage, collection().kind);
   EXPECT_EQ((std::vector<long>{0, 1, 2, 7, 10}), numbers());
   EXPECT_EQ(5u, collection().file_order.size());
 
@@ -88,7 +89,7 @@ TEST_F(StoredMessages, DirectoryListsByNumberWithTheHeaderFields) {
 TEST_F(StoredMessages, UnsortedDirectoryKeepsTheSystemOrder) {
   live_config().sort_enabled = 0;
   for (const char* name : {"1.msg", "10.msg", "2.msg"}) write(name);
-  ASSERT_EQ(0, load_message_directory(dir.path() + "/"));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path() + "/", configured_read_options()));
   EXPECT_EQ(3u, collection().message_count);
   ASSERT_EQ(3u, collection().file_order.size());
   EXPECT_EQ(collection().head, collection().file_order[0]);
@@ -104,7 +105,7 @@ TEST_F(StoredMessages, FullNamesAndLongHeaderFieldsAreCut) {
   plan.subject = std::string(72, 'S');
   plan.date = std::string(20, 'D');
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   const Message& m = *collection().head;
   EXPECT_EQ(std::string(36, 'F'), m.from);
   EXPECT_EQ(std::string(36, 'T'), m.to);
@@ -121,7 +122,7 @@ TEST_F(StoredMessages, FileHeldByAnotherProgramStillLoads) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
-  EXPECT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   ::close(fd);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ((std::vector<long>{1, 2, 3}), numbers());
@@ -134,7 +135,7 @@ TEST_F(StoredMessages, NamesThatAreNoFilesAreReportedOrSkipped) {
   // A FIFO would block when opened and a directory holds no message: left out silently.
   ASSERT_EQ(0, mkfifo(dir.file("4.msg").c_str(), 0600));
   ASSERT_EQ(0, mkdir(dir.file("5.msg").c_str(), 0700));
-  EXPECT_EQ(0, load_message_directory(dir.path()));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ(
       (std::vector<std::string>{"Can't open file '" + shorten_path(dir.file("2.msg"), 50) + "'"}),
       prompts.errors);
@@ -145,7 +146,7 @@ TEST_F(StoredMessages, FileShorterThanTheHeaderIsReportedAndLeftOut) {
   // 179 bytes are no stored message, whatever they hold: never a message 0 of garbage.
   test_files::write_file(dir.file("1.msg"), std::string("Sysop\0\0", 7) + std::string(172, 'x'));
   write("2.msg");
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ((std::vector<long>{2}), numbers());
   EXPECT_EQ(
       (std::vector<std::string>{"Error read file '" + shorten_path(dir.file("1.msg"), 50) + "'"}),
@@ -157,9 +158,9 @@ TEST_F(StoredMessages, MsgidAfterTheFifthLineCountsOnceOpened) {
   StoredFields plan;
   plan.lines = {"one", "two", "three", "four", "five", "six", "\x01MSGID: 2:5020/1042.3 1234abcd"};
   write("4.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   Message& m = *collection().head;
-  const MessagePreview preview = message_preview(m);
+  const MessagePreview preview = message_preview(collection(), m);
   ASSERT_EQ(5, preview.count);
   EXPECT_EQ("two", preview.lines[0]);
   EXPECT_EQ("six", preview.lines[4]);
@@ -180,7 +181,7 @@ TEST_F(StoredMessages, EarlyMsgidAndIntlCountAtLoad) {
   StoredFields plan;
   plan.lines = {"\x01INTL 1:5020/1 2:5020/1042", "\x01MSGID: 2:5020/1042.3 1234abcd", "Hi"};
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ("2:5020/1042.3", text(collection().head->orig));
   EXPECT_EQ("1:5020/1", text(collection().head->dest));
 }
@@ -192,9 +193,9 @@ TEST_F(StoredMessages, WithoutQuickViewOnlyTheFirstLineIsRead) {
                 "\x01"
                 "FMPT 5"};
   write("1.msg", plan);
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   // The quick view's line is made from the file when the message is shown.
-  const MessagePreview preview = message_preview(*collection().head);
+  const MessagePreview preview = message_preview(collection(), *collection().head);
   ASSERT_EQ(1, preview.count);
   EXPECT_EQ("Hi", preview.lines[0]);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));
@@ -219,7 +220,7 @@ TEST_F(StoredMessages, CharacterSetComesFromTheControlLinesAtTheTop) {
         "MSGID: 2:5020/1042.7 1",
         "Text"};
     test_files::write_file(dir.file("area/1.msg"), test_stored::stored_message(plan));
-    ASSERT_EQ(0, load_message_directory(dir.file("area")));
+    ASSERT_EQ(0, load_message_directory(collection(), dir.file("area"), configured_read_options()));
     EXPECT_EQ(866, collection().head->charset) << quick_view;
     EXPECT_EQ(quick_view ? 7 : 5, collection().head->orig.point) << quick_view;
     reset_file_state();
@@ -228,7 +229,7 @@ TEST_F(StoredMessages, CharacterSetComesFromTheControlLinesAtTheTop) {
 
 TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
   write("1.txt");
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   EXPECT_EQ(0u, collection().message_count);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(0, open_file(dir.path()));
@@ -237,7 +238,7 @@ TEST_F(StoredMessages, DirectoryWithoutMessagesGivesAnEmptyList) {
 }
 
 TEST_F(StoredMessages, MissingDirectoryGivesAnEmptyList) {
-  EXPECT_EQ(0, load_message_directory(dir.file("gone")));
+  EXPECT_EQ(0, load_message_directory(collection(), dir.file("gone"), configured_read_options()));
   EXPECT_EQ(0u, collection().message_count);
 }
 
@@ -302,7 +303,7 @@ TEST_F(StoredMessages, OtherLayoutLoadsWithoutHarm) {
   EXPECT_EQ(kLineKludge, view_text().lines[0].kind);
 
   free_view_text();
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   EXPECT_EQ("Removing link 2:345/678", collection().head->subject);
   EXPECT_EQ("2:5020/1042", text(collection().head->orig));

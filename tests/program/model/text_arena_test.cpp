@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/message.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -48,19 +49,21 @@ TEST(TextArena, EmptyKeptTextDiffersFromNone) {
 
 // A domain goes into the record as a shared text and comes back cut as FidoAddress holds it.
 TEST(MessageAddress, KeepsTheDomainAndGivesTheLibraryItsAddress) {
+  MailFile file;
   FidoAddress given{2, 5020, 1042, 3, "fidonet"};
-  MessageAddress kept = given;
-  MessageAddress other = given;
+  MessageAddress kept;
+  kept.assign(file, given);
+  MessageAddress other;
+  other.assign(file, given);
   EXPECT_EQ("fidonet", kept.domain.view());
   EXPECT_EQ(kept.domain.data(), other.domain.data());  // one copy for every message
   FidoAddress back = kept;
   char text[40];
   EXPECT_STREQ("2:5020/1042.3@fidonet", FIDOADDR2STR(&back, text));
-  kept = FidoAddress{1, 2, 3, 0, ""};
+  kept.assign(file, FidoAddress{1, 2, 3, 0, ""});
   EXPECT_FALSE(kept.domain.kept());
   back = kept;
   EXPECT_STREQ("1:2/3", FIDOADDR2STR(&back, text));
-  free_messages();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/stored_messages.h"
 #include "packet_builder.h"
 #include "packet_fixture.h"
+#include "screen/open_file.h"
 #include "stored_message_builder.h"
 
 namespace satchel {
@@ -148,7 +149,7 @@ TEST_F(UndeclaredMessages, StoredMessagesToo) {
                      "caf\xE9"};
   test_files::write_file(dir.file("1.msg"), test_stored::stored_message(undeclared));
   test_files::write_file(dir.file("2.msg"), test_stored::stored_message(late_chrs));
-  ASSERT_EQ(0, load_message_directory(dir.path()));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.path(), configured_read_options()));
   const std::vector<Message*> m = messages();
   ASSERT_EQ(2u, m.size());
   EXPECT_EQ(866, decoded_charset(*m[0], 437));

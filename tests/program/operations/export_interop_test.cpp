@@ -13,6 +13,7 @@
 #include "operations/msg_target.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
+#include "screen/open_file.h"
 #include "test_paths.h"
 
 namespace satchel {
@@ -48,7 +49,7 @@ TEST_F(CrashmailPeer, PacketCopiedFromARealPacketTossesWithoutBadMessages) {
   const std::string fixture = test_paths::fixture("0e7c5b69.pkt");
   if (fixture.empty()) GTEST_SKIP() << "no shared fixtures";
   std::filesystem::copy_file(fixture, dir.file("source.pkt"));
-  ASSERT_EQ(0, read_packet(dir.file("source.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("source.pkt"), configured_read_options()));
   ASSERT_EQ(3u, collection().message_count);
   for (Message* m : messages()) m->mark = '*';
   NewPacketSettings& settings = new_packet_settings();
@@ -59,7 +60,7 @@ TEST_F(CrashmailPeer, PacketCopiedFromARealPacketTossesWithoutBadMessages) {
 
   run("TOSS");
   EXPECT_EQ(0, files_in("bad"));
-  ASSERT_EQ(0, load_message_directory(dir.file("echo")));
+  ASSERT_EQ(0, load_message_directory(collection(), dir.file("echo"), configured_read_options()));
   EXPECT_EQ(3u, collection().message_count);
 }
 
@@ -81,7 +82,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   collection().head->mark = '*';
   std::string target = dir.file("netmail/2.msg");  // 1.msg is the high-water mark
   ASSERT_EQ(0, write_msg_target(target, " Copy "));
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
 
   run("SCAN");
@@ -90,7 +91,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
     if (entry.is_regular_file()) packet = entry.path().string();
   ASSERT_FALSE(packet.empty()) << "crashmail exported nothing\n"
                                << test_files::read_file(dir.file("crashmail.log"));
-  ASSERT_EQ(0, read_packet(packet));
+  ASSERT_EQ(0, read_packet(collection(), packet, configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   const Message& out = *collection().head;
   EXPECT_EQ("Ann Able", out.from);
@@ -99,7 +100,7 @@ TEST_F(CrashmailPeer, StoredMessagesWrittenFromAPacketAreScannedOut) {
   EXPECT_EQ("21:1/1", address_text(out.orig));
   EXPECT_EQ("21:1/2", address_text(out.dest));
   std::vector<std::string> lines;
-  const MessagePreview preview = message_preview(out);
+  const MessagePreview preview = message_preview(collection(), out);
   for (int i = 0; i < preview.count; ++i) lines.emplace_back(preview.lines[i]);
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "First line"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Second line"));

@@ -13,6 +13,7 @@
 #include "operations/save_dialogs.h"
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -205,7 +206,7 @@ TEST_F(ExportTest, SeriesStepsPastLoadedMessages) {
   const std::string one = test_stored::stored_message(fields);
   write_file(area + "/1.msg", one);
   write_file(area + "/2.msg", one);
-  ASSERT_EQ(0, load_message_directory(area));
+  ASSERT_EQ(0, load_message_directory(collection(), area, configured_read_options()));
   mark_all();
   dialogs.answers = {kExistingAll};
   std::string target = area + "/1.msg";

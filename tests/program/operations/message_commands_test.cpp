@@ -15,6 +15,7 @@
 #include "operations/save_dialogs.h"
 #include "other_process.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -130,7 +131,7 @@ TEST_F(CommandsTest, DeleteInADirectoryRemovesExactlyTheChosenFiles) {
   const std::string bytes = test_stored::stored_message(message);
   for (const char* name : {"A.msg", "a.msg", "2.msg"}) write_file(area + "/" + name, bytes);
   chmod((area + "/2.msg").c_str(), 0444);
-  ASSERT_EQ(0, load_message_directory(area));
+  ASSERT_EQ(0, load_message_directory(collection(), area, configured_read_options()));
   ASSERT_EQ(3u, collection().message_count);
   refresh_list_rows();
   Message* upper = nullptr;
@@ -166,7 +167,10 @@ TEST_F(CommandsTest, MoveIsRefusedFirstWhenTheSourceCannotBeChanged) {
   dialogs.target = dir.file("out.pkt");
   const auto run = test_process::run_unprivileged([&](std::string& out) {
     for (const std::string& source : {packet, area}) {
-      const int loaded = source == packet ? read_packet(source) : load_message_directory(source);
+      const int loaded =
+          source == packet
+              ? read_packet(collection(), source, configured_read_options())
+              : load_message_directory(collection(), source, configured_read_options());
       if (loaded != 0) return 1;
       refresh_list_rows();
       list_state().current_message = messages()[0];
@@ -216,10 +220,10 @@ TEST_F(CommandsTest, AMoveThatCopiedButCouldNotRemoveSaysSo) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{15000, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
-    if (read_packet(path) != 0) return 1;
+    if (read_packet(collection(), path, configured_read_options()) != 0) return 1;
     move(path, dir.file("out.pkt"));
     if (sticky_holds) {
-      if (load_message_directory(area) != 0) return 1;
+      if (load_message_directory(collection(), area, configured_read_options()) != 0) return 1;
       move("", dir.file("out2.pkt"));
     }
     return 0;

@@ -22,6 +22,7 @@
 #include "operations/target_paths.h"
 #include "operations/text_target.h"
 #include "other_process.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -124,11 +125,11 @@ TEST_F(OtherWritersTest, APacketAnotherProgramHoldsIsOnlyRead) {
                                        "Messages can't be moved or deleted."},
               prompts.errors);
     EXPECT_EQ(bytes, read_file(path));
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
   // Let go, it opens for writing again.
-  ASSERT_EQ(0, read_packet(path));
+  ASSERT_EQ(0, read_packet(collection(), path, configured_read_options()));
   EXPECT_FALSE(collection().read_only);
 }
 
@@ -138,11 +139,11 @@ TEST_F(OtherWritersTest, APacketAnotherProgramHoldsIsOnlyRead) {
 TEST_F(OtherWritersTest, AFileChangedSinceItWasReadIsNotWrittenOver) {
   ASSERT_EQ(0, load(plan));
   collection().header.set_word(packet_field::kDestNode, 77);
-  program_state().header_changed = true;
-  ASSERT_EQ(0, write_packet_header(path));
+  collection().header_changed = true;
+  ASSERT_EQ(0, write_packet_header(collection(), path));
   mark({0});
   ASSERT_EQ(0, remove_chosen(path));
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
 
   const std::string changed_error =
@@ -167,11 +168,11 @@ TEST_F(OtherWritersTest, AFileChangedSinceItWasReadIsNotWrittenOver) {
     const std::string changed = read_file(path);
     prompts.errors.clear();
     EXPECT_EQ(1, remove_chosen(path));
-    program_state().header_changed = true;
-    EXPECT_EQ(29, write_packet_header(path));
+    collection().header_changed = true;
+    EXPECT_EQ(29, write_packet_header(collection(), path));
     EXPECT_EQ((std::vector<std::string>{changed_error, changed_error}), prompts.errors);
     EXPECT_EQ(changed, read_file(path));
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -237,7 +238,7 @@ TEST_F(OtherWritersTest, DeleteInASortedListKeepsTheFileOrder) {
   }
   live_config().sort_enabled = 1;
   ASSERT_EQ(0, load(plan));
-  ASSERT_EQ(0, sort_messages(SortChoice::kArea));
+  ASSERT_EQ(0, sort_messages(collection(), SortChoice::kArea, WGETCODEPAGE()));
   ASSERT_NE(std::vector<Message*>(collection().file_order.begin(), collection().file_order.end()),
             messages());
   for (Message* m : messages())
@@ -432,19 +433,19 @@ TEST_F(OtherWritersTest, ALinkedSourceIsNeverDuplicated) {
   const std::string symbolic = dir.file("symbolic.pkt");
   write_file(real, build_packet(plan));
   std::filesystem::create_symlink(real, symbolic);
-  ASSERT_EQ(0, read_packet(symbolic));
+  ASSERT_EQ(0, read_packet(collection(), symbolic, configured_read_options()));
   mark({1});
   ASSERT_EQ(0, remove_chosen(symbolic));
   PacketPlan left = plan;
   left.messages.erase(left.messages.begin() + 1);
   EXPECT_EQ(build_packet(left), read_file(real));
   EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
 
   const std::string hard = dir.file("hard.pkt");
   ASSERT_EQ(0, link(real.c_str(), hard.c_str()));
-  ASSERT_EQ(0, read_packet(hard));
+  ASSERT_EQ(0, read_packet(collection(), hard, configured_read_options()));
   mark({0});
   prompts.errors.clear();
   EXPECT_EQ(1, remove_chosen(hard));

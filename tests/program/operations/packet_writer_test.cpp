@@ -12,6 +12,7 @@
 #include "operations/message_commands.h"
 #include "operations/new_packet_settings.h"
 #include "operations/packet_writer.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 using test_files::read_file;
@@ -65,10 +66,10 @@ TEST_F(PacketWriterTest, DeleteKeepsEveryOtherMessageByteForByte) {
     plan.messages.erase(plan.messages.begin() + removed);
     EXPECT_EQ(build_packet(plan), read_file(path));
     EXPECT_TRUE(program_state().reload_requested);
-    EXPECT_TRUE(program_state().packet_rewritten);
+    EXPECT_TRUE(collection().packet_rewritten);
     EXPECT_EQ(0, other_files());
     EXPECT_TRUE(prompts.errors.empty());
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -97,7 +98,7 @@ TEST_F(PacketWriterTest, DeleteMendsAPacketThatEndsEarly) {
     plan.messages.back().text_nul = true;
     plan.end_word = true;
     EXPECT_EQ(build_packet(plan), read_file(path));
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -155,7 +156,7 @@ TEST_F(PacketWriterTest, DamagedOrReadOnlyPacketsAreNotRewritten) {
     EXPECT_NE(std::string::npos, prompts.errors[0].find(c.error)) << prompts.errors[0];
     EXPECT_EQ(c.bytes, read_file(path));
     EXPECT_EQ(0, other_files());
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -223,7 +224,7 @@ TEST_F(PacketWriterTest, WritersRefuseAMessageCutOffBeforeItsText) {
     EXPECT_EQ(body(build_packet(expected)), body(read_file(copy)));
     std::filesystem::remove(copy);
     EXPECT_EQ(0, other_files());
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
   }
 }
@@ -268,9 +269,9 @@ TEST_F(PacketWriterTest, CopyToANewPacketAndBackRoundTrips) {
   ASSERT_EQ(0, load(plan));
   mark({0, 1, 2, 3, 4});
   ASSERT_EQ(0, write_packet_file(dir.file("b.pkt"), 0));
-  close_message_file();
+  close_message_file(collection());
   reset_file_state();
-  ASSERT_EQ(0, read_packet(dir.file("b.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("b.pkt"), configured_read_options()));
   mark({0, 1, 2, 3, 4});
   ASSERT_EQ(0, write_packet_file(dir.file("c.pkt"), 0));
   EXPECT_EQ(body(build_packet(plan)), body(read_file(dir.file("b.pkt"))));
@@ -392,7 +393,7 @@ TEST_F(PacketWriterTest, StoredMessagesAreConvertedOnce) {
   std::string bytes = test_stored::stored_message(message);  // lines end in CR, then the NUL
   bytes.insert(bytes.size() - 1, "tail");                    // a last piece without a line end
   write_file(area + "/1.msg", bytes);
-  ASSERT_EQ(0, load_message_directory(area));
+  ASSERT_EQ(0, load_message_directory(collection(), area, configured_read_options()));
   ASSERT_EQ(1u, collection().message_count);
   collection().head->mark = '*';
   ASSERT_EQ(0, write_packet_file(dir.file("out.pkt"), 0));

@@ -22,6 +22,7 @@
 #include "operations/save_dialogs.h"
 #include "other_process.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 
 using namespace satchel;
 
@@ -65,8 +66,8 @@ pid_t start_child(const std::function<bool()>& load, const std::function<int()>&
 pid_t start_delete(const std::string& path) {
   return start_child(
       [&] {
-        if (read_packet(path) != 0) return false;
-        message_order()[kRemoved]->mark = '*';
+        if (read_packet(collection(), path, configured_read_options()) != 0) return false;
+        message_order(collection())[kRemoved]->mark = '*';
         return true;
       },
       [&] { return remove_chosen(path); });
@@ -164,8 +165,8 @@ TEST_F(PacketFixture, AppendInPlaceKilledAtAnyMomentLeavesTheOldOrTheNewMessages
     test_files::write_file(target_path, old_bytes);
     return start_child(
         [&] {
-          if (read_packet(source_path) != 0) return false;
-          for (Message* m : message_order()) m->mark = '*';
+          if (read_packet(collection(), source_path, configured_read_options()) != 0) return false;
+          for (Message* m : message_order(collection())) m->mark = '*';
           return true;
         },
         [&] { return write_packet_file(target_path, kExistingAppend); }, user);
@@ -243,8 +244,8 @@ TEST_F(PacketFixture, MoveKilledAtAnyMomentLosesNoMessageAndTellsWhatIsInBoth) {
     return start_child(
         [&] {
           setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-          if (read_packet(source_path) != 0) return false;
-          const MessageOrder order = message_order();
+          if (read_packet(collection(), source_path, configured_read_options()) != 0) return false;
+          const MessageOrder order = message_order(collection());
           for (std::size_t i = 0; i < order.size(); i += 2) order[i]->mark = '*';
           refresh_list_rows();
           list_state().current_message = order[0];

@@ -15,6 +15,7 @@
 #include "operations/message_commands.h"
 #include "operations/save_dialogs.h"
 #include "screen/list_state.h"
+#include "screen/open_file.h"
 
 namespace satchel {
 namespace {
@@ -77,8 +78,8 @@ pid_t start_move(const std::string& source, const std::string& target, const std
   set_user_prompts(&silent);
   AppendDialogs dialogs(target);
   set_save_dialogs(&dialogs);
-  if (read_packet(source) != 0) _exit(2);
-  for (Message* m : message_order()) m->mark = '*';
+  if (read_packet(collection(), source, configured_read_options()) != 0) _exit(2);
+  for (Message* m : message_order(collection())) m->mark = '*';
   refresh_list_rows();
   list_state().current_message = collection().head;
   _exit(move_messages(source) == 0 ? 0 : 1);
@@ -98,9 +99,9 @@ void add_packet_subjects(const std::string& path, std::set<std::string>& subject
   reset_file_state();
   SilentPrompts silent;
   UserPrompts* previous = set_user_prompts(&silent);
-  if (fs::exists(path) && read_packet(path) == 0)
-    for (const Message* m : message_order()) subjects.insert(std::string(m->subject));
-  close_message_file();
+  if (fs::exists(path) && read_packet(collection(), path, configured_read_options()) == 0)
+    for (const Message* m : message_order(collection())) subjects.insert(std::string(m->subject));
+  close_message_file(collection());
   reset_file_state();
   set_user_prompts(previous);
 }

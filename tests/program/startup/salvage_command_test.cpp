@@ -12,6 +12,7 @@
 #include "../model/packet_fixture.h"
 #include "model/packet_salvage.h"
 #include "model/stored_messages.h"
+#include "screen/open_file.h"
 #include "test_paths.h"
 
 namespace satchel {
@@ -81,7 +82,8 @@ class Salvage : public SalvageRunner {
     EXPECT_EQ(0, run_crashmail(home, {"21:1/1", "21:1/2", "", "TEST", true}, "TOSS"));
     if (!std::filesystem::is_empty(home + "/bad")) return -1;
     reset_file_state();
-    if (load_message_directory(home + "/echo") != 0) return 0;
+    if (load_message_directory(collection(), home + "/echo", configured_read_options()) != 0)
+      return 0;
     const int count = static_cast<int>(collection().message_count);
     reset_file_state();
     return count;
@@ -327,7 +329,7 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
       EXPECT_TRUE(same_message(list_bytes(c.packet, *plain[i]), as_listed(i))) << i;
 
     // Alt-R: every message, the recovered ones marked.
-    ASSERT_EQ(0, read_past_damage());
+    ASSERT_EQ(0, read_past_damage(collection(), configured_read_options()));
     const std::vector<Message*> list = messages();
     ASSERT_EQ(c.taken.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -335,7 +337,7 @@ TEST_F(SalvageCases, PlainReadAltRAndSalvageAgree) {
       EXPECT_EQ(c.taken[i].recovered, list[i]->recovered) << i;
     }
     EXPECT_EQ(c.damaged, !collection().damaged_ranges.empty());
-    close_message_file();
+    close_message_file(collection());
     reset_file_state();
 
     // --salvage: the same messages in a new packet, counted alike.

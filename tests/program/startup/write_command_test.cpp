@@ -13,6 +13,7 @@
 #include "model/message_search.h"
 #include "model/packet_header.h"
 #include "model/stored_messages.h"
+#include "screen/open_file.h"
 #include "test_paths.h"
 
 namespace satchel {
@@ -74,10 +75,11 @@ class WriteCommand : public PacketFixture {
     reset_file_state();
     std::vector<Message> records;
     texts.clear();
-    if (load_message_directory(folder) != 0) return records;
+    if (load_message_directory(collection(), folder, configured_read_options()) != 0)
+      return records;
     for (const Message* m : messages()) {
       std::string text;
-      EXPECT_TRUE(read_message_text(*m, text));
+      EXPECT_TRUE(read_message_text(collection(), *m, text));
       records.push_back(*m);
       texts.push_back(text);
     }
@@ -123,10 +125,10 @@ TEST_F(WriteCommand, PointNetmailIsTossedIntoTheNetmailAreaAsTyped) {
     sent.push_back(entry.path().string());
   ASSERT_EQ(1u, sent.size());
   reset_file_state();
-  ASSERT_EQ(0, read_packet(sent[0]));
+  ASSERT_EQ(0, read_packet(collection(), sent[0], configured_read_options()));
   ASSERT_EQ(1u, messages().size());
   std::string exported;
-  ASSERT_TRUE(read_message_text(*messages()[0], exported));
+  ASSERT_TRUE(read_message_text(collection(), *messages()[0], exported));
   EXPECT_EQ("2:5020/2.7", address_text(messages()[0]->orig));
   EXPECT_EQ("2:5020/1", address_text(messages()[0]->dest));
   EXPECT_NE(std::string::npos, decoded(866, exported).find("текст, как набран\r"));
@@ -166,14 +168,14 @@ TEST_F(WriteCommand, NetmailReplyToAStoredMessageOfAnotherSystem) {
                                    fixture + ":1'",
                                "Thanks.\n");
   ASSERT_EQ(0, run.code) << run.err;
-  ASSERT_EQ(0, read_packet(dir.file("reply.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("reply.pkt"), configured_read_options()));
   ASSERT_EQ(1u, messages().size());
   const Message& reply = *messages()[0];
   EXPECT_EQ("rmLink Robot", std::string(reply.to));
   EXPECT_EQ("Re: Removing link 2:345/678", std::string(reply.subject));
   EXPECT_EQ("2:5020/1042", address_text(reply.dest));
   std::string text;
-  ASSERT_TRUE(read_message_text(reply, text));
+  ASSERT_TRUE(read_message_text(collection(), reply, text));
   // The robot's list keeps its lines.
   for (const char* part : {"\x01INTL 2:5020/1042 2:5020/5\r", "\r\x01REPLY: 2:5020/1042 5fa3fdda\r",
                            "\r RR> 2:345/678 was unsubscribed from all echos\r"
@@ -189,13 +191,13 @@ TEST_F(WriteCommand, IdentityOfSatchelConfFillsWhatTheArgumentsLeaveOut) {
                          "[links]\n2:5020/1 = SECRET\n");
   WriteRun run = satchel("net.pkt --to Boss --to-address 2:5020/1 --subject Hi", "Привет\n");
   ASSERT_EQ(0, run.code) << run.err;
-  ASSERT_EQ(0, read_packet(dir.file("net.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("net.pkt"), configured_read_options()));
   EXPECT_EQ("SECRET", packet_password(collection().header));
   ASSERT_EQ(1u, messages().size());
   EXPECT_EQ("Ivan Petrov", std::string(messages()[0]->from));
   EXPECT_EQ("2:5020/2.7", address_text(messages()[0]->orig));
   std::string text;
-  ASSERT_TRUE(read_message_text(*messages()[0], text));
+  ASSERT_TRUE(read_message_text(collection(), *messages()[0], text));
   EXPECT_NE(std::string::npos, text.find("\x01" "CHRS: CP866 2\r"));
   EXPECT_NE(std::string::npos, decoded(866, text).find("\rПривет\r--- My tear\r")) << text;
 
@@ -205,10 +207,10 @@ TEST_F(WriteCommand, IdentityOfSatchelConfFillsWhatTheArgumentsLeaveOut) {
                 "x\n");
   ASSERT_EQ(0, run.code) << run.err;
   reset_file_state();
-  ASSERT_EQ(0, read_packet(dir.file("echo.pkt")));
+  ASSERT_EQ(0, read_packet(collection(), dir.file("echo.pkt"), configured_read_options()));
   ASSERT_EQ(1u, messages().size());
   EXPECT_EQ("Other", std::string(messages()[0]->from));
-  ASSERT_TRUE(read_message_text(*messages()[0], text));
+  ASSERT_TRUE(read_message_text(collection(), *messages()[0], text));
   EXPECT_NE(std::string::npos, text.find("\r * Origin: Point of no return (2:5020/2.8)\r")) << text;
   EXPECT_NE(std::string::npos, text.find("\x01" "CHRS: UTF-8 4\r"));
 
@@ -245,11 +247,13 @@ TEST_F(WriteCommand, RunsAtTheSameTimeCarryDifferentMsgids) {
   for (int loop = 0; loop < kLoops; ++loop)
     for (int i = 1; i <= kEach; ++i) {
       reset_file_state();
-      ASSERT_EQ(0, read_packet(dir.file("m" + std::to_string(loop) + "-" + std::to_string(i) +
-                                        ".pkt")));
+      ASSERT_EQ(0,
+                read_packet(collection(),
+                            dir.file("m" + std::to_string(loop) + "-" + std::to_string(i) + ".pkt"),
+                            configured_read_options()));
       ASSERT_EQ(1u, messages().size());
       std::string text;
-      ASSERT_TRUE(read_message_text(*messages()[0], text));
+      ASSERT_TRUE(read_message_text(collection(), *messages()[0], text));
       const std::size_t at = text.find("\x01MSGID: ");
       ASSERT_NE(std::string::npos, at);
       msgids.insert(text.substr(at, text.find('\r', at) - at));

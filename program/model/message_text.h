@@ -15,15 +15,15 @@ struct TextRange {
   long limit = -1;
 };
 
-// Makes the open message file deliver the message's text: a packet is already open; a stored
-// message's file is opened (close it with close_message_file) and its 190-byte header read
-// into last_stored_header(). The line reader is set at the text and `range` (may be null)
+// Makes `file` deliver the message's text: a packet is already open; a stored message's file
+// is opened (close it with close_message_file) and its 190-byte header read into the file's
+// `stored_header`. The line reader is set at the text and `range` (may be null)
 // gets its extent. 0, 30 after "Error read file '%s'" (short header), or
 // open_message_file's result.
-int position_message_text(const Message& message, TextRange* range = nullptr);
+int position_message_text(MailFile& file, const Message& message, TextRange* range = nullptr);
 
-// Whether the open file is a packet (else a message directory).
-bool source_is_packet();
+// Whether `file` is a packet (else a message directory).
+bool source_is_packet(const MailFile& file);
 
 // Copies the text of `range` from `in` to `out` as it stands, up to (not with) the NUL that
 // ends it. 0, 29 when a write fails, 30 when a read fails.

@@ -1,5 +1,5 @@
 // Whole lines of a message text read straight from its file, however long they are.
-#include "operations/text_lines.h"
+#include "model/text_lines.h"
 
 namespace satchel {
 

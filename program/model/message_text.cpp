@@ -1,12 +1,11 @@
 // Reaching a message's bytes in its file.
-#include "operations/message_text.h"
+#include "model/message_text.h"
 
 #include <bramble.h>
 
 #include <cstring>
 #include <vector>
 
-#include "base/program_state.h"
 #include "base/shorten_path.h"
 #include "base/user_prompts.h"
 #include "model/message_file.h"
@@ -14,13 +13,12 @@
 
 namespace satchel {
 
-bool source_is_packet() {
-  return program_state().current_kind == FileKind::kPacket;
+bool source_is_packet(const MailFile& file) {
+  return file.kind == FileKind::kPacket;
 }
 
-int position_message_text(const Message& message, TextRange* range) {
-  MessageCollection& c = collection();
-  if (source_is_packet()) {
+int position_message_text(MailFile& c, const Message& message, TextRange* range) {
+  if (source_is_packet(c)) {
     if (c.stream == nullptr) return 30;
     FIDOMSGGETSTRSEEK(c.stream, message.text_offset, 0);
     // The text and the NUL after it; a text cut off by the end of the file has none.
@@ -30,20 +28,20 @@ int position_message_text(const Message& message, TextRange* range) {
   // Opening one file of a directory must not change what the list says about the directory.
   const bool read_only = c.read_only;
   const std::string path = c.path;
-  const int result = open_message_file(message.location_path);
+  const int result = open_message_file(c, message.location_path);
   c.read_only = read_only;
   c.path = path;
   if (result != 0) return result;
   // The file open now must be the one the list shows: its header and its text go together.
-  if (!stored_file_unchanged(message, identity_of(fileno(c.stream)))) {
-    close_message_file();
+  if (!stored_file_unchanged(c, message, identity_of(fileno(c.stream)))) {
+    close_message_file(c);
     show_error("File '%s' was changed by another program.\nIts message was not written.",
                shorten_path(message.location_path, 50).c_str());
     return 1;
   }
-  auto& header = last_stored_header();
+  auto& header = c.stored_header;
   if (std::fread(header.data(), 1, header.size(), c.stream) != header.size()) {
-    close_message_file();
+    close_message_file(c);
     show_error("Error read file '%s'", shorten_path(message.location_path, 50).c_str());
     return 30;
   }
