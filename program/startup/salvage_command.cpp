@@ -9,6 +9,7 @@
 #include <new>
 
 #include "base/user_prompts.h"
+#include "startup/error_lines.h"
 #include "model/packet_salvage.h"
 #include "operations/work_file.h"
 #include "startup/open_check.h"
@@ -21,18 +22,6 @@ constexpr int kExitSaved = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitNothingSaved = 2;
 constexpr std::size_t kHeaderBytes = 58;
-
-// What the writers report goes to standard error on one line, after the program's name.
-class ErrorLines : public UserPrompts {
- public:
-  void show_error(const std::string& text) override {
-    std::string line = text;
-    for (char& ch : line)
-      if (ch == '\n') ch = ' ';
-    std::fprintf(stderr, "satchel: %s\n", line.c_str());
-  }
-  int ask_question(const std::string&, const std::string&) override { return kAnswerCancel; }
-};
 
 const char* plural(std::size_t count, const char* one, const char* more) {
   return count == 1 ? one : more;

@@ -20,6 +20,7 @@
 #include "base/program_state.h"
 #include "base/settings_file.h"
 #include "base/user_prompts.h"
+#include "startup/error_lines.h"
 #include "model/control_lines.h"
 #include "model/file_guard.h"
 #include "model/identity.h"
@@ -42,18 +43,6 @@
 namespace satchel {
 
 namespace {
-
-// What the writers report, one line each on standard error.
-class ErrorLines : public UserPrompts {
- public:
-  void show_error(const std::string& text) override {
-    std::string line = text;
-    for (char& ch : line)
-      if (ch == '\n') ch = ' ';
-    std::fprintf(stderr, "satchel: %s\n", line.c_str());
-  }
-  int ask_question(const std::string&, const std::string&) override { return kAnswerCancel; }
-};
 
 // Refused input, with the argument it came from.
 struct BadInput {
