@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "../model/packet_fixture.h"
+#include "append_dialogs.h"
 #include "operations/message_commands.h"
 #include "operations/move_record.h"
 #include "operations/packet_writer.h"
@@ -199,22 +200,6 @@ TEST_F(PacketFixture, AppendInPlaceKilledAtAnyMomentLeavesTheOldOrTheNewMessages
     return names;
   }());
 }
-
-// The dialogs of a Move of the marked messages onto an existing packet, answered Append.
-class AppendDialogs : public SaveDialogs {
- public:
-  explicit AppendDialogs(std::string target) : target_(std::move(target)) {}
-  int choose_source(const std::string&) override { return kSourceMarked; }
-  int choose_target(const std::string&, const std::string&, std::string& path) override {
-    path = target_;
-    return kTargetPacket;
-  }
-  int ask_existing(int, const std::string&, const std::string&) override { return kExistingAppend; }
-  int edit_new_header(NewPacketSettings&) override { return 0; }
-
- private:
-  std::string target_;
-};
 
 TEST_F(PacketFixture, MoveKilledAtAnyMomentLosesNoMessageAndTellsWhatIsInBoth) {
   test_packets::PacketPlan source;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../model/packet_fixture.h"
+#include "append_dialogs.h"
 #include "operations/message_commands.h"
 #include "operations/save_dialogs.h"
 #include "screen/list_state.h"
@@ -32,22 +33,6 @@ class MoveIntoTossedPacket : public PacketFixture {
     if (std::system("command -v crashmail >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "crashmail (Debian package crashmail) is not installed";
   }
-};
-
-// The dialogs of a Move of the marked messages onto an existing packet, answered Append.
-class AppendDialogs : public SaveDialogs {
- public:
-  explicit AppendDialogs(std::string target) : target_(std::move(target)) {}
-  int choose_source(const std::string&) override { return kSourceMarked; }
-  int choose_target(const std::string&, const std::string&, std::string& path) override {
-    path = target_;
-    return kTargetPacket;
-  }
-  int ask_existing(int, const std::string&, const std::string&) override { return kExistingAppend; }
-  int edit_new_header(NewPacketSettings&) override { return 0; }
-
- private:
-  std::string target_;
 };
 
 // Echomail of area TEST from 21:1/2 to 21:1/1, as crashmail at 21:1/1 takes it.
