@@ -212,7 +212,10 @@ class HelpTest : public BoxTest {
  protected:
   void SetUp() override {
     BoxTest::SetUp();
-    path = testing::TempDir() + "help_test.hlp";
+    // A file of each test's own: ctest runs the tests of this fixture side by side, and each
+    // removes its file at the end.
+    path = testing::TempDir() + "help_test_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + ".hlp";
     std::ofstream out(path, std::ios::binary);
     out << " comment\nShort  A short one\n line one\nEnd\nLong Forty lines\n";
     for (int i = 0; i < 40; ++i) out << " line " << i << "\n";
